@@ -1,0 +1,124 @@
+#include "app/CommandLine.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+bool parseInt(const std::string& s, int64_t& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  long long v = std::strtoll(s.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0') return false;
+  out = v;
+  return true;
+}
+
+bool parseDouble(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  double v = std::strtod(s.c_str(), &end);
+  if (errno != 0 || *end != '\0') return false;
+  out = v;
+  return true;
+}
+
+bool parseSize(const std::string& s, int& w, int& h) {
+  size_t x = s.find('x');
+  int64_t a, b;
+  if (x == std::string::npos || !parseInt(s.substr(0, x), a) || !parseInt(s.substr(x + 1), b)) return false;
+  if (a < 16 || b < 16 || a > 16384 || b > 16384) return false;
+  w = static_cast<int>(a);
+  h = static_cast<int>(b);
+  return true;
+}
+
+}  // namespace
+
+const char* CommandLine::usage() {
+  return "usage: frostbeam [--headless] [--dt S] [--frames N | --seconds S] [--input FILE] [--trace FILE|-]\n"
+         "                 [--data-dir DIR] [--set KEY=INT]... [--seed N] [--screen WxH] [--scene NAME]\n"
+         "                 [--window WxH] [--screenshot FRAME:PATH]... [--autoplay]\n";
+}
+
+bool CommandLine::parse(int argc, char** argv, CommandLine& out, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string opt = argv[i];
+    auto value = [&](std::string& v) {
+      if (i + 1 >= argc) {
+        error = "frostbeam: " + opt + ": expected a value";
+        return false;
+      }
+      v = argv[++i];
+      return true;
+    };
+    auto bad = [&](const std::string& v, const char* what) {
+      error = "frostbeam: " + opt + " " + v + ": expected " + what;
+      return false;
+    };
+    std::string v;
+    if (opt == "--headless") {
+      out.headless = true;
+    } else if (opt == "--autoplay") {
+      out.autoplay = true;
+    } else if (opt == "--help" || opt == "-h") {
+      out.help = true;
+    } else if (opt == "--dt") {
+      double d;
+      if (!value(v)) return false;
+      if (!parseDouble(v, d) || d <= 0 || d > 1) return bad(v, "a frame time in seconds, above 0 and at most 1");
+      out.dt = d;
+    } else if (opt == "--frames") {
+      int64_t n;
+      if (!value(v)) return false;
+      if (!parseInt(v, n) || n < 0) return bad(v, "a whole number of frames");
+      out.frames = n;
+    } else if (opt == "--seconds") {
+      double d;
+      if (!value(v)) return false;
+      if (!parseDouble(v, d) || d < 0) return bad(v, "a number of seconds");
+      out.seconds = d;
+    } else if (opt == "--input") {
+      if (!value(out.inputPath)) return false;
+    } else if (opt == "--trace") {
+      if (!value(out.tracePath)) return false;
+    } else if (opt == "--data-dir") {
+      if (!value(out.dataDir)) return false;
+    } else if (opt == "--scene") {
+      if (!value(out.scene)) return false;
+    } else if (opt == "--set") {
+      if (!value(v)) return false;
+      size_t eq = v.find('=');
+      int64_t n;
+      if (eq == std::string::npos || eq == 0 || !parseInt(v.substr(eq + 1), n) || n < INT32_MIN || n > INT32_MAX)
+        return bad(v, "KEY=INT");
+      out.settings.emplace_back(v.substr(0, eq), static_cast<int>(n));
+    } else if (opt == "--seed") {
+      int64_t n;
+      if (!value(v)) return false;
+      if (!parseInt(v, n) || n < 0) return bad(v, "a whole number");
+      out.seed = static_cast<uint64_t>(n);
+    } else if (opt == "--screen") {
+      if (!value(v)) return false;
+      if (!parseSize(v, out.screenWidth, out.screenHeight)) return bad(v, "WIDTHxHEIGHT in pixels");
+      out.screenGiven = true;
+    } else if (opt == "--window") {
+      if (!value(v)) return false;
+      if (!parseSize(v, out.windowWidth, out.windowHeight)) return bad(v, "WIDTHxHEIGHT in pixels");
+    } else if (opt == "--screenshot") {
+      if (!value(v)) return false;
+      size_t colon = v.find(':');
+      int64_t f;
+      if (colon == std::string::npos || !parseInt(v.substr(0, colon), f) || f < 0 || colon + 1 >= v.size())
+        return bad(v, "FRAME:PATH");
+      out.screenshots.emplace_back(f, v.substr(colon + 1));
+    } else {
+      error = "frostbeam: " + opt + ": unknown option (see --help)";
+      return false;
+    }
+  }
+  return true;
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The options of the frostbeam binary; see the README for what each does.
+struct CommandLine {
+  bool headless = false;
+  double dt = 1.0 / 60.0;
+  std::optional<int64_t> frames;
+  std::optional<double> seconds;
+  std::string inputPath;
+  std::string tracePath;
+  std::string dataDir;
+  std::vector<std::pair<std::string, int>> settings;
+  uint64_t seed = 0;
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+  bool screenGiven = false;
+  std::string scene;
+  int windowWidth = 540;
+  int windowHeight = 960;
+  std::vector<std::pair<int64_t, std::string>> screenshots;
+  bool autoplay = false;
+  bool help = false;
+
+  // False with one line naming the option and what was expected.
+  static bool parse(int argc, char** argv, CommandLine& out, std::string& error);
+  static const char* usage();
+};

@@ -1,0 +1,95 @@
+#include "app/GameApp.h"
+
+#include <atomic>
+#include <csignal>
+#include <iostream>
+#include <memory>
+
+#include "core/GameTypes.h"
+#include "platform/data/InputScript.h"
+#include "platform/loop/Engine.h"
+#include "platform/services/Files.h"
+
+namespace {
+
+std::atomic<bool> gSignalled{false};
+
+void onSignal(int) { gSignalled = true; }
+
+int fail(const std::string& line) {
+  std::cerr << line << "\n";
+  return 2;
+}
+
+struct RunLimits {
+  std::optional<int64_t> frames;
+  std::optional<double> seconds;
+  bool reached(const fb::Engine& engine) const {
+    if (frames && engine.frameIndex() >= *frames) return true;
+    if (seconds && engine.time().time() + 1e-9 >= *seconds) return true;
+    return false;
+  }
+};
+
+int runHeadless(fb::Engine& engine, const CommandLine& options, fb::InputScript* script) {
+  RunLimits limits{options.frames, options.seconds};
+  std::string error;
+  while (!limits.reached(engine)) {
+    if (gSignalled) engine.quit();
+    if (script && !script->apply(engine, engine.frameIndex(), error)) {
+      engine.writeEndTrace();
+      return fail(error);
+    }
+    engine.frame(options.dt);
+    if (!engine.fatalError().empty()) return fail(engine.fatalError());
+    if (engine.quitRequested()) break;
+  }
+  engine.quitApplication();
+  engine.writeEndTrace();
+  return 0;
+}
+
+}  // namespace
+
+#ifdef FROSTBEAM_HAS_RENDER
+int runWindowed(fb::Engine& engine, const CommandLine& options, fb::InputScript* script);
+#endif
+
+int runGame(const CommandLine& options) {
+  std::string error;
+  std::unique_ptr<fb::InputScript> script;
+  if (!options.inputPath.empty()) {
+    script = fb::InputScript::load(options.inputPath, error);
+    if (!script) return fail(error);
+  }
+
+  fb::EngineConfig config;
+  config.headless = options.headless;
+  config.seed = options.seed;
+  config.screenWidth = options.headless || options.screenGiven ? options.screenWidth : options.windowWidth;
+  config.screenHeight = options.headless || options.screenGiven ? options.screenHeight : options.windowHeight;
+  config.dataFolder = fb::Files::resolveDataFolder(options.dataDir, &error);
+  if (config.dataFolder.empty()) {
+    std::cerr << "frostbeam: data folder: " << error << "; progress is kept in memory only\n";
+  }
+  fb::Engine engine(config);
+  if (!options.tracePath.empty() && !engine.trace().open(options.tracePath))
+    return fail("frostbeam: --trace " + options.tracePath + ": cannot open the file for writing");
+
+  std::signal(SIGINT, onSignal);
+  std::signal(SIGTERM, onSignal);
+
+  registerGameTypes(engine);
+  if (!engine.loadBuildList()) return fail(engine.fatalError());
+  for (const auto& [key, value] : options.settings) engine.settings().setInt(key, value);
+  const std::string first = options.scene.empty() ? (engine.buildList().empty() ? "" : engine.buildList()[0]) : options.scene;
+  if (first.empty()) return fail("data/build.json: expected at least one scene");
+  if (!engine.startWithScene(first)) return fail(engine.fatalError());
+
+  if (options.headless) return runHeadless(engine, options, script.get());
+#ifdef FROSTBEAM_HAS_RENDER
+  return runWindowed(engine, options, script.get());
+#else
+  return fail("frostbeam: this build has no window; run with --headless");
+#endif
+}

@@ -1,0 +1,6 @@
+#pragma once
+#include "app/CommandLine.h"
+
+// Sets up the engine and the game and runs it, headless or in a window. Returns the exit
+// status: 0 on a normal end, 2 on bad data, a bad script or an out-of-step replay.
+int runGame(const CommandLine& options);

@@ -1,0 +1,5 @@
+#include "core/GameTypes.h"
+
+#include "platform/loop/Engine.h"
+
+void registerGameTypes(fb::Engine& engine) { (void)engine; }

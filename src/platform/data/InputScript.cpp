@@ -1,0 +1,111 @@
+#include "platform/data/InputScript.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/input/ButtonLocator.h"
+#include "platform/loop/Engine.h"
+
+namespace fb {
+
+using Json = nlohmann::json;
+
+std::unique_ptr<InputScript> InputScript::load(const std::string& path, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = path + ": cannot open the input script";
+    return nullptr;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return fromText(text.str(), path, error);
+}
+
+std::unique_ptr<InputScript> InputScript::fromText(const std::string& text, const std::string& displayPath,
+                                                   std::string& error) {
+  auto script = std::make_unique<InputScript>();
+  script->path_ = displayPath;
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  auto fail = [&](const std::string& what) {
+    error = displayPath + ":" + std::to_string(number) + ": " + what;
+    return nullptr;
+  };
+  while (std::getline(lines, line)) {
+    ++number;
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    Json j = Json::parse(line, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return fail("expected one JSON object");
+    if (!j.contains("frame") || !j["frame"].is_number_integer() || j["frame"].get<int64_t>() < 0)
+      return fail("frame: expected a whole number from 0");
+    Event e;
+    e.frame = j["frame"].get<int64_t>();
+    e.line = number;
+    if (j.contains("x") || j.contains("y")) {
+      if (!j.contains("x") || !j.contains("y") || !j["x"].is_number() || !j["y"].is_number())
+        return fail("x, y: expected two numbers");
+      e.position = Vec2(j["x"].get<float>(), j["y"].get<float>());
+      e.hasPosition = true;
+    }
+    if (j.contains("pointer")) {
+      const std::string p = j["pointer"].is_string() ? j["pointer"].get<std::string>() : "";
+      if (p == "down") e.kind = Kind::Down;
+      else if (p == "move") e.kind = Kind::Move;
+      else if (p == "up") e.kind = Kind::Up;
+      else return fail("pointer: expected \"down\", \"move\" or \"up\"");
+      if (e.kind != Kind::Up && !e.hasPosition) return fail("pointer " + p + ": expected x and y");
+    } else if (j.contains("click")) {
+      if (!j["click"].is_string()) return fail("click: expected a button's object name");
+      e.kind = Kind::Click;
+      e.button = j["click"].get<std::string>();
+    } else if (j.contains("quit")) {
+      e.kind = Kind::Quit;
+    } else {
+      return fail("expected \"pointer\", \"click\" or \"quit\"");
+    }
+    script->events_.push_back(std::move(e));
+  }
+  std::stable_sort(script->events_.begin(), script->events_.end(),
+                   [](const Event& a, const Event& b) { return a.frame < b.frame; });
+  return script;
+}
+
+bool InputScript::apply(Engine& engine, int64_t frame, std::string& error) {
+  Input& input = engine.input();
+  if (!pendingRelease_.empty() && frame >= releaseFrame_) {
+    input.pointerUp(releaseAt_);
+    pendingRelease_.clear();
+  }
+  while (next_ < events_.size() && events_[next_].frame <= frame) {
+    const Event& e = events_[next_++];
+    switch (e.kind) {
+      case Kind::Down: input.pointerDown(e.position); break;
+      case Kind::Move: input.pointerMove(e.position); break;
+      case Kind::Up:
+        if (e.hasPosition) input.pointerUp(e.position);
+        else input.pointerUp();
+        break;
+      case Kind::Quit: engine.quit(); break;
+      case Kind::Click: {
+        Vec2 centre;
+        const ButtonLocator* locator = engine.buttonLocator();
+        if (!locator || !locator->shownButtonCentre(e.button, centre)) {
+          error = path_ + ":" + std::to_string(e.line) + ": no shown button \"" + e.button +
+                  "\" accepts presses on frame " + std::to_string(frame);
+          return false;
+        }
+        input.pointerDown(centre);
+        pendingRelease_ = e.button;
+        releaseAt_ = centre;
+        releaseFrame_ = frame + 1;
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace fb

@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math/Math.h"
+
+namespace fb {
+
+class Engine;
+
+// A recorded or hand-written input script: JSON Lines of pointer events, button clicks and
+// a quit, each on a frame counted from 0 at process start.
+class InputScript {
+ public:
+  enum class Kind { Down, Move, Up, Click, Quit };
+  struct Event {
+    int64_t frame = 0;
+    Kind kind = Kind::Move;
+    Vec2 position{0.0f};
+    bool hasPosition = false;
+    std::string button;
+    int line = 0;
+  };
+
+  static std::unique_ptr<InputScript> load(const std::string& path, std::string& error);
+  static std::unique_ptr<InputScript> fromText(const std::string& text, const std::string& displayPath,
+                                               std::string& error);
+
+  // Feeds this frame's events to the engine's input. False, with the reason, when a click
+  // names no button that is shown and accepting presses: a replay out of step must stop.
+  bool apply(Engine& engine, int64_t frame, std::string& error);
+  bool finished() const { return next_ >= events_.size() && pendingRelease_.empty(); }
+
+ private:
+  std::string path_;
+  std::vector<Event> events_;
+  size_t next_ = 0;
+  std::string pendingRelease_;
+  Vec2 releaseAt_{0.0f};
+  int64_t releaseFrame_ = -1;
+};
+
+}  // namespace fb

@@ -1,0 +1,39 @@
+#pragma once
+#include "platform/input/Pointer.h"
+
+namespace fb {
+
+// What the game reads of the pointer and the screen. The window and the input script both
+// feed it raw "is the button down, where is it" samples; the per-frame edges are derived
+// here, so the game cannot tell the two apart.
+class Input {
+ public:
+  // Raw samples, applied at the next frame's start.
+  void pointerDown(Vec2 position);
+  void pointerMove(Vec2 position);
+  void pointerUp();
+  void pointerUp(Vec2 position);
+  void setScreenSize(int width, int height);
+
+  // Called by the frame loop before anything reads the pointer.
+  void beginFrame();
+
+  const PointerState& pointer() const { return state_; }
+  bool pressed() const { return state_.pressed; }
+  bool held() const { return state_.held; }
+  bool released() const { return state_.released; }
+  Vec2 position() const { return state_.position; }
+  int screenWidth() const { return width_; }
+  int screenHeight() const { return height_; }
+
+ private:
+  PointerState state_;
+  Vec2 rawPosition_{0.0f};
+  bool rawDown_ = false;
+  bool downEdge_ = false;  // a press and a release may both land between two frames
+  bool upEdge_ = false;
+  int width_ = 1080;
+  int height_ = 1920;
+};
+
+}  // namespace fb

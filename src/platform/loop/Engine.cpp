@@ -1,0 +1,280 @@
+#include "platform/loop/Engine.h"
+
+#include <atomic>
+#include <cassert>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+#include "platform/data/SceneData.h"
+#include "platform/services/AnalyticsFanout.h"
+#include "platform/services/DesktopHaptics.h"
+#include "platform/services/FileAnalytics.h"
+#include "platform/services/TraceAnalytics.h"
+
+namespace fb {
+
+namespace {
+Engine* gCurrent = nullptr;
+constexpr double kStepEpsilon = 1e-9;
+}  // namespace
+
+// The parse of a scene loading in the background; objects are built on the main thread.
+struct Engine::AsyncState {
+  std::thread worker;
+  std::atomic<bool> parsed{false};
+  std::unique_ptr<SceneData> data;
+  std::string error;
+  std::string name;
+  int buildIndex = -1;
+};
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+  assert(gCurrent == nullptr && "one engine at a time");
+  gCurrent = this;
+  log_.setEcho(config_.echoLog);
+  log_.setSink([this](LogLevel level, std::string_view text) {
+    if (trace_.isOpen()) trace_.event(level == LogLevel::Info ? "log" : "error", {{"text", text}});
+  });
+  trace_.setLog(&log_);
+  settings_ = config_.dataFolder.empty() ? SettingsStore::openInMemory(log_) : SettingsStore::open(config_.dataFolder, log_);
+  settings_->setWriteListener([this](std::string_view key, int value) {
+    if (trace_.isOpen()) trace_.event("setting", {{"key", key}, {"value", value}});
+  });
+  random_.seed(config_.seed);
+  input_.setScreenSize(config_.screenWidth, config_.screenHeight);
+  auto fanout = std::make_unique<AnalyticsFanout>();
+  fanout->add(std::make_unique<TraceAnalytics>(trace_));
+  if (!config_.dataFolder.empty()) fanout->add(std::make_unique<FileAnalytics>(config_.dataFolder, log_));
+  analytics_ = std::move(fanout);
+  haptics_ = std::make_unique<DesktopHaptics>(trace_, log_, DesktopHaptics::KindNames{});
+  templates_ = std::make_unique<Scene>(*this, "templates", -1, true);
+}
+
+Engine::~Engine() {
+  if (asyncState_ && asyncState_->worker.joinable()) asyncState_->worker.join();
+  if (scene_) {
+    for (auto& s : systems_) s->sceneUnloading(*scene_);
+    scene_->unload();
+    scene_.reset();
+  }
+  templates_.reset();
+  systems_.clear();
+  gCurrent = nullptr;
+}
+
+Engine& Engine::current() {
+  assert(gCurrent);
+  return *gCurrent;
+}
+bool Engine::hasCurrent() { return gCurrent != nullptr; }
+
+void Engine::setAnalytics(std::unique_ptr<AnalyticsClient> client) { analytics_ = std::move(client); }
+void Engine::setHaptics(std::unique_ptr<HapticsLibrary> library) { haptics_ = std::move(library); }
+
+std::string Engine::dataPath(std::string_view relative) const { return config_.dataRoot + "/" + std::string(relative); }
+
+void Engine::reportFatal(std::string message) {
+  if (fatal_.empty()) fatal_ = std::move(message);
+}
+
+bool Engine::setBuildList(std::vector<std::string> names) {
+  buildList_ = std::move(names);
+  return true;
+}
+
+bool Engine::loadBuildList() {
+  const std::string display = "data/build.json";
+  std::ifstream in(dataPath("build.json"));
+  if (!in) {
+    reportFatal(display + ": cannot open the file");
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+  if (j.is_discarded() || !j.is_array()) {
+    reportFatal(display + ": expected an array of scene names");
+    return false;
+  }
+  std::vector<std::string> names;
+  for (size_t i = 0; i < j.size(); ++i) {
+    if (!j[i].is_string()) {
+      reportFatal(display + ": [" + std::to_string(i) + "]: expected a scene name");
+      return false;
+    }
+    names.push_back(j[i].get<std::string>());
+  }
+  return setBuildList(std::move(names));
+}
+
+int Engine::indexOf(const std::string& name) const {
+  for (size_t i = 0; i < buildList_.size(); ++i)
+    if (buildList_[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+Prefab Engine::prefab(const std::string& path) {
+  auto it = prefabCache_.find(path);
+  if (it != prefabCache_.end()) return it->second;
+  std::string error;
+  auto data = SceneData::parse(dataPath(path), "data/" + path, error);
+  std::vector<SceneObject*> roots;
+  // Mark the path before building so that a template naming itself fails instead of looping.
+  prefabCache_[path] = Prefab{};
+  if (!data || !data->build(*this, *templates_, roots, error)) {
+    reportFatal(error);
+    return {};
+  }
+  if (roots.empty()) {
+    reportFatal("data/" + path + ": objects: a template needs at least one object");
+    return {};
+  }
+  // Any further top-level objects of a template travel with its root.
+  for (size_t i = 1; i < roots.size(); ++i) roots[i]->setParent(roots[0], false);
+  Prefab p{roots[0]};
+  prefabCache_[path] = p;
+  return p;
+}
+
+bool Engine::buildScene(const std::string& name, int buildIndex) {
+  std::string error;
+  const std::string rel = "scenes/" + name + ".json";
+  std::unique_ptr<SceneData> data;
+  if (asyncState_ && asyncState_->name == name && asyncState_->parsed) {
+    data = std::move(asyncState_->data);
+    error = asyncState_->error;
+  } else {
+    data = SceneData::parse(dataPath(rel), "data/" + rel, error);
+  }
+  if (!data) {
+    reportFatal(error);
+    return false;
+  }
+  if (scene_) {
+    for (auto& s : systems_) s->sceneUnloading(*scene_);
+    scene_->unload();
+    scene_.reset();
+  }
+  scene_ = std::make_unique<Scene>(*this, name, buildIndex);
+  std::vector<SceneObject*> roots;
+  if (!data->build(*this, *scene_, roots, error)) {
+    reportFatal(error);
+    return false;
+  }
+  for (auto& s : systems_) s->sceneLoaded(*scene_);
+  scene_->bringToLife(roots);
+  if (trace_.isOpen()) trace_.event("scene", {{"name", name}});
+  return true;
+}
+
+bool Engine::startWithScene(const std::string& name) {
+  int index = indexOf(name);
+  return buildScene(name, index);
+}
+
+void Engine::loadScene(const std::string& name) {
+  pendingLoad_ = std::make_unique<PendingLoad>(PendingLoad{name, indexOf(name)});
+}
+
+void Engine::loadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+    log_.error("no scene at build index " + std::to_string(buildIndex));
+    return;
+  }
+  loadScene(buildList_[buildIndex]);
+}
+
+AsyncSceneLoad& Engine::loadSceneAsync(int buildIndex) {
+  asyncLoad_ = std::make_unique<AsyncSceneLoad>();
+  if (asyncState_ && asyncState_->worker.joinable()) asyncState_->worker.join();
+  asyncState_ = std::make_unique<AsyncState>();
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+    log_.error("no scene at build index " + std::to_string(buildIndex));
+    return *asyncLoad_;
+  }
+  AsyncState& st = *asyncState_;
+  st.name = buildList_[buildIndex];
+  st.buildIndex = buildIndex;
+  const std::string rel = "scenes/" + st.name + ".json";
+  std::string full = dataPath(rel);
+  st.worker = std::thread([&st, full, rel] {
+    st.data = SceneData::parse(full, "data/" + rel, st.error);
+    st.parsed = true;
+  });
+  // Headless runs must land the progress on the same frame every time: wait for the parse.
+  if (config_.headless) st.worker.join();
+  return *asyncLoad_;
+}
+
+void Engine::updateAsyncLoad() {
+  if (!asyncLoad_ || !asyncState_ || asyncState_->name.empty()) return;
+  AsyncState& st = *asyncState_;
+  if (!st.parsed) return;
+  if (st.worker.joinable()) st.worker.join();
+  asyncLoad_->progress_ = 0.9f;
+  if (asyncLoad_->allowSceneActivation) {
+    std::unique_ptr<AsyncSceneLoad> keep = std::move(asyncLoad_);
+    switchScene(PendingLoad{st.name, st.buildIndex});
+    keep->progress_ = 1.0f;
+    keep->done_ = true;
+    asyncState_.reset();
+    // The loader that asked lived in the scene just replaced; nobody is left to read it.
+  }
+}
+
+void Engine::switchScene(const PendingLoad& load) { buildScene(load.name, load.buildIndex); }
+
+void Engine::frame(double dt, const std::function<void()>& render) {
+  time_.beginFrame(frameIndex_, clock_, static_cast<float>(dt), clock_);
+  trace_.setClock(static_cast<long>(frameIndex_), clock_);
+  if (!scene_) return;
+  Scene& scene = *scene_;
+  scene.routines().setClock(clock_, frameIndex_);
+
+  input_.beginFrame();
+  for (auto& s : systems_) s->afterInput(*this);
+
+  physicsAccumulator_ += std::min(dt, Time::kMaxFrameTime);
+  while (physicsAccumulator_ + kStepEpsilon >= Time::kFixedStep) {
+    physicsAccumulator_ -= Time::kFixedStep;
+    time_.setInFixedStep(true);
+    scene.fixedUpdate();
+    for (auto& s : systems_) s->physicsStep(*this, Time::kFixedStep);
+    time_.setInFixedStep(false);
+  }
+
+  scene.update();
+  for (auto& s : systems_) s->afterUpdate(*this);
+  scene.resumeRoutines();
+  scene.lateUpdate();
+  for (auto& s : systems_) s->afterLateUpdate(*this);
+  if (render) render();
+
+  // End of frame: destroys, then any pending scene switch.
+  scene.endOfFrame();
+  if (quitRequested_ && !quitDelivered_) quitApplication();
+  if (pendingLoad_) {
+    PendingLoad load = *pendingLoad_;
+    pendingLoad_.reset();
+    switchScene(load);
+  }
+  updateAsyncLoad();
+  ++frameIndex_;
+  clock_ += dt;
+}
+
+void Engine::quitApplication() {
+  if (quitDelivered_) return;
+  quitDelivered_ = true;
+  quitRequested_ = true;
+  if (scene_) scene_->quit();
+}
+
+void Engine::writeEndTrace() {
+  if (!trace_.isOpen()) return;
+  trace_.eventWithSettings("end", {{"frames", frameIndex_}}, settings_->all());
+}
+
+}  // namespace fb

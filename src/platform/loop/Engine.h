@@ -1,0 +1,170 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/data/TypeRegistry.h"
+#include "platform/input/Input.h"
+#include "platform/loop/EngineSystem.h"
+#include "platform/loop/Time.h"
+#include "platform/object/Prefab.h"
+#include "platform/object/Scene.h"
+#include "platform/services/Log.h"
+#include "platform/services/Random.h"
+#include "platform/services/SettingsStore.h"
+#include "platform/services/TraceWriter.h"
+
+namespace fb {
+
+class AnalyticsClient;
+class HapticsLibrary;
+class ButtonLocator;
+class SceneData;
+
+struct EngineConfig {
+  std::string dataRoot = FROSTBEAM_SOURCE_DATA;  // the game's data files
+  std::string dataFolder;                        // persistent: settings, save file, analytics; empty = in memory
+  uint64_t seed = 0;
+  bool headless = true;
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+  bool echoLog = true;
+};
+
+// A background load of a scene with the switch held back until allowed. Progress runs from
+// 0 and stops at 0.9 while the switch waits; completion is reported only after the switch.
+class AsyncSceneLoad {
+ public:
+  float progress() const { return progress_; }
+  bool isDone() const { return done_; }
+  bool allowSceneActivation = false;
+
+ private:
+  friend class Engine;
+  float progress_ = 0;
+  bool done_ = false;
+};
+
+// The application object: owns the services, the current scene and the frame. It is the
+// one object the engine keeps in a static slot, because the game's own single instances
+// need a place to reach the services from.
+class Engine {
+ public:
+  explicit Engine(EngineConfig config);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& current();
+  static bool hasCurrent();
+
+  // Services.
+  Log& log() { return log_; }
+  TraceWriter& trace() { return trace_; }
+  SettingsStore& settings() { return *settings_; }
+  Random& random() { return random_; }
+  TypeRegistry& types() { return types_; }
+  Input& input() { return input_; }
+  const Time& time() const { return time_; }
+  AnalyticsClient& analytics() { return *analytics_; }
+  HapticsLibrary& haptics() { return *haptics_; }
+  void setAnalytics(std::unique_ptr<AnalyticsClient> client);
+  void setHaptics(std::unique_ptr<HapticsLibrary> library);
+  const EngineConfig& config() const { return config_; }
+
+  // Application.
+  std::string version() const { return FROSTBEAM_VERSION; }
+  const std::string& dataFolder() const { return config_.dataFolder; }
+  std::string dataPath(std::string_view relative) const;  // inside the game's data files
+  int targetFrameRate() const { return targetFrameRate_; }
+  void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  void quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  // Bad data found while running (a template that failed to load): the run must stop.
+  void reportFatal(std::string message);
+  const std::string& fatalError() const { return fatal_; }
+
+  // Systems join the frame at their hooks, in the order added.
+  template <class T>
+  T& addSystem(std::unique_ptr<T> system) {
+    T& ref = *system;
+    systems_.push_back(std::move(system));
+    return ref;
+  }
+  template <class T>
+  T* system() const {
+    for (const auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+  void setButtonLocator(ButtonLocator* locator) { buttonLocator_ = locator; }
+  ButtonLocator* buttonLocator() const { return buttonLocator_; }
+
+  // Scenes.
+  bool setBuildList(std::vector<std::string> names);
+  bool loadBuildList();  // data/build.json
+  const std::vector<std::string>& buildList() const { return buildList_; }
+  // Loads at once (before the first frame). False with the reason in fatalError().
+  bool startWithScene(const std::string& name);
+  // Replaces the current scene after the current frame.
+  void loadScene(const std::string& name);
+  void loadScene(int buildIndex);
+  AsyncSceneLoad& loadSceneAsync(int buildIndex);
+  Scene& scene() { return *scene_; }
+  bool hasScene() const { return scene_ != nullptr; }
+  // A template file (relative to the data folder), loaded once and kept inert.
+  Prefab prefab(const std::string& path);
+  Scene& templates() { return *templates_; }
+
+  // One frame: input, physics steps, per-frame calls, animation, routines, after-frame
+  // calls, render, end of frame.
+  void frame(double dt, const std::function<void()>& render = {});
+  int64_t frameIndex() const { return frameIndex_; }
+  void quitApplication();  // the quit moment
+  void writeEndTrace();
+
+ private:
+  struct PendingLoad {
+    std::string name;
+    int buildIndex = -1;
+  };
+  void switchScene(const PendingLoad& load);
+  bool buildScene(const std::string& name, int buildIndex);
+  void updateAsyncLoad();
+  int indexOf(const std::string& name) const;
+
+  EngineConfig config_;
+  Log log_;
+  TraceWriter trace_;
+  std::unique_ptr<SettingsStore> settings_;
+  Random random_;
+  TypeRegistry types_;
+  Input input_;
+  Time time_;
+  std::unique_ptr<AnalyticsClient> analytics_;
+  std::unique_ptr<HapticsLibrary> haptics_;
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  ButtonLocator* buttonLocator_ = nullptr;
+
+  std::vector<std::string> buildList_;
+  std::unique_ptr<Scene> scene_;
+  std::unique_ptr<Scene> templates_;
+  std::unordered_map<std::string, Prefab> prefabCache_;
+  std::unique_ptr<PendingLoad> pendingLoad_;
+  std::unique_ptr<AsyncSceneLoad> asyncLoad_;
+  struct AsyncState;
+  std::unique_ptr<AsyncState> asyncState_;
+
+  int64_t frameIndex_ = 0;
+  double clock_ = 0;
+  double physicsAccumulator_ = 0;
+  int targetFrameRate_ = -1;
+  bool quitRequested_ = false;
+  bool quitDelivered_ = false;
+  std::string fatal_;
+};
+
+}  // namespace fb

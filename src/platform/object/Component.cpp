@@ -1,0 +1,47 @@
+#include "platform/object/Component.h"
+
+#include <string>
+
+#include "platform/data/TypeRegistry.h"
+#include "platform/loop/Engine.h"
+#include "platform/object/Scene.h"
+#include "platform/object/SceneObject.h"
+
+namespace fb {
+
+Component::~Component() = default;
+
+Scene& Component::scene() const { return object_->scene(); }
+Engine& Component::engine() const { return object_->scene().engine(); }
+
+void Component::setEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (object_) object_->scene().enabledChanged(*this);
+}
+
+RoutineHandle Component::startRoutine(Routine&& routine) {
+  // A hidden component cannot run routines; the routine is dropped unstarted.
+  if (!active_) return {};
+  return scene().routines().start(*this, std::move(routine));
+}
+
+RoutineHandle Component::startRoutine(std::string_view name) {
+  if (!type_) return {};
+  auto it = type_->routines.find(std::string(name));
+  if (it == type_->routines.end()) {
+    engine().log().error("no routine named " + std::string(name) + " on " + type_->name);
+    return {};
+  }
+  return startRoutine(it->second(*this));
+}
+
+void Component::stopAllRoutines() {
+  if (routineCount_ > 0) scene().routines().stopAllOf(*this);
+}
+
+void Component::invoke(std::string_view method, double delaySeconds) {
+  scene().invoke(*this, method, delaySeconds);
+}
+
+}  // namespace fb
