@@ -7,6 +7,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/data/EngineTypes.h"
 #include "platform/data/SceneData.h"
 #include "platform/services/AnalyticsFanout.h"
 #include "platform/services/DesktopHaptics.h"
@@ -50,6 +51,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   analytics_ = std::move(fanout);
   haptics_ = std::make_unique<DesktopHaptics>(trace_, log_, DesktopHaptics::KindNames{});
   templates_ = std::make_unique<Scene>(*this, "templates", -1, true);
+  installEngineTypes(*this);
 }
 
 Engine::~Engine() {
@@ -172,6 +174,16 @@ bool Engine::buildScene(const std::string& name, int buildIndex) {
 bool Engine::startWithScene(const std::string& name) {
   int index = indexOf(name);
   return buildScene(name, index);
+}
+
+Scene& Engine::startEmptyScene(const std::string& name) {
+  if (scene_) {
+    for (auto& sys : systems_) sys->sceneUnloading(*scene_);
+    scene_->unload();
+  }
+  scene_ = std::make_unique<Scene>(*this, name, indexOf(name));
+  for (auto& sys : systems_) sys->sceneLoaded(*scene_);
+  return *scene_;
 }
 
 void Engine::loadScene(const std::string& name) {

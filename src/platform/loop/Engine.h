@@ -109,6 +109,8 @@ class Engine {
   const std::vector<std::string>& buildList() const { return buildList_; }
   // Loads at once (before the first frame). False with the reason in fatalError().
   bool startWithScene(const std::string& name);
+  // An empty scene to fill in code (tests, tools).
+  Scene& startEmptyScene(const std::string& name = "Empty");
   // Replaces the current scene after the current frame.
   void loadScene(const std::string& name);
   void loadScene(int buildIndex);

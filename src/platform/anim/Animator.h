@@ -1,0 +1,122 @@
+#pragma once
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/Math.h"
+#include "platform/object/Component.h"
+
+namespace fb {
+
+// What a keyframe track drives.
+enum class AnimProperty { Alpha, Scale, Position, Rotation, Color };
+std::span<const char* const> enumNames(AnimProperty);
+
+struct AnimKey {
+  float time = 0;
+  Color value{0.0f};  // alpha uses x; scale, position and rotation (Euler degrees) x, y, z
+  template <class B>
+  static void reflect(B& b) {
+    b.field("time", &AnimKey::time);
+    b.field("value", &AnimKey::value);
+  }
+};
+
+// A property of this object, or of a child found by path, moved through keyframes.
+struct AnimTrack {
+  std::string target;  // child path ("" is the animator's own object)
+  AnimProperty property = AnimProperty::Scale;
+  std::vector<AnimKey> keys;
+  template <class B>
+  static void reflect(B& b) {
+    b.field("target", &AnimTrack::target);
+    b.field("property", &AnimTrack::property);
+    b.field("keys", &AnimTrack::keys);
+  }
+};
+
+enum class AnimCondition { IfTrue, IfFalse, Equals, NotEqual, Greater, Less };
+std::span<const char* const> enumNames(AnimCondition);
+
+// Leaves `from` (or any state, when `from` is empty) for `to` when the parameter meets the
+// condition; with exitTime, only once the state has played to its end.
+struct AnimTransition {
+  std::string from;
+  std::string to;
+  std::string parameter;
+  AnimCondition condition = AnimCondition::IfTrue;
+  int value = 0;
+  bool exitTime = false;
+  template <class B>
+  static void reflect(B& b) {
+    b.field("from", &AnimTransition::from);
+    b.field("to", &AnimTransition::to);
+    b.field("parameter", &AnimTransition::parameter);
+    b.field("condition", &AnimTransition::condition);
+    b.field("value", &AnimTransition::value);
+    b.field("exitTime", &AnimTransition::exitTime);
+  }
+};
+
+struct AnimState {
+  std::string name;
+  float length = 1.0f;
+  bool loop = false;
+  std::vector<AnimTrack> tracks;
+  template <class B>
+  static void reflect(B& b) {
+    b.field("name", &AnimState::name);
+    b.field("length", &AnimState::length);
+    b.field("loop", &AnimState::loop);
+    b.field("tracks", &AnimState::tracks);
+  }
+};
+
+struct AnimParameter {
+  std::string name;
+  bool isInteger = false;
+  int defaultValue = 0;
+  template <class B>
+  static void reflect(B& b) {
+    b.field("name", &AnimParameter::name);
+    b.field("isInteger", &AnimParameter::isInteger);
+    b.field("defaultValue", &AnimParameter::defaultValue);
+  }
+};
+
+// An animation controller: named states with keyframe tracks, bool and integer parameters,
+// and transitions on them. It advances after the per-frame calls.
+class Animator : public Component {
+ public:
+  std::vector<AnimParameter> parameters;
+  std::vector<AnimState> states;
+  std::vector<AnimTransition> transitions;
+  std::string defaultState;
+
+  void setBool(std::string_view name, bool value);
+  bool getBool(std::string_view name) const;
+  void setInteger(std::string_view name, int value);
+  int getInteger(std::string_view name) const;
+  void play(std::string_view state);
+  const std::string& currentState() const;
+  float stateTime() const { return stateTime_; }
+  bool hasState(std::string_view name) const;
+
+  // Called by the animation system once a frame.
+  void advance(float dt);
+
+  void onCreate() override;
+
+ private:
+  int findState(std::string_view name) const;
+  int findParameter(std::string_view name) const;
+  void enter(int state);
+  void apply();
+  std::vector<int> values_;
+  int current_ = -1;
+  float stateTime_ = 0;
+  std::vector<Vec3> baseValues_;
+};
+
+}  // namespace fb

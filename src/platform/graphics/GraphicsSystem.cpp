@@ -1,0 +1,52 @@
+#include "platform/graphics/GraphicsSystem.h"
+
+#include "platform/graphics/FollowCamera.h"
+#include "platform/loop/Engine.h"
+
+namespace fb {
+
+void GraphicsSystem::sceneLoaded(Scene&) {
+  live_ = nullptr;
+  hasView_ = false;
+  blendLeft_ = 0.0f;
+  view_ = CameraState{};
+  view_.rawPosition = Vec3(0.0f, 6.0f, -8.0f);
+  view_.rawOrientation = lookRotation(Vec3(0.0f, -0.5f, 1.0f));
+}
+
+void GraphicsSystem::afterLateUpdate(Engine& engine) {
+  if (!engine.hasScene()) return;
+  const float dt = engine.time().deltaTime();
+  rigs_.clear();
+  engine.scene().findComponents(rigs_);
+  FollowCamera* best = nullptr;
+  for (FollowCamera* rig : rigs_) {
+    if (!rig->isActiveAndEnabled()) continue;
+    rig->updateRig(dt);
+    if (!best || rig->priority >= best->priority) best = rig;
+  }
+  if (!best) return;
+  if (best != live_) {
+    if (hasView_ && blendTime > 0.0f) {
+      blendFrom_ = view_;
+      blendLeft_ = blendTime;
+    }
+    live_ = best;
+  }
+  const CameraState& goal = best->state();
+  if (blendLeft_ > 0.0f) {
+    blendLeft_ = std::max(0.0f, blendLeft_ - dt);
+    const float t = 1.0f - blendLeft_ / blendTime;
+    const float eased = t * t * (3.0f - 2.0f * t);
+    view_.rawPosition = lerp(blendFrom_.finalPosition(), goal.finalPosition(), eased);
+    view_.rawOrientation = slerp(blendFrom_.finalOrientation(), goal.finalOrientation(), eased);
+    view_.fieldOfView = lerp(blendFrom_.fieldOfView, goal.fieldOfView, eased);
+    view_.positionCorrection = Vec3(0.0f);
+    view_.orientationCorrection = identityRotation();
+  } else {
+    view_ = goal;
+  }
+  hasView_ = true;
+}
+
+}  // namespace fb

@@ -1,0 +1,34 @@
+#pragma once
+#include <vector>
+
+#include "platform/graphics/CameraState.h"
+#include "platform/loop/EngineSystem.h"
+
+namespace fb {
+
+class FollowCamera;
+
+// Runs the camera rigs after the after-frame calls and decides what the view sees: the
+// shown rig with the highest priority (the later shown on a tie), blended smoothly for a
+// short time whenever the live rig changes.
+class GraphicsSystem : public EngineSystem {
+ public:
+  float blendTime = 0.8f;
+
+  void afterLateUpdate(Engine& engine) override;
+  void sceneLoaded(Scene& scene) override;
+
+  // The view for this frame.
+  const CameraState& view() const { return view_; }
+  FollowCamera* liveRig() const { return live_; }
+
+ private:
+  std::vector<FollowCamera*> rigs_;
+  FollowCamera* live_ = nullptr;
+  CameraState view_;
+  CameraState blendFrom_;
+  float blendLeft_ = 0.0f;
+  bool hasView_ = false;
+};
+
+}  // namespace fb

@@ -1,0 +1,28 @@
+#include "platform/graphics/LaserBeam.h"
+
+#include <cmath>
+
+#include "platform/loop/Engine.h"
+
+namespace fb {
+
+void LaserBeam::prepareToDisable() { disabling_ = true; }
+
+void LaserBeam::onShow() {
+  age_ = 0.0f;
+  intensity_ = disabling_ ? intensity_ : 1.0f;
+}
+
+void LaserBeam::onUpdate() {
+  const float dt = engine().time().deltaTime();
+  age_ += dt;
+  if (disabling_) {
+    const float step = fadeTime > 0.0f ? dt / fadeTime : 1.0f;
+    intensity_ = std::max(0.0f, intensity_ - step);
+    return;
+  }
+  // A steady beam with a quick shimmer, so it reads as energy rather than a rod.
+  intensity_ = 1.0f - flicker * 0.5f * (1.0f + std::sin(age_ * 47.0f) * std::sin(age_ * 13.0f));
+}
+
+}  // namespace fb

@@ -1,0 +1,23 @@
+#include "platform/graphics/MeshRenderer.h"
+
+namespace fb {
+
+std::span<const char* const> enumNames(Primitive) {
+  static const char* const names[] = {"Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad"};
+  return names;
+}
+
+std::span<const char* const> enumNames(TextureKind) {
+  static const char* const names[] = {"None", "Lava", "Ice", "Stripes", "Checker"};
+  return names;
+}
+
+void Material::setTextureOffset(std::string_view property, Vec2 offset) {
+  if (property == "_MainTex") mainTextureOffset = offset;
+}
+
+Vec2 Material::getTextureOffset(std::string_view property) const {
+  return property == "_MainTex" ? mainTextureOffset : Vec2(0.0f);
+}
+
+}  // namespace fb
