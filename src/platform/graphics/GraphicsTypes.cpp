@@ -5,6 +5,7 @@
 #include "platform/graphics/LaserBeam.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/ParticleBurst.h"
+#include "platform/graphics/RendererGroup.h"
 #include "platform/loop/Engine.h"
 
 namespace fb {
@@ -14,6 +15,7 @@ void registerGraphicsTypes(TypeRegistry& types) {
       .field("mesh", &MeshRenderer::mesh)
       .field("material", &MeshRenderer::material)
       .field("castShadow", &MeshRenderer::castShadow);
+  types.add<RendererGroup>("RendererGroup");
   types.add<FollowCamera>("FollowCamera")
       .field("follow", &FollowCamera::follow)
       .field("lookAt", &FollowCamera::lookAt)

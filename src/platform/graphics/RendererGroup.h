@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/object/Component.h"
+
+namespace fb {
+
+class SceneObject;
+
+// Stands for every renderer below its object, the way a skinned body stands for its parts:
+// switching it off hides them all at once while the objects stay where they are.
+class RendererGroup : public Component {
+ public:
+  // False when a switched-off group sits on this object or above it.
+  static bool allowsDrawing(const SceneObject& object);
+};
+
+}  // namespace fb
