@@ -66,6 +66,8 @@ int runGame(const CommandLine& options) {
   fb::EngineConfig config;
   config.headless = options.headless;
   config.seed = options.seed;
+  // With the trace on standard output the log's own echo would interleave with it.
+  config.echoLog = options.tracePath != "-";
   config.screenWidth = options.headless || options.screenGiven ? options.screenWidth : options.windowWidth;
   config.screenHeight = options.headless || options.screenGiven ? options.screenHeight : options.windowHeight;
   config.dataFolder = fb::Files::resolveDataFolder(options.dataDir, &error);

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace fb {
+
+class Log;
+
+// Persistent integers by string key: the game's progress (level, coins, skin, keys).
+//
+// Durability: the database runs in write-ahead-log mode with synchronous=NORMAL. Every
+// setInt() has been appended to the log file by the time it returns, so it survives the
+// process crashing or being killed at any later moment. Only a power loss or an operating
+// system crash can take the last few writes, and even then the file stays consistent.
+//
+// Reads are served from a cache that mirrors the table, so reading in a frame costs no SQL.
+// Keys come from outside (scene data, the command line) and only ever travel as bound
+// parameters of prepared statements.
+//
+// A store never fails to open: a damaged database is moved aside and replaced by a fresh
+// one, and a data folder that cannot be written leaves the game on a store in memory; each
+// case writes one line to the error log.
+class SettingsStore {
+public:
+    using WriteListener = std::function<void(std::string_view key, int value)>;
+
+    // The database is "settings.db" in dataDir, which is created if missing. The log must
+    // outlive the store. Never returns null.
+    static std::unique_ptr<SettingsStore> open(const std::string& dataDir, Log& log);
+    // A store that keeps nothing past the process (for runs that must not touch the disk).
+    static std::unique_ptr<SettingsStore> openInMemory(Log& log);
+
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    int getInt(std::string_view key, int def) const;
+    bool hasKey(std::string_view key) const;
+    // Every stored key, sorted by key (byte order).
+    std::vector<std::pair<std::string, int>> all() const;
+
+    // Durable when it returns. A write that fails is logged once (until writes work again)
+    // and survived: the value still holds for this session, and it is saved again with the
+    // next write that succeeds.
+    void setInt(std::string_view key, int value);
+    void deleteKey(std::string_view key);
+
+    // Called after each setInt() (not for deleteKey()), once the write is done.
+    void setWriteListener(WriteListener listener);
+
+    bool inMemory() const;
+    // The database file; empty for a store in memory.
+    const std::string& path() const;
+
+private:
+    enum class Attach { Ok, Damaged, Failed };
+    struct AttachResult {
+        Attach outcome;
+        std::string reason;
+    };
+
+    explicit SettingsStore(Log& log);
+
+    AttachResult attach(const std::string& path);
+    AttachResult checkAndLoad();
+    AttachResult failure(int rc, const char* what);
+    void detach();
+
+    void persist(std::string_view key, std::optional<int> value);
+    bool flushPending();
+    bool execute(const char* sql);
+    int writeRow(std::string_view key, std::optional<int> value);
+    void reportWriteFailure(std::string_view key);
+
+    Log& log_;
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* remove_ = nullptr;
+    std::map<std::string, int, std::less<>> cache_;
+    // Writes that failed and wait for the next chance; an empty value is a deletion.
+    std::map<std::string, std::optional<int>, std::less<>> pending_;
+    bool writeFailing_ = false;
+    std::string writeError_;
+    WriteListener listener_;
+};
+
+}  // namespace fb
