@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -6,6 +7,7 @@
 
 #include "platform/math/Math.h"
 #include "platform/object/Component.h"
+#include "platform/object/Ref.h"
 
 namespace fb {
 
@@ -86,13 +88,20 @@ struct AnimParameter {
 };
 
 // An animation controller: named states with keyframe tracks, bool and integer parameters,
-// and transitions on them. It advances after the per-frame calls.
+// and transitions on them. It advances after the per-frame calls, so game code reading an
+// animated value in its per-frame call sees the previous frame's.
+//
+// The controller (parameters, states, transitions, default state) is read when the animator
+// is created; `controller` names a shared file under data/ whose parts fill whichever of
+// those fields the scene data left empty. A switched-off animator, or one on a hidden
+// object, stays frozen where it was and carries on from there when shown again.
 class Animator : public Component {
  public:
   std::vector<AnimParameter> parameters;
   std::vector<AnimState> states;
   std::vector<AnimTransition> transitions;
   std::string defaultState;
+  std::string controller;  // "animations/NAME.json", relative to the data folder; "" for none
 
   void setBool(std::string_view name, bool value);
   bool getBool(std::string_view name) const;
@@ -107,16 +116,54 @@ class Animator : public Component {
   void advance(float dt);
 
   void onCreate() override;
+  void onShow() override;
+  void onHide() override;
 
  private:
+  // Where a track's values go, found when its state is entered.
+  enum class Sink { None, Transform, GroupAlpha, ImageColor, TextColor, MeshColor };
+  struct Binding {
+    Ref<SceneObject> target;
+    Ref<Component> component;
+    Sink sink = Sink::None;
+  };
+  // A transition with its names looked up once.
+  struct Link {
+    int from = -1;  // -1: from any state
+    int to = -1;
+    int parameter = -1;  // -1: no condition
+  };
+
   int findState(std::string_view name) const;
   int findParameter(std::string_view name) const;
+  int addParameter(std::string_view name, bool isInteger);
+  void syncValues();
+  void setValue(std::string_view name, int value, bool isInteger);
+  void loadController();
+  void compileIfChanged();
+  void compile();
+  bool conditionHolds(const AnimTransition& transition, const Link& link) const;
+  int nextState() const;
   void enter(int state);
+  void enterDefault();
+  void bind(int state);
+  Binding bindTrack(const AnimTrack& track) const;
+  void reportUnbound(int state, int track, const SceneObject* target);
   void apply();
+  std::string describe() const;
+
   std::vector<int> values_;
+  std::vector<uint8_t> changed_;  // written with a new value since the last advance
+  std::vector<Link> links_;
+  std::vector<int> firstTrack_;  // per state: index of its first track among all tracks
+  std::vector<uint8_t> reported_;
+  std::vector<Binding> bindings_;
+  size_t compiledStates_ = 0;
+  size_t compiledTransitions_ = 0;
   int current_ = -1;
   float stateTime_ = 0;
-  std::vector<Vec3> baseValues_;
+  bool compiled_ = false;
+  bool listed_ = false;
 };
 
 }  // namespace fb
