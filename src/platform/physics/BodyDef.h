@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/math/Math.h"
-
 #include <cstdint>
+
+#include "platform/math/Math.h"
 
 namespace fb {
 
@@ -12,19 +12,19 @@ namespace fb {
 enum class BodyType { Static, Kinematic, Dynamic };
 
 struct BodyDef {
-    BodyType type = BodyType::Dynamic;
-    Vec3 position{0.0f, 0.0f, 0.0f};
-    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    float mass = 1.0f;
-    bool useGravity = true;
-    // Rotation stays as set by code: contacts and impulses never turn the body.
-    bool lockRotation = false;
-    // Combined by product with the other side; level colliders count as 1, so this is the
-    // friction the body has against the level.
-    float friction = 0.0f;
-    float linearDamping = 0.0f;
-    float angularDamping = 0.05f;
-    uint64_t userData = 0;
+  BodyType type = BodyType::Dynamic;
+  Vec3 position{0.0f, 0.0f, 0.0f};
+  Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  float mass = 1.0f;
+  bool useGravity = true;
+  // Rotation stays as set by code: contacts and impulses never turn the body.
+  bool lockRotation = false;
+  // Combined by product with the other side; level colliders count as 1, so this is the
+  // friction the body has against the level.
+  float friction = 0.0f;
+  float linearDamping = 0.0f;
+  float angularDamping = 0.05f;
+  uint64_t userData = 0;
 };
 
 inline BodyDef defaultBodyDef() { return BodyDef{}; }

@@ -2,12 +2,12 @@
 
 // Builds Bullet's collision shapes from the engine's shape geometry.
 
-#include "platform/physics/ShapeDef.h"
-
 #include <BulletCollision/CollisionShapes/btConvexInternalShape.h>
 #include <LinearMath/btTransform.h>
 
 #include <memory>
+
+#include "platform/physics/ShapeDef.h"
 
 namespace fb {
 
@@ -18,10 +18,12 @@ ShapeGeometry sanitizeGeometry(const ShapeGeometry& geometry);
 
 std::unique_ptr<btConvexInternalShape> makeCollisionShape(const ShapeGeometry& geometry);
 
-// The offset of the geometry from the shape's placement.
-inline btTransform centerOffset(const ShapeGeometry& geometry) {
-    return btTransform(btQuaternion(0, 0, 0, 1),
-                       btVector3(geometry.center.x, geometry.center.y, geometry.center.z));
+// Where the geometry sits for a shape placed at `placement`: moved by its centre offset.
+inline btTransform withCenter(const btTransform& placement, const ShapeGeometry& geometry) {
+  if (geometry.center == Vec3(0.0f)) return placement;
+  btTransform moved = placement;
+  moved.setOrigin(placement(btVector3(geometry.center.x, geometry.center.y, geometry.center.z)));
+  return moved;
 }
 
 }  // namespace fb

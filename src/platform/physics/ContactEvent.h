@@ -1,9 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/math/Math.h"
 #include "platform/physics/PhysicsIds.h"
-
-#include <cstdint>
 
 namespace fb {
 
@@ -12,17 +12,17 @@ namespace fb {
 enum class ContactPhase { Begin, Stay, End };
 
 struct ContactEvent {
-    ShapeId a;
-    ShapeId b;
-    uint64_t userA = 0;
-    uint64_t userB = 0;
-    ContactPhase phase = ContactPhase::Begin;
-    // Either shape is a trigger: an overlap, not a collision.
-    bool trigger = false;
-    // Where the two touch, in world space, and the unit direction from a towards b. An End
-    // repeats the last place the pair touched.
-    Vec3 point{0.0f, 0.0f, 0.0f};
-    Vec3 normal{0.0f, 0.0f, 0.0f};
+  ShapeId a;
+  ShapeId b;
+  uint64_t userA = 0;
+  uint64_t userB = 0;
+  ContactPhase phase = ContactPhase::Begin;
+  // Either shape is a trigger: an overlap, not a collision.
+  bool trigger = false;
+  // Where the two touch, in world space, and the unit direction from a towards b. An End
+  // repeats the last place the pair touched.
+  Vec3 point{0.0f, 0.0f, 0.0f};
+  Vec3 normal{0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace fb

@@ -9,11 +9,11 @@
 namespace fb {
 
 struct Overlap {
-    btVector3 pointOnB;
-    // Unit normal on B, pointing towards A.
-    btVector3 normalOnB;
-    // Negative when the shapes sink into each other.
-    btScalar distance = 0;
+  btVector3 pointOnB;
+  // Unit normal on B, pointing towards A.
+  btVector3 normalOnB;
+  // Negative when the shapes sink into each other.
+  btScalar distance = 0;
 };
 
 // True when the shapes touch or overlap; then `out` holds the deepest point.

@@ -9,42 +9,40 @@
 namespace fb {
 
 class TriggerTree {
-public:
-    TriggerTree() = default;
-    TriggerTree(const TriggerTree&) = delete;
-    TriggerTree& operator=(const TriggerTree&) = delete;
+ public:
+  TriggerTree() = default;
+  TriggerTree(const TriggerTree&) = delete;
+  TriggerTree& operator=(const TriggerTree&) = delete;
 
-    btDbvtNode* insert(int shapeSlot, const btVector3& aabbMin, const btVector3& aabbMax);
-    void remove(btDbvtNode* leaf);
+  btDbvtNode* insert(int shapeSlot, const btVector3& aabbMin, const btVector3& aabbMax);
+  void remove(btDbvtNode* leaf);
 
-    // A leaf keeps a box a little larger than its shape, stretched along the way it last
-    // moved, so a trigger sliding steadily is re-inserted only every several steps.
-    void move(btDbvtNode* leaf, const btVector3& aabbMin, const btVector3& aabbMax,
-              const btVector3& displacement);
+  // A leaf keeps a box a little larger than its shape, stretched along the way it last
+  // moved, so a trigger sliding steadily is re-inserted only every several steps.
+  void move(btDbvtNode* leaf, const btVector3& aabbMin, const btVector3& aabbMax, const btVector3& displacement);
 
-    // Calls visit(shapeSlot) for every leaf whose box meets the given one.
-    template <class Visit>
-    void query(const btVector3& aabbMin, const btVector3& aabbMax, Visit&& visit) {
-        Collector<Visit> collector(visit);
-        tree_.collideTVNoStackAlloc(tree_.m_root, btDbvtVolume::FromMM(aabbMin, aabbMax), stack_,
-                                    collector);
-    }
+  // Calls visit(shapeSlot) for every leaf whose box meets the given one.
+  template <class Visit>
+  void query(const btVector3& aabbMin, const btVector3& aabbMax, Visit&& visit) {
+    Collector<Visit> collector(visit);
+    tree_.collideTVNoStackAlloc(tree_.m_root, btDbvtVolume::FromMM(aabbMin, aabbMax), stack_, collector);
+  }
 
-    // A little rebalancing each step keeps queries short as leaves move around.
-    void rebalance() { tree_.optimizeIncremental(1); }
+  // A little rebalancing each step keeps queries short as leaves move around.
+  void rebalance() { tree_.optimizeIncremental(1); }
 
-    int size() const { return tree_.m_leaves; }
+  int size() const { return tree_.m_leaves; }
 
-private:
-    template <class Visit>
-    struct Collector : btDbvt::ICollide {
-        explicit Collector(Visit& visit) : visit(visit) {}
-        void Process(const btDbvtNode* leaf) override { visit(leaf->dataAsInt); }
-        Visit& visit;
-    };
+ private:
+  template <class Visit>
+  struct Collector : btDbvt::ICollide {
+    explicit Collector(Visit& visit) : visit(visit) {}
+    void Process(const btDbvtNode* leaf) override { visit(leaf->dataAsInt); }
+    Visit& visit;
+  };
 
-    btDbvt tree_;
-    btNodeStack stack_;
+  btDbvt tree_;
+  btNodeStack stack_;
 };
 
 }  // namespace fb
