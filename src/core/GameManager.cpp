@@ -1,0 +1,76 @@
+#include "core/GameManager.h"
+
+#include "platform/loop/Engine.h"
+#include "platform/object/Scene.h"
+#include "platform/object/SceneObject.h"
+#include "platform/services/AnalyticsClient.h"
+
+fb::Ref<GameManager> GameManager::instance;
+
+namespace {
+
+constexpr int kTargetFrameRate = 60;
+
+void traceState(fb::Engine& engine, GameState state) {
+  engine.trace().event("state", {{"state", GameStateName(state)}});
+}
+
+}  // namespace
+
+GameManager::StateField& GameManager::StateField::operator=(GameState state) {
+  owner_.StoreState(state);
+  return *this;
+}
+
+GameManager* GameManager::Instance() { return instance.get(); }
+
+bool GameManager::CheckState(GameState state) const { return gameState == state; }
+
+void GameManager::SetState(GameState state) {
+  if (state == GameState::Replay) {
+    Replay();
+    return;
+  }
+  StoreState(state);
+}
+
+void GameManager::StoreState(GameState state) {
+  if (gameState.value_ == state) return;
+  gameState.value_ = state;
+  if (instance.get() == this) traceState(engine(), state);
+}
+
+void GameManager::Replay() { engine().loadScene(scene().name()); }
+
+void GameManager::onCreate() {
+  engine().setTargetFrameRate(kTargetFrameRate);
+  GameManager* live = instance.get();
+  if (live && live != this) {
+    // At once rather than at the end of the frame: the duplicate's managers must never reach
+    // their first-active moment (a second level would be spawned).
+    scene().destroyNow(object());
+    return;
+  }
+  instance = this;
+  // Every scene starts a new run: the trace shows the state it starts from.
+  traceState(engine(), gameState);
+  engine().analytics().initialize();
+  CollectManagers();
+
+  if (levelManager && levelManager->IsLevelUp()) {
+    if (panelManager) panelManager->ChangeState(Panels::HomePanel, false, 0);
+    levelManager->LevelUp(false);
+    SetState(GameState::Start);
+    if (panelManager) panelManager->ChangeState(Panels::HUDPanel, true, 0);
+  }
+}
+
+void GameManager::CollectManagers() {
+  fb::SceneObject& self = object();
+  panelManager = self.getComponent<PanelManager>();
+  levelManager = self.getComponent<LevelManager>();
+  scoreManager = self.getComponent<ScoreManager>();
+  coinManager = self.getComponent<CoinManager>();
+  tapticManager = self.getComponent<TapticManager>();
+  fileManager = self.getComponent<FileManager>();
+}

@@ -1,0 +1,68 @@
+#pragma once
+#include "core/GameState.h"
+#include "core/PanelManager.h"
+#include "platform/object/Component.h"
+#include "platform/object/Ref.h"
+#include "presentation/TapticManager.h"
+#include "progress/CoinManager.h"
+#include "progress/FileManager.h"
+#include "progress/LevelManager.h"
+#include "progress/ScoreManager.h"
+
+namespace fb {
+class SceneObject;
+}
+class Player;
+class ControllerFollowFinger;
+
+// The centre of the game scene: the one live instance holds the state of the run and hands
+// out the managers that sit on its own object and the scene references the others need.
+// It owns none of them; everything dies with the scene.
+class GameManager : public fb::Component {
+ public:
+  // The stored state. It reads as a GameState; writing it stores the value the same way
+  // SetState does, so the trace sees every writer, direct or not.
+  class StateField {
+   public:
+    explicit StateField(GameManager& owner) : owner_(owner) {}
+    StateField(const StateField&) = delete;
+    StateField& operator=(const StateField&) = delete;
+    StateField& operator=(GameState state);
+    operator GameState() const { return value_; }
+
+   private:
+    friend class GameManager;
+    GameManager& owner_;
+    GameState value_ = GameState::Start;
+  };
+
+  // The live instance, or null before the first one and after it has gone.
+  static GameManager* Instance();
+
+  StateField gameState{*this};
+  fb::Ref<PanelManager> panelManager;
+  fb::Ref<LevelManager> levelManager;
+  fb::Ref<ScoreManager> scoreManager;
+  fb::Ref<CoinManager> coinManager;
+  fb::Ref<TapticManager> tapticManager;
+  fb::Ref<FileManager> fileManager;
+  fb::Ref<fb::SceneObject> camera_dude;
+  fb::Ref<fb::SceneObject> camera_dude_02;
+  fb::Ref<fb::SceneObject> target;
+  fb::Ref<Player> player;
+  fb::Ref<fb::SceneObject> hud_dude;
+  fb::Ref<ControllerFollowFinger> horder;
+
+  bool CheckState(GameState state) const;
+  // Replay reloads the scene and leaves the stored state alone; anything else is stored.
+  void SetState(GameState state);
+
+  void onCreate() override;
+
+ private:
+  void Replay();
+  void StoreState(GameState state);
+  void CollectManagers();
+
+  static fb::Ref<GameManager> instance;
+};

@@ -1,0 +1,43 @@
+#pragma once
+#include <vector>
+
+#include "core/Panels.h"
+#include "platform/loop/Routine.h"
+#include "platform/object/Component.h"
+#include "platform/object/Ref.h"
+
+namespace fb {
+class SceneObject;
+}
+
+// The one place that swaps the game's screens. Every change runs in a timed routine of its
+// own, so a caller never waits and even a change without delay lands on the next frame.
+class PanelManager : public fb::Component {
+ public:
+  fb::Ref<fb::SceneObject> homePanel;
+  fb::Ref<fb::SceneObject> hudPanel;
+  fb::Ref<fb::SceneObject> levelCompletePanel;
+  fb::Ref<fb::SceneObject> gameOverPanel;
+  fb::Ref<fb::SceneObject> chestPanel;
+
+  // Shows (state true) or hides the panel after delay seconds; returns at once.
+  void ChangeState(Panels panel, bool state, float delay);
+
+  void onShow() override;
+
+ private:
+  struct Request {
+    Panels panel;
+    bool state;
+    float delay;
+  };
+
+  fb::Ref<fb::SceneObject> FindPanel(Panels panel) const;
+  // `which` only names the panel in the trace.
+  fb::Routine _ChangeState(fb::Ref<fb::SceneObject> panel, bool state, float delay, Panels which);
+
+  // Requests made while the scene is still being created (the game manager asks at its
+  // creation, before this component is live) start as soon as it is.
+  std::vector<Request> early;
+  bool shownOnce = false;
+};

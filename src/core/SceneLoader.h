@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+
+#include "platform/loop/Routine.h"
+#include "platform/object/Component.h"
+#include "platform/object/Ref.h"
+
+namespace fb {
+class SceneObject;
+class CanvasGroup;
+class Text;
+class Image;
+}  // namespace fb
+
+// The loading scene's one job: load the next scene of the build list in the background
+// behind a bar and a percentage, and switch to it once it is ready.
+class SceneLoader : public fb::Component {
+ public:
+  fb::Ref<fb::SceneObject> loadingScreen;
+  fb::Ref<fb::CanvasGroup> canvasGroup;
+  fb::Ref<fb::Text> loadingProgressText;
+  fb::Ref<fb::Image> loadingSlider;
+
+  void onCreate() override;
+  void onShow() override;
+
+  // The label for a share of the load (1 is ready): the share in percent, rounded to the
+  // nearest whole number with exact halves going to the even neighbour, then "%". Written
+  // into out so that a label refreshed every frame keeps its buffer.
+  static void PercentText(float ratio, std::string& out);
+
+ private:
+  fb::Routine StartLoad();
+  fb::Routine FadeLoadingScreen(float targetValue, float duration);
+  void StartWhenLive();
+
+  bool startPending = false;
+};

@@ -1,0 +1,26 @@
+#include "presentation/TapticManager.h"
+
+#include "platform/loop/Engine.h"
+#include "platform/services/HapticsLibrary.h"
+
+void TapticManager::Impact(HapticKind type, float delay, int count) { startRoutine(_Impact(type, delay, count)); }
+
+void TapticManager::ImpactPattern(HapticKind type) {
+  switch (type) {
+    case HapticKind::Success:
+      startRoutine(_Impact(HapticKind::LightImpact, 0.1f, 5));
+      break;
+    case HapticKind::Failure:
+      startRoutine(_Impact(HapticKind::Failure, 0, 1));
+      break;
+    default:
+      break;
+  }
+}
+
+fb::Routine TapticManager::_Impact(HapticKind type, float delay, int count) {
+  for (int i = 0; i < count; ++i) {
+    engine().haptics().play(static_cast<int>(type));
+    co_await fb::Wait{static_cast<double>(delay)};
+  }
+}

@@ -1,0 +1,88 @@
+#include "progress/LevelManager.h"
+
+#include <limits>
+
+#include "platform/loop/Engine.h"
+#include "platform/object/Scene.h"
+
+namespace {
+
+constexpr const char* kLevelKey = "Level";
+constexpr const char* kLevelIndexKey = "LevelIndex";
+constexpr const char* kSessionKey = "Session";
+constexpr const char* kLevelUpKey = "LevelUp";
+
+// A stored index can point past a list that has shrunk since it was saved (or be negative
+// after a hand edit); wrapping keeps the pick inside the list and the same on every retry,
+// and the progress moves on through the list as before.
+size_t wrapIndex(int index, size_t count) {
+  const auto n = static_cast<long long>(count);
+  return static_cast<size_t>(((index % n) + n) % n);
+}
+
+// Counters stop at the top instead of wrapping into negative progress.
+int nextCount(int value) { return value == std::numeric_limits<int>::max() ? value : value + 1; }
+
+}  // namespace
+
+void LevelManager::onStart() { SpawnLevel(); }
+
+void LevelManager::SpawnLevel() {
+  if (levels.empty()) return;
+  CheckBonusLevel();
+  const int index = FindLevelIndex();
+  const std::vector<fb::Prefab>& list = isBonusLevel ? bonusLevels : levels;
+  const fb::Prefab& level = list[wrapIndex(index, list.size())];
+  if (!level) return;
+  scene().instantiate(*level.root, fb::Vec3(0.0f), fb::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+void LevelManager::SaveLevel() {
+  fb::SettingsStore& settings = engine().settings();
+  if (!isBonusLevel) {
+    settings.setInt(kLevelKey, nextCount(GetLevel()));
+    const int level = GetLevel();
+    if (level > static_cast<int>(levels.size()))
+      settings.setInt(kLevelIndexKey, GenerateRandomIndex());
+    else
+      settings.setInt(kLevelIndexKey, nextCount(GetLevelIndex()));
+  }
+  settings.setInt(kSessionKey, nextCount(GetSession()));
+  LevelUp(true);
+}
+
+int LevelManager::GetLevel() const { return engine().settings().getInt(kLevelKey, 1); }
+
+void LevelManager::LevelUp(bool state) { engine().settings().setInt(kLevelUpKey, state ? 1 : 0); }
+
+bool LevelManager::IsLevelUp() const { return engine().settings().getInt(kLevelUpKey, 0) == 1; }
+
+bool LevelManager::CheckBonusLevel() {
+  // A step below 1 would divide by zero, and bonus levels without bonus templates would
+  // leave nothing to spawn: both play the regular level, which then counts as progress.
+  isBonusLevel = hasBonusLevel && bonusLevelStep >= 1 && !bonusLevels.empty() && GetSession() % bonusLevelStep == 0;
+  return isBonusLevel;
+}
+
+int LevelManager::FindLevelIndex() {
+  if (isBonusLevel) return engine().random().range(0, static_cast<int>(bonusLevels.size()));
+  return GetLevelIndex();
+}
+
+int LevelManager::GetLevelIndex() const { return engine().settings().getInt(kLevelIndexKey, 0); }
+
+int LevelManager::GenerateRandomIndex() {
+  const int count = static_cast<int>(levels.size());
+  if (count <= 1) return 0;
+  const int stored = GetLevelIndex();
+  // The tail must lie inside the list, and must hold an index other than the stored one or
+  // the draw below would never end; when it holds none the whole list is the tail.
+  int low = randomIndex < 0 ? 0 : (randomIndex > count - 1 ? count - 1 : randomIndex);
+  if (low == count - 1 && stored == low) low = 0;
+  fb::Random& random = engine().random();
+  int pick = random.range(low, count);
+  while (pick == stored) pick = random.range(low, count);
+  return pick;
+}
+
+int LevelManager::GetSession() const { return engine().settings().getInt(kSessionKey, 1); }
