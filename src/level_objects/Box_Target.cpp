@@ -1,0 +1,149 @@
+#include "level_objects/Box_Target.h"
+
+#include "level_objects/Hazard.h"
+#include "level_objects/Winter_Bla2.h"
+#include "platform/loop/Engine.h"
+#include "platform/math/Math.h"
+#include "platform/object/Scene.h"
+#include "platform/object/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "player/Player.h"
+
+namespace {
+
+// A fresh box stops speeding up once it is faster than this.
+constexpr float kFreshTopSpeed = 2.5f;
+// Close enough to a marker to count as there.
+constexpr float kArrived = 0.001f;
+// The beam alone leaves a little warmth: it never takes the box much below the solid stage.
+constexpr float kDrainFloor = 0.08f;
+constexpr float kDrainPerStep = 0.028f;
+
+void show(const fb::Ref<fb::SceneObject>& overlay) {
+  if (overlay) overlay->setActive(true);
+}
+
+}  // namespace
+
+void Box_Target::onStart() {
+  random = engine().random().range(0, 2);
+  if (random == 1) left_bol = true;
+  if (random == 0) right_bol = true;
+}
+
+void Box_Target::onUpdate() {
+  SpeedUp();
+  StageCheck();
+  SolidStage();
+  if (stop) return;
+  Patrol();
+}
+
+void Box_Target::SpeedUp() {
+  if (!new_cube) return;
+  speed += ins_speed * engine().time().deltaTime();
+  if (speed > kFreshTopSpeed) new_cube = false;
+}
+
+void Box_Target::StageCheck() {
+  if (fillAmount < 0.0f) fillAmount = 0.0f;
+  // One pass tests every stage, so a big drop between two frames fires them all at once.
+  if (fillAmount < 0.8f && !once_10) {
+    show(freezing_01);
+    speed = 1.4f;
+    surve = true;
+    Hazard::Pulse(HapticKind::LightImpact);
+    if (partic) partic->setActive(false);
+    once_10 = true;
+  }
+  if (fillAmount < 0.5f && !once_11) {
+    show(freezing_02);
+    speed = 0.7f;
+    Hazard::Pulse(HapticKind::LightImpact);
+    once_11 = true;
+  }
+  if (fillAmount < 0.3f && !once_12) {
+    show(freezing_03);
+    speed = 0.0f;
+    Hazard::Pulse(HapticKind::LightImpact);
+    once_12 = true;
+  }
+}
+
+void Box_Target::SolidStage() {
+  if (!(fillAmount < 0.1f) || once) return;
+  stop = true;
+  show(freezing_04);
+  if (part) scene().instantiate(*part.root, object().position(), fb::identityRotation());
+  Hazard::Pulse(HapticKind::LightImpact);
+  engine().log().info("Heavy Box");
+  once = true;
+  cube_des = true;
+}
+
+void Box_Target::Patrol() {
+  const fb::Ref<fb::SceneObject>* target = nullptr;
+  if (right_bol) {
+    target = &right;
+  } else if (left_bol) {
+    target = &left;
+  }
+  if (!target || !*target) return;
+  const fb::Vec3 goal = (*target)->position();
+  const fb::Vec3 now = fb::moveTowards(object().position(), goal, speed * engine().time().deltaTime());
+  object().setPosition(now);
+  if (fb::distance(now, goal) < kArrived) {
+    right_bol = !right_bol;
+    left_bol = !left_bol;
+  }
+}
+
+void Box_Target::onTriggerStay(fb::Collider& other) {
+  if (!other.object().compareTag("Lazar")) return;
+  if (fillAmount > kDrainFloor) {
+    fillAmount -= kDrainPerStep;
+    engine().log().info("bla2");
+  }
+}
+
+void Box_Target::onTriggerBegin(fb::Collider& other) {
+  Player* player = Hazard::PlayerOf(other);
+  if (!player) return;
+  if (surve || die_once) {
+    if (cube_des) {
+      Shatter();
+    } else {
+      KnockBack(*player, other);
+    }
+    return;
+  }
+  die_once = true;
+  Hazard::BeginDeath(*player, Hazard::StateWrite::SetState);
+  Hazard::EndDeath(*player);
+}
+
+void Box_Target::Shatter() {
+  Hazard::TurnOffRenderer(freezing_01.get());
+  Hazard::TurnOffRenderer(freezing_02.get());
+  Hazard::TurnOffRenderer(freezing_03.get());
+  Hazard::TurnOffRenderer(freezing_04.get());
+  Hazard::TurnOffRenderer(&object());
+  Hazard::Pulse(HapticKind::LightImpact);
+  engine().log().info("Heavy morgoh");
+  // Contacts still reach a switched-off component, so a later touch shatters again.
+  setEnabled(false);
+}
+
+void Box_Target::KnockBack(Player& player, fb::Collider& other) {
+  player.morgoh = true;
+  if (new_winter && my_parent) {
+    fb::SceneObject* timer = scene().instantiate(*new_winter.root, my_parent->position(), fb::identityRotation());
+    if (Winter_Bla2* respawn = timer ? timer->getComponentInChildren<Winter_Bla2>(true) : nullptr) {
+      respawn->last_winter = my_parent;
+      respawn->last_move = &object();
+    }
+  }
+  surve = false;
+  speed = 0.0f;
+  Hazard::Push(player, other, force);
+}

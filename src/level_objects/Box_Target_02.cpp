@@ -1,0 +1,113 @@
+#include "level_objects/Box_Target_02.h"
+
+#include "level_objects/Hazard.h"
+#include "level_objects/Move_Ins_02.h"
+#include "platform/loop/Engine.h"
+#include "platform/math/Math.h"
+#include "platform/object/Scene.h"
+#include "platform/object/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "player/Player.h"
+
+namespace {
+
+// Holding the beam leaves a standing box brittle but never colder than this; only fresh
+// beam entries take it further.
+constexpr float kDrainFloor = 0.2f;
+constexpr float kDrainPerStep = 0.025f;
+constexpr float kEntryBite = 0.02f;
+
+void show(const fb::Ref<fb::SceneObject>& overlay) {
+  if (overlay) overlay->setActive(true);
+}
+
+void turnOff(const fb::Ref<fb::MeshRenderer>& renderer) {
+  if (renderer) renderer->setEnabled(false);
+}
+
+}  // namespace
+
+void Box_Target_02::onUpdate() {
+  BelowZero();
+  StageCheck();
+}
+
+void Box_Target_02::BelowZero() {
+  if (fillAmount < 0.0f && !once) {
+    Hazard::Pulse(HapticKind::LightImpact);
+    engine().log().info("Heavy Box");
+    once = true;
+  }
+  if (fillAmount < 0.0f) fillAmount = 0.0f;
+}
+
+void Box_Target_02::StageCheck() {
+  if (fillAmount < 0.8f && !once_01) {
+    surve = true;
+    show(freezing_01);
+    Hazard::Pulse(HapticKind::LightImpact);
+    if (partic) partic->setActive(false);
+    once_01 = true;
+  }
+  if (fillAmount < 0.5f && !once_02) {
+    show(freezing_02);
+    Hazard::Pulse(HapticKind::LightImpact);
+    once_02 = true;
+  }
+  if (fillAmount < 0.3f && !once_03) {
+    // Without its last overlay the box never turns brittle and keeps knocking back.
+    if (freezing_03) {
+      show(freezing_03);
+      cube_des = true;
+    }
+    Hazard::Pulse(HapticKind::LightImpact);
+    once_03 = true;
+  }
+}
+
+void Box_Target_02::onTriggerStay(fb::Collider& other) {
+  if (!other.object().compareTag("Lazar")) return;
+  if (fillAmount > kDrainFloor) fillAmount -= kDrainPerStep;
+}
+
+void Box_Target_02::onTriggerBegin(fb::Collider& other) {
+  if (other.object().compareTag("Lazar")) {
+    fillAmount -= kEntryBite;
+    return;
+  }
+  Player* player = Hazard::PlayerOf(other);
+  if (!player) return;
+  if (surve || die_once) {
+    if (cube_des) {
+      Shatter();
+    } else {
+      KnockBack(*player, other);
+    }
+    return;
+  }
+  Hazard::BeginDeath(*player, Hazard::StateWrite::SetState);
+  die_once = true;
+  Hazard::EndDeath(*player);
+}
+
+void Box_Target_02::Shatter() {
+  Hazard::Pulse(HapticKind::LightImpact);
+  engine().log().info("Heavy morgoh");
+  if (full_lava) full_lava->setActive(false);
+  turnOff(bla_01);
+  turnOff(bla_02);
+  turnOff(bla_03);
+  turnOff(bla_04);
+}
+
+void Box_Target_02::KnockBack(Player& player, fb::Collider& other) {
+  player.morgoh = true;
+  // The box stays chilled, so every further contact knocks back again and starts a timer
+  // of its own.
+  if (new_winter && my_parent) {
+    fb::SceneObject* timer = scene().instantiate(*new_winter.root, my_parent->position(), fb::identityRotation());
+    if (Move_Ins_02* respawn = timer ? timer->getComponentInChildren<Move_Ins_02>(true) : nullptr)
+      respawn->last_winter = my_parent;
+  }
+  Hazard::Push(player, other, force);
+}

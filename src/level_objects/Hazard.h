@@ -1,0 +1,33 @@
+#pragma once
+#include "presentation/HapticKind.h"
+
+namespace fb {
+class Collider;
+class SceneObject;
+}  // namespace fb
+class Player;
+
+// What the boxes and rotating bars share: the haptic pulse, finding the character behind a
+// contact, switching a piece's look off, and the death they deal to the character.
+class Hazard {
+ public:
+  // How the death stores the game state: the boxes go through the game manager's state
+  // change, the rotating bars write the state directly.
+  enum class StateWrite { SetState, Direct };
+
+  // One haptic of the kind, at once.
+  static void Pulse(HapticKind kind);
+  // The character behind a collider tagged "Player" (on its object or above it), else null.
+  static Player* PlayerOf(fb::Collider& other);
+  // Switches off the renderer that draws the object: its mesh, or the group standing for
+  // its parts.
+  static void TurnOffRenderer(fb::SceneObject* object);
+  // An impulse of force straight back along the track, on the body the contact came from.
+  static void Push(Player& player, fb::Collider& other, float force);
+
+  // Everything of the death up to the panel swap; the caller marks itself as the killer
+  // where its own order says, then calls EndDeath.
+  static void BeginDeath(Player& player, StateWrite write);
+  // The last step: the character's canvas goes.
+  static void EndDeath(Player& player);
+};

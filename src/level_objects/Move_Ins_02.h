@@ -1,0 +1,23 @@
+#pragma once
+#include "platform/object/Component.h"
+#include "platform/object/Prefab.h"
+#include "platform/object/Ref.h"
+
+namespace fb {
+class SceneObject;
+}
+
+// Spawned where a standing box knocked the character back: after DesDuration seconds it
+// puts a fresh group in place of the old one and hides the old one.
+class Move_Ins_02 : public fb::Component {
+ public:
+  fb::Prefab winter;
+  fb::Ref<fb::SceneObject> last_winter;
+  float DesDuration = 0.0f;
+  bool once = false;
+
+  void onUpdate() override;
+
+ private:
+  float desTimer = 0.0f;
+};

@@ -1,0 +1,26 @@
+#include "level_objects/Rot.h"
+
+#include "platform/math/Math.h"
+#include "platform/object/SceneObject.h"
+
+void Rot::onStart() { ami = 1.0f; }
+
+void Rot::onUpdate() {
+  if (!rotate) return;
+  float degrees = 0.0f;
+  if (ami < 0.3f) {
+    degrees = speed_rotate_03;
+  } else if (ami < 0.6f) {
+    degrees = speed_rotate_02;
+  } else if (ami < 0.8f) {
+    degrees = speed_rotate_01;
+  } else if (ami > 0.8f) {
+    degrees = speed_rotate;
+  } else {
+    // Exactly on the first band edge the bar holds still for a frame, as it always has.
+    return;
+  }
+  // Per frame, not per second: the bar turns faster on a faster device.
+  fb::SceneObject& bar = object();
+  bar.setLocalRotation(bar.localRotation() * fb::angleAxis(degrees, fb::Vec3(0.0f, 0.0f, 1.0f)));
+}

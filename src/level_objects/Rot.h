@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/object/Component.h"
+
+// Turns a bar about its own z axis by a fixed number of degrees per frame, slower the
+// colder the bar; its Rot_01 pieces share the freeze level `ami` kept here.
+class Rot : public fb::Component {
+ public:
+  bool rotate = false;
+  float speed_rotate = 0.0f;
+  float speed_rotate_01 = 0.0f;
+  float speed_rotate_02 = 0.0f;
+  float speed_rotate_03 = 0.0f;
+  float ami = 0.0f;
+
+  void onStart() override;
+  void onUpdate() override;
+};

@@ -1,0 +1,73 @@
+#include "level_objects/Rot_01.h"
+
+#include "level_objects/Hazard.h"
+#include "level_objects/Rot.h"
+#include "platform/loop/Engine.h"
+#include "platform/math/Math.h"
+#include "platform/object/Scene.h"
+#include "platform/object/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "player/Player.h"
+
+namespace {
+
+// Both limits are compared in double precision against the 32-bit level, as the bar has
+// always done; the drain itself stays in 32 bits.
+constexpr double kDrainFloor = 0.1;
+constexpr double kFreezesBelow = 0.2;
+constexpr float kDrainPerStep = 0.04f;
+
+void wear(fb::SceneObject& piece, const fb::Material& look) {
+  if (auto* renderer = piece.getComponent<fb::MeshRenderer>()) renderer->material = look;
+}
+
+void turnOff(const fb::Ref<fb::MeshRenderer>& renderer) {
+  if (renderer) renderer->setEnabled(false);
+}
+
+}  // namespace
+
+void Rot_01::onUpdate() {
+  if (!rot || !(static_cast<double>(rot->ami) < kFreezesBelow) || once) return;
+  if (nog) wear(nog->object(), mat);
+  wear(object(), mat);
+  rot->rotate = false;
+  sur = true;
+  once = true;
+}
+
+void Rot_01::onTriggerStay(fb::Collider& other) {
+  if (!other.object().compareTag("Lazar") || !rot) return;
+  if (static_cast<double>(rot->ami) > kDrainFloor) rot->ami -= kDrainPerStep;
+}
+
+void Rot_01::onTriggerBegin(fb::Collider& other) {
+  Player* player = Hazard::PlayerOf(other);
+  if (!player) return;
+  if (sur) {
+    if (!once_dude) Shatter();
+    return;
+  }
+  if (die_once) return;
+  // One death per bar: the partner piece goes harmless along with this one.
+  if (nog) nog->die_once = true;
+  ShowPieces(false);
+  Hazard::BeginDeath(*player, Hazard::StateWrite::Direct);
+  die_once = true;
+  Hazard::EndDeath(*player);
+}
+
+void Rot_01::Shatter() {
+  Hazard::Pulse(HapticKind::LightImpact);
+  ShowPieces(true);
+  if (end_part) scene().instantiate(*end_part.root, object().position(), fb::identityRotation());
+  turnOff(gg_01);
+  turnOff(gg_02);
+  turnOff(gg_03);
+  once_dude = true;
+}
+
+void Rot_01::ShowPieces(bool shown) {
+  if (but_01) but_01->setActive(shown);
+  if (but_02) but_02->setActive(shown);
+}

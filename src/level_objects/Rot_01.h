@@ -1,0 +1,40 @@
+#pragma once
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/object/Component.h"
+#include "platform/object/Prefab.h"
+#include "platform/object/Ref.h"
+
+namespace fb {
+class Collider;
+class SceneObject;
+}  // namespace fb
+class Rot;
+
+// A piece of a Rot bar. The beam on it lowers the bar's shared freeze level; cold enough,
+// the bar stops and takes the frozen look. A turning bar kills the character, a frozen one
+// shatters once when the character runs into it.
+class Rot_01 : public fb::Component {
+ public:
+  fb::Prefab end_part;
+  fb::Material mat;
+  fb::Ref<Rot> rot;
+  fb::Ref<Rot_01> nog;
+  fb::Ref<fb::MeshRenderer> gg_01;
+  fb::Ref<fb::MeshRenderer> gg_02;
+  fb::Ref<fb::MeshRenderer> gg_03;
+  fb::Ref<fb::SceneObject> but_01;
+  fb::Ref<fb::SceneObject> but_02;
+  bool once_dude = false;
+
+  void onUpdate() override;
+  void onTriggerBegin(fb::Collider& other) override;
+  void onTriggerStay(fb::Collider& other) override;
+
+ private:
+  void Shatter();
+  void ShowPieces(bool shown);
+
+  bool sur = false;
+  bool die_once = false;
+  bool once = false;
+};

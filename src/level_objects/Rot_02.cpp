@@ -1,0 +1,10 @@
+#include "level_objects/Rot_02.h"
+
+#include "platform/math/Math.h"
+#include "platform/object/SceneObject.h"
+
+void Rot_02::onUpdate() {
+  if (!rotate) return;
+  fb::SceneObject& bar = object();
+  bar.setLocalRotation(bar.localRotation() * fb::angleAxis(speed_rotate, fb::Vec3(0.0f, 1.0f, 0.0f)));
+}

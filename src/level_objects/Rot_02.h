@@ -1,0 +1,12 @@
+#pragma once
+#include "platform/object/Component.h"
+
+// Turns a bar about its own y axis by a fixed number of degrees per frame until one of its
+// Rot_03 pieces freezes.
+class Rot_02 : public fb::Component {
+ public:
+  bool rotate = false;
+  float speed_rotate = 0.0f;
+
+  void onUpdate() override;
+};

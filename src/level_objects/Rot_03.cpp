@@ -1,0 +1,61 @@
+#include "level_objects/Rot_03.h"
+
+#include "level_objects/Hazard.h"
+#include "level_objects/Rot_02.h"
+#include "platform/loop/Engine.h"
+#include "platform/math/Math.h"
+#include "platform/object/Scene.h"
+#include "platform/object/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "player/Player.h"
+
+namespace {
+
+// Compared in double precision against the 32-bit level, like the Rot pieces.
+constexpr double kDrainFloor = 0.1;
+constexpr double kFreezesBelow = 0.2;
+constexpr float kDrainPerStep = 0.04f;
+
+void turnOff(const fb::Ref<fb::MeshRenderer>& renderer) {
+  if (renderer) renderer->setEnabled(false);
+}
+
+}  // namespace
+
+void Rot_03::onUpdate() {
+  if (!(static_cast<double>(ami) < kFreezesBelow) || once) return;
+  if (auto* own = object().getComponent<fb::MeshRenderer>()) own->material = mat;
+  if (gg) gg->material = mat;
+  if (rot) rot->rotate = false;
+  once = true;
+  sur = true;
+}
+
+void Rot_03::onTriggerStay(fb::Collider& other) {
+  if (!other.object().compareTag("Lazar")) return;
+  if (static_cast<double>(ami) > kDrainFloor) ami -= kDrainPerStep;
+}
+
+void Rot_03::onTriggerBegin(fb::Collider& other) {
+  Player* player = Hazard::PlayerOf(other);
+  if (!player) return;
+  if (sur) {
+    Shatter();
+    return;
+  }
+  if (die_once) return;
+  if (mos) mos->setActive(false);
+  Hazard::BeginDeath(*player, Hazard::StateWrite::Direct);
+  die_once = true;
+  Hazard::EndDeath(*player);
+}
+
+void Rot_03::Shatter() {
+  // Unlike the Rot pieces this repeats at every contact: the effect and the shards again.
+  if (end_part) scene().instantiate(*end_part.root, object().position(), fb::identityRotation());
+  turnOff(gg);
+  turnOff(gg_01);
+  turnOff(gg_02);
+  turnOff(gg_03);
+  if (mos) mos->setActive(true);
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/object/Component.h"
+#include "platform/object/Ref.h"
+
+namespace fb {
+struct Collision;
+}
+class Box_Target_02;
+
+// A barrier in front of a standing box: it holds the runner until the box is cold enough,
+// then lets it through for good.
+class Tip : public fb::Component {
+ public:
+  fb::Ref<Box_Target_02> box_Target;
+
+  void onUpdate() override;
+  void onCollisionBegin(const fb::Collision& contact) override;
+
+ private:
+  bool once = false;
+};

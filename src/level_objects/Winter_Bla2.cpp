@@ -1,0 +1,25 @@
+#include "level_objects/Winter_Bla2.h"
+
+#include "level_objects/Box_Target.h"
+#include "platform/loop/Engine.h"
+#include "platform/math/Math.h"
+#include "platform/object/Scene.h"
+#include "platform/object/SceneObject.h"
+
+void Winter_Bla2::onUpdate() {
+  desTimer += engine().time().deltaTime();
+  if (DesDuration <= desTimer && !once) Respawn();
+}
+
+void Winter_Bla2::Respawn() {
+  fb::SceneObject* group =
+      winter ? scene().instantiate(*winter.root, object().position(), fb::identityRotation()) : nullptr;
+  if (Box_Target* box = group ? group->getComponentInChildren<Box_Target>(true) : nullptr) {
+    if (last_move) box->object().setPosition(last_move->position());
+    // From rest, so the fresh box eases in instead of appearing at full speed.
+    box->new_cube = true;
+    box->speed = 0.0f;
+  }
+  if (last_winter) last_winter->setActive(false);
+  once = true;
+}
