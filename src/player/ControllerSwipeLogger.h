@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/object/Component.h"
+#include "player/ControllerSwipeDetector.h"
+
+// Writes every swipe to the log, from its creation until it is first hidden.
+class ControllerSwipeLogger : public fb::Component {
+ public:
+  void onCreate() override;
+  void onHide() override;
+  void onDestroy() override;
+
+ private:
+  void SwipeDetect(SwipeData data);
+  void Unsubscribe();
+
+  uint64_t token = 0;
+};

@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/object/Component.h"
+#include "platform/object/Ref.h"
+
+class Player;
+
+// Carries its object forward along its own axis while a run is played, at the speed the
+// character's flags call for: carried by lava, blocked, skating, firing or running.
+class Movement : public fb::Component {
+ public:
+  float speed = 0.0f;
+  int run_speed = 0;
+  int mos_speed_01 = 0;
+  fb::Ref<Player> player;
+  float lava_speed = 0.0f;
+
+  void onUpdate() override;
+
+ private:
+  // Units per second for the flags as they stand now; the first match wins.
+  float ChooseSpeed() const;
+};

@@ -1,0 +1,167 @@
+#include "player/Player.h"
+
+#include <algorithm>
+
+#include "core/GameManager.h"
+#include "platform/graphics/FollowCamera.h"
+#include "platform/loop/Engine.h"
+#include "platform/object/Scene.h"
+#include "platform/object/SceneObject.h"
+#include "platform/physics/Collider.h"
+
+namespace {
+
+// The gauge moves by a fixed amount per frame, not per second: a slower device fires for
+// more seconds on a full gauge, exactly as the game has always played.
+constexpr float kGaugeStep = 0.01f;
+constexpr double kLaserLinger = 1.0;
+
+}  // namespace
+
+void Player::onUpdate() {
+  ShowGauge();
+  CountMorgoh();
+  GameManager* game = GameManager::Instance();
+  if (!game || !game->CheckState(GameState::Play)) return;
+  if (once_bla) {
+    HandleInput();
+    return;
+  }
+  // Input waits for the frame after the first one in Play, so the touch that started the
+  // run does not also count as a touch on the laser.
+  SetAnimatorBool("start", true);
+  once_bla = true;
+}
+
+void Player::ShowGauge() {
+  if (balance_image) balance_image->fillAmount = shoot_bal;
+}
+
+void Player::CountMorgoh() {
+  if (!morgoh) return;
+  desTimer += engine().time().deltaTime();
+  if (desTimer >= DesDuration) {
+    desTimer = 0.0f;
+    morgoh = false;
+  }
+}
+
+void Player::HandleInput() {
+  const fb::Input& input = engine().input();
+  if (input.pressed()) {
+    shoot = false;
+    Disable_Lazer();
+  }
+  if (input.held()) shoot_bal = std::min(shoot_bal + kGaugeStep, 1.0f);
+  if (input.released() && !Roll && allowshoot) {
+    shoot = true;
+    Enable_Lazer();
+  }
+  if (shoot && !mos_01) {
+    if (allowshoot) shoot_bal -= kGaugeStep;
+    if (shoot_bal < 0.0f) {
+      allowshoot = false;
+      Disable_Lazer();
+    }
+  }
+  if (allowshoot) return;
+  // Locked out: the gauge refills on its own and the warning stays up until it is full.
+  if (balance_image) balance_image->sprite = low_balance;
+  if (danger) danger->setActive(true);
+  shoot_bal = std::min(shoot_bal + kGaugeStep, 1.0f);
+  if (shoot_bal != 1.0f) return;
+  if (danger) danger->setActive(false);
+  if (balance_image) balance_image->sprite = normal_balance;
+  allowshoot = true;
+  if (shoot) Enable_Lazer();
+}
+
+void Player::Enable_Lazer() {
+  engine().log().info("hello");
+  if (mos_01) return;
+  if (lazer) lazer->setActive(true);
+  if (Instance) scene().destroyNow(*Instance);
+  if (Prefab) {
+    const fb::SceneObject& original = *Prefab.root;
+    const fb::Vec3 at = FirePoint ? FirePoint->position() : object().position();
+    fb::SceneObject* copy = scene().instantiate(original, at, original.rotation());
+    Instance = copy;
+    // The beam travels and turns with the character.
+    if (copy) copy->setParent(&object(), true);
+    LaserScript = copy ? copy->getComponentInChildren<fb::LaserBeam>(true) : nullptr;
+  }
+  SetAnimatorBool("shooting", true);
+}
+
+void Player::Disable_Lazer() {
+  SetAnimatorBool("shooting", false);
+  if (LaserScript) LaserScript->prepareToDisable();
+  QuenchBeam();
+  if (Instance) scene().destroy(*Instance, kLaserLinger);
+  if (lazer) lazer->setActive(false);
+}
+
+namespace {
+
+void switchOffColliders(fb::SceneObject& object) {
+  for (const auto& c : object.components())
+    if (auto* collider = dynamic_cast<fb::Collider*>(c.get())) collider->setEnabled(false);
+  for (fb::SceneObject* child : object.children()) switchOffColliders(*child);
+}
+
+}  // namespace
+
+void Player::QuenchBeam() {
+  if (Instance) switchOffColliders(*Instance);
+}
+
+void Player::onCollisionBegin(const fb::Collision& contact) {
+  const fb::SceneObject& other = contact.object();
+  if (other.compareTag("Mos")) StartSkating();
+  if (other.compareTag("Ground")) {
+    mos = false;
+    Roll = false;
+  }
+  if ((other.compareTag("Rock") || other.compareTag("Lava_Die")) && !die_once) Die();
+}
+
+void Player::onTriggerBegin(fb::Collider& other) {
+  if (other.object().compareTag("Mos")) StartSkating();
+}
+
+void Player::StartSkating() {
+  mos_01 = true;
+  SetAnimatorBool("shooting", false);
+  SetAnimatorBool("skate", true);
+  if (LaserScript) LaserScript->prepareToDisable();
+  QuenchBeam();
+  if (Instance) scene().destroy(*Instance, kLaserLinger);
+  if (lazer) lazer->setActive(false);
+  Roll = true;
+}
+
+void Player::Die() {
+  GameManager* game = GameManager::Instance();
+  if (skin) skin->setEnabled(false);
+  if (game) game->gameState = GameState::GameOver;
+  finish = true;
+  fb::SceneObject* body = nullptr;
+  if (ragdoll) body = scene().instantiate(*ragdoll.root, object().position(), fb::identityRotation());
+  if (game && game->camera_dude && body) {
+    if (auto* rig = game->camera_dude->getComponent<fb::FollowCamera>()) rig->setFollow(body);
+  }
+  if (game && game->tapticManager) game->tapticManager->Impact(HapticKind::Failure, 0.0f, 1);
+  engine().log().info("Hyptic Failure");
+  if (game && game->panelManager) {
+    game->panelManager->ChangeState(Panels::HUDPanel, false, 0.0f);
+    game->panelManager->ChangeState(Panels::GameOverPanel, true, 0.0f);
+  }
+  if (lazer_beam) lazer_beam->setActive(false);
+  die_once = true;
+  die = true;
+  if (canvas) canvas->setActive(false);
+}
+
+void Player::SetAnimatorBool(const char* name, bool value) {
+  if (my_Animator) my_Animator->setBool(name, value);
+}

@@ -1,0 +1,76 @@
+#pragma once
+#include <string>
+
+#include "platform/anim/Animator.h"
+#include "platform/graphics/LaserBeam.h"
+#include "platform/graphics/RendererGroup.h"
+#include "platform/object/Component.h"
+#include "platform/object/Prefab.h"
+#include "platform/object/Ref.h"
+#include "platform/ui/Image.h"
+
+namespace fb {
+class Collider;
+class SceneObject;
+struct Collision;
+}  // namespace fb
+
+// The running character: fires the freezing laser while the finger is off the screen,
+// drains and refills the energy gauge, skates, lands and dies on what it touches. Level
+// objects, the forward movement and the drag controller read and write its flags directly.
+class Player : public fb::Component {
+ public:
+  fb::Ref<fb::Animator> my_Animator;
+  fb::Ref<fb::SceneObject> myParent;
+  fb::Ref<fb::SceneObject> FirePoint;
+  fb::Prefab Prefab;
+  fb::Ref<fb::SceneObject> Instance;
+  fb::Ref<fb::LaserBeam> LaserScript;
+  fb::Ref<fb::SceneObject> lazer;
+  bool shoot = false;
+  bool mos = false;
+  bool mos_01 = false;
+  bool Move = false;
+  bool Roll = false;
+  fb::Ref<fb::SceneObject> winter_pos;
+  fb::Ref<fb::SceneObject> Gazar_Dude;
+  fb::Ref<fb::RendererGroup> skin;
+  fb::Prefab ragdoll;
+  fb::Ref<fb::SceneObject> skin_01;
+  bool finish = false;
+  bool die = false;
+  fb::Ref<fb::SceneObject> lazer_beam;
+  fb::Ref<fb::SceneObject> die_cube;
+  bool morgoh = false;
+  float DesDuration = 0.0f;
+  bool allowshoot = true;
+  float shoot_bal = 1.0f;
+  fb::Ref<fb::Image> balance_image;
+  std::string low_balance;
+  std::string normal_balance;
+  fb::Ref<fb::SceneObject> danger;
+  fb::Ref<fb::SceneObject> canvas;
+  bool lava = false;
+
+  void Enable_Lazer();
+  void Disable_Lazer();
+
+  void onUpdate() override;
+  void onCollisionBegin(const fb::Collision& contact) override;
+  void onTriggerBegin(fb::Collider& other) override;
+
+ private:
+  void ShowGauge();
+  void CountMorgoh();
+  void HandleInput();
+  void StartSkating();
+  void Die();
+  // The dying copy only lingers to fade out; its colliders stop at once, so the beam stops
+  // freezing what it touched the moment the player stops firing.
+  void QuenchBeam();
+  void SetAnimatorBool(const char* name, bool value);
+
+  bool die_once = false;
+  bool once_bla = false;
+  float desTimer = 0.0f;
+};
