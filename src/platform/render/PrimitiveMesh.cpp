@@ -1,0 +1,217 @@
+#include "platform/render/PrimitiveMesh.h"
+
+#include <cmath>
+
+namespace fb {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr int kRoundSegments = 32;
+
+// A point of the profile that is turned about the Y axis to make round primitives.
+struct ProfilePoint {
+  float radius;
+  float y;
+  float normalRadial;
+  float normalY;
+  float v;
+};
+
+std::uint16_t vertexCount(const MeshData& mesh) { return static_cast<std::uint16_t>(mesh.vertices.size()); }
+
+// Appends a flat quad; the two triangles are wound to face along `normal`.
+void addQuad(MeshData& mesh, const glm::vec3 (&corners)[4], const glm::vec3& normal) {
+  static constexpr glm::vec2 kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  const std::uint16_t base = vertexCount(mesh);
+  for (int i = 0; i < 4; ++i) {
+    mesh.vertices.push_back({corners[i], normal, kUv[i]});
+  }
+  const glm::vec3 turn = glm::cross(corners[1] - corners[0], corners[2] - corners[0]);
+  const bool alongNormal = glm::dot(turn, normal) > 0.0f;
+  const std::uint16_t order[6] = {0, 1, 2, 0, 2, 3};
+  const std::uint16_t reversed[6] = {0, 2, 1, 0, 3, 2};
+  for (std::uint16_t i : alongNormal ? order : reversed) {
+    mesh.indices.push_back(static_cast<std::uint16_t>(base + i));
+  }
+}
+
+// Turns the profile (listed from bottom to top) about Y. Going up the profile and then
+// round in the direction of increasing angle keeps the outward side on the right hand.
+void addRevolution(MeshData& mesh, const ProfilePoint* profile, int count) {
+  const std::uint16_t base = vertexCount(mesh);
+  for (int j = 0; j < count; ++j) {
+    const ProfilePoint& p = profile[j];
+    for (int i = 0; i <= kRoundSegments; ++i) {
+      const float u = static_cast<float>(i) / kRoundSegments;
+      const float angle = u * 2.0f * kPi;
+      const float c = std::cos(angle);
+      const float s = std::sin(angle);
+      const glm::vec3 position{p.radius * c, p.y, p.radius * s};
+      const glm::vec3 normal = glm::normalize(glm::vec3{p.normalRadial * c, p.normalY, p.normalRadial * s});
+      mesh.vertices.push_back({position, normal, {1.0f - u, p.v}});
+    }
+  }
+  const int stride = kRoundSegments + 1;
+  for (int j = 0; j + 1 < count; ++j) {
+    for (int i = 0; i < kRoundSegments; ++i) {
+      const auto at = [&](int ring, int column) { return static_cast<std::uint16_t>(base + ring * stride + column); };
+      const std::uint16_t a = at(j, i);
+      const std::uint16_t b = at(j + 1, i);
+      const std::uint16_t c = at(j + 1, i + 1);
+      const std::uint16_t d = at(j, i + 1);
+      mesh.indices.insert(mesh.indices.end(), {a, b, c, a, c, d});
+    }
+  }
+}
+
+// A flat round cap at height y, facing up or down.
+void addDisc(MeshData& mesh, float y, float radius, bool facingUp) {
+  const std::uint16_t centre = vertexCount(mesh);
+  const glm::vec3 normal{0.0f, facingUp ? 1.0f : -1.0f, 0.0f};
+  mesh.vertices.push_back({{0.0f, y, 0.0f}, normal, {0.5f, 0.5f}});
+  for (int i = 0; i <= kRoundSegments; ++i) {
+    const float angle = static_cast<float>(i) / kRoundSegments * 2.0f * kPi;
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    mesh.vertices.push_back({{radius * c, y, radius * s}, normal, {0.5f + 0.5f * c, 0.5f + 0.5f * s}});
+  }
+  for (int i = 0; i < kRoundSegments; ++i) {
+    const auto rim = static_cast<std::uint16_t>(centre + 1 + i);
+    const auto next = static_cast<std::uint16_t>(rim + 1);
+    if (facingUp) {
+      mesh.indices.insert(mesh.indices.end(), {centre, next, rim});
+    } else {
+      mesh.indices.insert(mesh.indices.end(), {centre, rim, next});
+    }
+  }
+}
+
+// Quarter circle of a hemisphere from its pole to its equator, or back; `lower` picks
+// the bottom one. Points run upwards either way.
+void appendHemisphere(std::vector<ProfilePoint>& out, float radius, float centreY, bool lower, float vFrom, float vTo) {
+  constexpr int kSteps = 8;
+  for (int k = 0; k <= kSteps; ++k) {
+    const float t = static_cast<float>(k) / kSteps;
+    // Angle from the equator: -90 degrees at the bottom pole, +90 at the top pole.
+    const float angle = lower ? (-0.5f * kPi + t * 0.5f * kPi) : (t * 0.5f * kPi);
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    out.push_back({radius * c, centreY + radius * s, c, s, vFrom + (vTo - vFrom) * t});
+  }
+}
+
+MeshData buildCube() {
+  MeshData mesh;
+  const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (const glm::vec3& n : normals) {
+    const glm::vec3 u = std::fabs(n.y) > 0.5f ? glm::vec3{1, 0, 0} : glm::vec3{0, 1, 0};
+    const glm::vec3 v = glm::cross(n, u);
+    const glm::vec3 c = n * 0.5f;
+    const glm::vec3 corners[4] = {c - 0.5f * u - 0.5f * v, c + 0.5f * u - 0.5f * v, c + 0.5f * u + 0.5f * v,
+                                  c - 0.5f * u + 0.5f * v};
+    addQuad(mesh, corners, n);
+  }
+  return mesh;
+}
+
+MeshData buildSphere() {
+  MeshData mesh;
+  std::vector<ProfilePoint> profile;
+  constexpr int kRings = 16;
+  for (int k = 0; k <= kRings; ++k) {
+    const float t = static_cast<float>(k) / kRings;
+    const float angle = -0.5f * kPi + t * kPi;
+    profile.push_back({0.5f * std::cos(angle), 0.5f * std::sin(angle), std::cos(angle), std::sin(angle), t});
+  }
+  addRevolution(mesh, profile.data(), static_cast<int>(profile.size()));
+  return mesh;
+}
+
+MeshData buildCapsule() {
+  MeshData mesh;
+  std::vector<ProfilePoint> profile;
+  appendHemisphere(profile, 0.5f, -0.5f, true, 0.0f, 0.25f);
+  appendHemisphere(profile, 0.5f, 0.5f, false, 0.75f, 1.0f);
+  addRevolution(mesh, profile.data(), static_cast<int>(profile.size()));
+  return mesh;
+}
+
+MeshData buildCylinder() {
+  MeshData mesh;
+  const ProfilePoint side[2] = {{0.5f, -1.0f, 1.0f, 0.0f, 0.0f}, {0.5f, 1.0f, 1.0f, 0.0f, 1.0f}};
+  addRevolution(mesh, side, 2);
+  addDisc(mesh, 1.0f, 0.5f, true);
+  addDisc(mesh, -1.0f, 0.5f, false);
+  return mesh;
+}
+
+MeshData buildPlane() {
+  // Divided 10 x 10, so that light and fog worked out at the corners follow a long track.
+  // UV u runs along +X and v along +Z, so a texture scrolls forward with the track.
+  constexpr int kCells = 10;
+  MeshData mesh;
+  for (int j = 0; j <= kCells; ++j) {
+    for (int i = 0; i <= kCells; ++i) {
+      const float u = static_cast<float>(i) / kCells;
+      const float v = static_cast<float>(j) / kCells;
+      mesh.vertices.push_back({{10.0f * u - 5.0f, 0.0f, 10.0f * v - 5.0f}, {0.0f, 1.0f, 0.0f}, {u, v}});
+    }
+  }
+  for (int j = 0; j < kCells; ++j) {
+    for (int i = 0; i < kCells; ++i) {
+      const auto at = [](int x, int z) { return static_cast<std::uint16_t>(z * (kCells + 1) + x); };
+      const std::uint16_t a = at(i, j);
+      const std::uint16_t b = at(i + 1, j);
+      const std::uint16_t c = at(i + 1, j + 1);
+      const std::uint16_t d = at(i, j + 1);
+      // +X then +Z turns about -Y; facing up needs the other way round.
+      mesh.indices.insert(mesh.indices.end(), {a, c, b, a, d, c});
+    }
+  }
+  return mesh;
+}
+
+MeshData buildQuad() {
+  MeshData mesh;
+  const glm::vec3 corners[4] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
+  addQuad(mesh, corners, {0, 0, -1});
+  return mesh;
+}
+
+}  // namespace
+
+MeshData PrimitiveMesh::build(Primitive primitive) {
+  switch (primitive) {
+    case Primitive::Cube:
+      return buildCube();
+    case Primitive::Sphere:
+      return buildSphere();
+    case Primitive::Capsule:
+      return buildCapsule();
+    case Primitive::Cylinder:
+      return buildCylinder();
+    case Primitive::Plane:
+      return buildPlane();
+    case Primitive::Quad:
+      return buildQuad();
+  }
+  return buildCube();
+}
+
+glm::vec3 PrimitiveMesh::halfExtents(Primitive primitive) {
+  switch (primitive) {
+    case Primitive::Cube:
+    case Primitive::Sphere:
+      return {0.5f, 0.5f, 0.5f};
+    case Primitive::Capsule:
+    case Primitive::Cylinder:
+      return {0.5f, 1.0f, 0.5f};
+    case Primitive::Plane:
+      return {5.0f, 0.0f, 5.0f};
+    case Primitive::Quad:
+      return {0.5f, 0.5f, 0.0f};
+  }
+  return {0.5f, 0.5f, 0.5f};
+}
+
+}  // namespace fb

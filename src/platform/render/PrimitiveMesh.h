@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/render/MeshData.h"
+#include "platform/render/RenderFrame.h"
+
+namespace fb {
+
+// Geometry of the built-in primitives, sized like the scene data expects them:
+// cube and sphere 1 across; capsule and cylinder 1 across and 2 tall along Y;
+// plane 10 x 10 on XZ facing +Y; quad 1 x 1 on XY facing -Z (towards an unrotated camera).
+class PrimitiveMesh {
+ public:
+  static MeshData build(Primitive primitive);
+  // Half size of the primitive's bounding box in its own space.
+  static glm::vec3 halfExtents(Primitive primitive);
+};
+
+}  // namespace fb

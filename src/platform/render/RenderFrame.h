@@ -1,0 +1,144 @@
+#pragma once
+
+// The frame description: everything the renderer draws in one frame, as plain data.
+//
+// The caller owns one RenderFrame and refills it every frame. To keep a warm frame free
+// of allocations, resize the vectors to the counts needed and overwrite the elements in
+// place instead of clearing and pushing new ones: strings and vectors keep their capacity.
+//
+// World axes follow the scene data: +X right, +Y up, +Z forward. An unrotated camera looks
+// along +Z with +X on the right of the screen.
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <vector>
+
+namespace fb {
+
+enum class Primitive : std::uint8_t { Cube, Sphere, Capsule, Cylinder, Plane, Quad };
+inline constexpr int kPrimitiveCount = 6;
+
+// Textures made in code at start-up. They are light and tileable so that the material
+// colour tints them; Lava and Ice carry their own colours and are best used with white.
+enum class ProceduralTexture : std::uint8_t { None, Lava, Ice, Stripes, Checker };
+inline constexpr int kProceduralTextureCount = 5;
+
+struct Camera {
+  glm::vec3 position{0.0f, 3.0f, -6.0f};
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  float verticalFovDegrees = 60.0f;
+  float nearPlane = 0.1f;
+  float farPlane = 200.0f;
+};
+
+struct DirectionalLight {
+  // The direction the light travels in, from the sun towards the scene.
+  glm::vec3 direction{-0.35f, -0.85f, 0.4f};
+  glm::vec3 color{0.9f, 0.86f, 0.8f};
+  glm::vec3 ambient{0.4f, 0.44f, 0.52f};
+};
+
+struct Sky {
+  glm::vec3 top{0.36f, 0.62f, 0.95f};
+  // Also the horizon, and the colour that distant things fade into.
+  glm::vec3 bottom{0.82f, 0.91f, 0.98f};
+  // Distance fog in world units; fogEnd <= fogStart switches it off.
+  float fogStart = 60.0f;
+  float fogEnd = 180.0f;
+};
+
+struct MaterialData {
+  glm::vec4 color{1.0f};  // alpha below 1 draws the item as transparent
+  ProceduralTexture texture = ProceduralTexture::None;
+  glm::vec2 textureOffset{0.0f};
+  glm::vec2 textureScale{1.0f};
+  glm::vec3 emissive{0.0f};
+  // 0..1: how much of the frozen look covers the surface (ice tint, frost, icy shine).
+  float frost = 0.0f;
+};
+
+struct MeshItem {
+  Primitive mesh = Primitive::Cube;
+  glm::mat4 model{1.0f};
+  MaterialData material;
+  bool castsBlobShadow = false;
+  // World height of the ground that the blob shadow falls on.
+  float shadowGroundY = 0.0f;
+};
+
+struct BeamItem {
+  glm::vec3 start{0.0f};
+  glm::vec3 direction{0.0f, 0.0f, 1.0f};
+  float length = 10.0f;
+  float width = 0.25f;
+  // 1 is a full beam; lower values shrink and dim it (a beam that is switching off).
+  float intensity = 1.0f;
+  glm::vec3 color{0.45f, 0.85f, 1.0f};
+};
+
+struct ParticleItem {
+  glm::vec3 position{0.0f};
+  float size = 0.2f;  // diameter in world units
+  glm::vec4 color{1.0f};
+};
+
+enum class FillMethod : std::uint8_t { None, Horizontal, Vertical, Radial360 };
+
+// Where a fill starts. Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
+// Radial360: 0 bottom, 1 right, 2 top, 3 left.
+using FillOrigin = int;
+
+// Rectangles are in screen pixels with y up: (x, y) is the lower-left corner.
+struct UiRect {
+  float x = 0.0f;
+  float y = 0.0f;
+  float w = 0.0f;
+  float h = 0.0f;
+};
+
+struct UiQuad {
+  UiRect rect;
+  glm::vec4 color{1.0f};
+  std::string picture;  // empty: a plain coloured rectangle
+  FillMethod fillMethod = FillMethod::None;
+  float fillAmount = 1.0f;
+  FillOrigin fillOrigin = 0;
+  bool fillClockwise = true;
+  float cornerRadius = 0.0f;  // pixels; half the smaller side makes a circle
+};
+
+enum class TextAlignH : std::uint8_t { Left, Center, Right };
+enum class TextAlignV : std::uint8_t { Top, Middle, Bottom };
+
+struct UiText {
+  std::string text;  // UTF-8; '\n' breaks lines, long lines wrap at spaces
+  UiRect rect;
+  float fontSize = 32.0f;  // pixels
+  glm::vec4 color{1.0f};
+  TextAlignH alignH = TextAlignH::Left;
+  TextAlignV alignV = TextAlignV::Top;
+};
+
+enum class UiItemKind : std::uint8_t { Quad, Text };
+
+// One interface element; the list is drawn in order, later items on top.
+struct UiItem {
+  UiItemKind kind = UiItemKind::Quad;
+  UiQuad quad;  // used when kind is Quad
+  UiText text;  // used when kind is Text
+};
+
+struct RenderFrame {
+  Camera camera;
+  DirectionalLight light;
+  Sky sky;
+  float time = 0.0f;  // seconds; drives the beam flicker
+  std::vector<MeshItem> meshes;
+  std::vector<BeamItem> beams;
+  std::vector<ParticleItem> particles;
+  std::vector<UiItem> ui;
+};
+
+}  // namespace fb

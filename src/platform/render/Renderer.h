@@ -1,0 +1,174 @@
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/render/FontAtlas.h"
+#include "platform/render/GpuBuffer.h"
+#include "platform/render/GpuMesh.h"
+#include "platform/render/MeshQueue.h"
+#include "platform/render/PictureLibrary.h"
+#include "platform/render/RenderFrame.h"
+#include "platform/render/RenderStats.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/ShaderProgram.h"
+#include "platform/render/StatsOverlay.h"
+#include "platform/render/TextLayout.h"
+#include "platform/render/Texture2D.h"
+#include "platform/render/UiBatchBuilder.h"
+#include "platform/render/VertexArray.h"
+
+namespace fb {
+
+struct RendererDef {
+  std::string fontPath;  // DejaVuSans.ttf, copied beside the game's data by the build
+  // Multisampling of the frame; 0 draws without it, and it is lowered to what the GPU
+  // offers. Automatic means 4 on a graphics card and none on a software rasteriser, where
+  // it would cost more than half the frame rate.
+  static constexpr int kAutomaticSamples = -1;
+  int samples = kAutomaticSamples;
+};
+
+// Draws a RenderFrame with OpenGL 3.3 core (and nothing that WebGL 2 lacks). Needs the
+// window's context to be current from init to destruction: destroy it before the window.
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Compiles the shaders and builds the meshes, textures and font atlas. On failure
+  // returns false and lastError() says what is missing.
+  bool init(const RendererDef& def);
+  void shutdown();
+  bool ready() const { return ready_; }
+  // The multisampling in use.
+  int samples() const { return samples_; }
+
+  // Draws the frame and puts it in the window's back buffer; the caller swaps.
+  void draw(const RenderFrame& frame, int framebufferWidth, int framebufferHeight);
+  // Writes what the last draw produced as a PNG. Call it after draw and before the swap,
+  // while the frame is still in the back buffer.
+  bool saveScreenshot(const std::string& path);
+
+  const RenderStats& stats() const { return stats_; }
+  void setStatsOverlayVisible(bool visible) { overlayVisible_ = visible; }
+  bool statsOverlayVisible() const { return overlayVisible_; }
+
+  // Pictures for interface quads: RGBA pixels, top row first.
+  bool registerPicture(const std::string& name, int width, int height, const std::uint8_t* rgba);
+  bool loadPicture(const std::string& name, const std::string& pngPath);
+  std::optional<glm::ivec2> pictureSize(const std::string& name) const;
+
+  // Size text would take, in pixels; wrapWidth <= 0 never wraps.
+  glm::vec2 measureText(std::string_view text, float fontSize, float wrapWidth = 0.0f);
+
+  const std::string& lastError() const { return error_; }
+
+ private:
+  struct MeshUniforms {
+    int viewProjection, albedo, ice, textured, lightDirection, lightColor, ambient, cameraPosition, fogColor, fogRange;
+  };
+  struct SkyUniforms {
+    int inverseViewProjection, cameraPosition, top, bottom, sunDirection, sunColor, grid;
+  };
+  struct BeamVertex {
+    glm::vec3 position;
+    glm::vec4 coord;
+    glm::vec4 color;
+  };
+  struct SpriteVertex {
+    glm::vec3 position;
+    glm::vec2 local;  // -1..1 across the quad
+    glm::vec4 color;
+  };
+  struct ParticleOrder {
+    float depth;
+    int index;
+  };
+  struct View {
+    glm::mat4 viewProjection;
+    glm::vec3 position, forward, right, up;
+  };
+
+  bool fail(const std::string& message);
+  bool buildPrograms();
+  void buildGeometry();
+  bool buildTextures();
+  View makeView(const Camera& camera, int width, int height) const;
+
+  void prepareShadows();
+  void prepareParticles(const RenderFrame& frame, const View& view);
+  static void addSprite(std::vector<SpriteVertex>& out, const glm::vec3& centre, const glm::vec3& right,
+                        const glm::vec3& up, const glm::vec4& color);
+  void prepareBeams(const RenderFrame& frame, const View& view);
+  void prepareInterface(const RenderFrame& frame, int height);
+  void addOverlay(int height);
+
+  void drawMeshes(const RenderFrame& frame, const View& view);
+  void drawBatches(const std::vector<MeshBatch>& batches);
+  void drawSky(const RenderFrame& frame, const View& view);
+  void drawShadows(const View& view);
+  void drawParticles(const View& view);
+  void drawBeams(const RenderFrame& frame, const View& view);
+  void drawInterface(int width, int height);
+  unsigned pictureTexture(const std::string& name);
+
+  bool ready_ = false;
+  bool overlayVisible_ = false;
+  int samples_ = 0;
+  std::string error_;
+  RenderStats stats_;
+  StatsOverlay overlay_;
+  UiQuad overlayPanel_;
+  UiText overlayText_;
+
+  FontAtlas font_;
+  TextLayout layout_;
+  MeshQueue queue_;
+  UiBatchBuilder interface_;
+  PictureLibrary pictures_;
+  std::unordered_set<std::string> reportedPictures_;
+  RenderTarget target_;
+
+  ShaderProgram meshProgram_;
+  ShaderProgram skyProgram_;
+  ShaderProgram shadowProgram_;
+  ShaderProgram particleProgram_;
+  ShaderProgram beamProgram_;
+  ShaderProgram uiProgram_;
+  MeshUniforms meshUniforms_{};
+  SkyUniforms skyUniforms_{};
+  int particleViewProjection_ = -1;
+  int shadowViewProjection_ = -1;
+  int beamViewProjection_ = -1;
+  int beamTime_ = -1;
+  int uiScreenSize_ = -1;
+
+  GpuMesh meshes_[kPrimitiveCount];
+  Texture2D textures_[kProceduralTextureCount];
+  Texture2D fontTexture_;
+  GpuBuffer instanceBuffer_;
+  GpuBuffer shadowBuffer_;
+  GpuBuffer particleBuffer_;
+  GpuBuffer beamBuffer_;
+  GpuBuffer uiBuffer_;
+  VertexArray skyArray_;
+  VertexArray shadowArray_;
+  VertexArray particleArray_;
+  VertexArray beamArray_;
+  VertexArray uiArray_;
+
+  std::vector<BeamVertex> beamVertices_;
+  std::vector<SpriteVertex> shadowVertices_;
+  std::vector<SpriteVertex> particleVertices_;
+  std::vector<ParticleOrder> particleOrder_;
+};
+
+}  // namespace fb

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/render/Image.h"
+#include "platform/render/RenderFrame.h"
+
+namespace fb {
+
+// Makes the procedural textures in code. Every texture tiles seamlessly, so a material can
+// repeat it with a texture scale and scroll it with a texture offset.
+class TextureGenerator {
+ public:
+  static constexpr int kSize = 256;
+  static Image make(ProceduralTexture texture);
+};
+
+}  // namespace fb

@@ -1,0 +1,147 @@
+#include "platform/render/UiBatchBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace fb {
+namespace {
+
+int rectangleFan(float x0, float y0, float x1, float y1, glm::vec2 (&points)[UiBatchBuilder::kMaxFanPoints]) {
+  if (x1 <= x0 || y1 <= y0) return 0;
+  points[0] = {x0, y0};
+  points[1] = {x1, y0};
+  points[2] = {x1, y1};
+  points[3] = {x0, y1};
+  return 4;
+}
+
+// Where a ray from the centre at this angle leaves the unit square.
+glm::vec2 squareEdge(float degrees) {
+  const float radians = glm::radians(degrees);
+  const glm::vec2 direction{std::cos(radians), std::sin(radians)};
+  const float reach = 0.5f / std::max(std::fabs(direction.x), std::fabs(direction.y));
+  return glm::clamp(glm::vec2{0.5f} + direction * reach, glm::vec2{0.0f}, glm::vec2{1.0f});
+}
+
+int radialFan(float amount, FillOrigin origin, bool clockwise, glm::vec2 (&points)[UiBatchBuilder::kMaxFanPoints]) {
+  static constexpr float kOriginDegrees[4] = {-90.0f, 0.0f, 90.0f, 180.0f};  // bottom, right, top, left
+  const float start = kOriginDegrees[std::clamp(origin, 0, 3)];
+  // Screen y points up, so turning clockwise lowers the angle.
+  const float turn = clockwise ? -1.0f : 1.0f;
+  const float sweep = amount * 360.0f;
+  int count = 0;
+  points[count++] = {0.5f, 0.5f};
+  points[count++] = squareEdge(start);
+  for (int corner = 0; corner < 4; ++corner) {
+    const float offset = 45.0f + 90.0f * static_cast<float>(corner);
+    if (offset >= sweep) break;
+    points[count++] = squareEdge(start + turn * offset);
+  }
+  points[count++] = squareEdge(start + turn * sweep);
+  return count;
+}
+
+}  // namespace
+
+std::uint32_t UiBatchBuilder::packColor(const glm::vec4& color) {
+  const auto channel = [](float v) {
+    return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+  };
+  return channel(color.r) | (channel(color.g) << 8) | (channel(color.b) << 16) | (channel(color.a) << 24);
+}
+
+int UiBatchBuilder::fillFan(const UiQuad& quad, glm::vec2 (&points)[kMaxFanPoints]) {
+  const float amount = std::clamp(quad.fillAmount, 0.0f, 1.0f);
+  switch (quad.fillMethod) {
+    case FillMethod::None:
+      return rectangleFan(0.0f, 0.0f, 1.0f, 1.0f, points);
+    case FillMethod::Horizontal:
+      return quad.fillOrigin == 1 ? rectangleFan(1.0f - amount, 0.0f, 1.0f, 1.0f, points)
+                                  : rectangleFan(0.0f, 0.0f, amount, 1.0f, points);
+    case FillMethod::Vertical:
+      return quad.fillOrigin == 1 ? rectangleFan(0.0f, 1.0f - amount, 1.0f, 1.0f, points)
+                                  : rectangleFan(0.0f, 0.0f, 1.0f, amount, points);
+    case FillMethod::Radial360:
+      if (amount <= 0.0f) return 0;
+      if (amount >= 1.0f) return rectangleFan(0.0f, 0.0f, 1.0f, 1.0f, points);
+      return radialFan(amount, quad.fillOrigin, quad.fillClockwise, points);
+  }
+  return 0;
+}
+
+void UiBatchBuilder::begin() {
+  vertices_.clear();
+  draws_.clear();
+  glyphCount_ = 0;
+}
+
+void UiBatchBuilder::useTexture(unsigned texture) {
+  if (draws_.empty()) {
+    draws_.push_back({texture, static_cast<int>(vertices_.size()), 0});
+  } else if (draws_.back().texture != texture) {
+    // A run that so far holds only text and plain quads can take any picture.
+    if (draws_.back().texture == 0) {
+      draws_.back().texture = texture;
+    } else {
+      draws_.push_back({texture, static_cast<int>(vertices_.size()), 0});
+    }
+  }
+}
+
+void UiBatchBuilder::joinAnyRun() {
+  if (draws_.empty()) draws_.push_back({0, static_cast<int>(vertices_.size()), 0});
+}
+
+void UiBatchBuilder::addQuad(const UiQuad& quad, unsigned picture) {
+  const UiRect& r = quad.rect;
+  if (r.w <= 0.0f || r.h <= 0.0f || quad.color.a <= 0.0f) return;
+  glm::vec2 points[kMaxFanPoints];
+  const int count = fillFan(quad, points);
+  if (count < 3) return;
+  if (picture != 0) {
+    useTexture(picture);
+  } else {
+    joinAnyRun();
+  }
+  const glm::vec2 size{r.w, r.h};
+  const glm::vec2 half = 0.5f * size;
+  const float radius = std::clamp(quad.cornerRadius, 0.0f, std::min(half.x, half.y));
+  const std::uint32_t color = packColor(quad.color);
+  const float style = picture != 0 ? 0.0f : -1.0f;
+  const auto emit = [&](const glm::vec2& p) {
+    vertices_.push_back({glm::vec2{r.x, r.y} + p * size, p, color, (p - 0.5f) * size, half, radius, style});
+  };
+  for (int i = 1; i + 1 < count; ++i) {
+    emit(points[0]);
+    emit(points[i]);
+    emit(points[i + 1]);
+  }
+  draws_.back().vertexCount = static_cast<int>(vertices_.size()) - draws_.back().firstVertex;
+}
+
+void UiBatchBuilder::addText(const UiText& text, const FontAtlas& font, TextLayout& layout) {
+  if (text.text.empty() || text.color.a <= 0.0f || text.fontSize <= 0.0f) return;
+  glyphs_.clear();
+  layout.layout(font, text.text, text.rect, text.fontSize, text.alignH, text.alignV, glyphs_);
+  if (glyphs_.empty()) return;
+  joinAnyRun();
+  glyphCount_ += static_cast<int>(glyphs_.size());
+  const float scale = text.fontSize / FontAtlas::kBaseSize;
+  // Half a screen pixel of the distance field, so glyph edges are antialiased at any size.
+  const float softness = 0.5f * font.distancePerPixel() / scale;
+  const std::uint32_t color = packColor(text.color);
+  const auto emit = [&](float x, float y, float u, float v) {
+    vertices_.push_back({{x, y}, {u, v}, color, {0.0f, 0.0f}, {0.0f, 0.0f}, 0.0f, softness});
+  };
+  for (const GlyphQuad& g : glyphs_) {
+    emit(g.x0, g.y0, g.u0, g.v1);
+    emit(g.x1, g.y0, g.u1, g.v1);
+    emit(g.x1, g.y1, g.u1, g.v0);
+    emit(g.x0, g.y0, g.u0, g.v1);
+    emit(g.x1, g.y1, g.u1, g.v0);
+    emit(g.x0, g.y1, g.u0, g.v0);
+  }
+  draws_.back().vertexCount = static_cast<int>(vertices_.size()) - draws_.back().firstVertex;
+}
+
+}  // namespace fb

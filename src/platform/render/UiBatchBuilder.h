@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "platform/render/FontAtlas.h"
+#include "platform/render/RenderFrame.h"
+#include "platform/render/TextLayout.h"
+
+namespace fb {
+
+struct UiVertex {
+  glm::vec2 position;  // screen pixels, y up
+  glm::vec2 uv;
+  std::uint32_t color;  // RGBA, 8 bits each, red in the lowest byte
+  glm::vec2 local;      // from the centre of the element's rectangle, pixels
+  glm::vec2 halfSize;   // of that rectangle
+  float cornerRadius;
+  // The edge width of a glyph for text, 0 for a picture, below 0 for plain colour.
+  float textSoftness;
+};
+
+// A run of triangles that share one picture.
+struct UiDraw {
+  unsigned texture;
+  int firstVertex;
+  int vertexCount;
+};
+
+// Turns the interface list into triangles. Text samples the font atlas, which stays bound
+// beside the picture, and plain quads sample nothing, so neither splits a run: only a
+// change of picture does.
+class UiBatchBuilder {
+ public:
+  static constexpr int kMaxFanPoints = 8;
+
+  void begin();
+  // `picture` 0 draws the quad in its plain colour.
+  void addQuad(const UiQuad& quad, unsigned picture);
+  void addText(const UiText& text, const FontAtlas& font, TextLayout& layout);
+
+  const std::vector<UiVertex>& vertices() const { return vertices_; }
+  const std::vector<UiDraw>& draws() const { return draws_; }
+  int glyphCount() const { return glyphCount_; }
+
+  // The filled part of a quad as a fan (first point shared by every triangle) in
+  // coordinates of its rectangle, 0..1 on both axes. Returns the point count; below 3
+  // nothing is filled.
+  static int fillFan(const UiQuad& quad, glm::vec2 (&points)[kMaxFanPoints]);
+  static std::uint32_t packColor(const glm::vec4& color);
+
+ private:
+  void useTexture(unsigned texture);
+  void joinAnyRun();
+
+  std::vector<UiVertex> vertices_;
+  std::vector<UiDraw> draws_;
+  std::vector<GlyphQuad> glyphs_;
+  int glyphCount_ = 0;
+};
+
+}  // namespace fb

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/render/TextLayout.h"
+
+namespace fb {
+namespace {
+
+std::string fontPath() {
+  return (std::filesystem::path(FROSTBEAM_BINARY).parent_path() / "data" / "fonts" / "DejaVuSans.ttf").string();
+}
+
+class TextLayoutTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    font_ = new FontAtlas();
+    std::string error;
+    ASSERT_TRUE(font_->load(fontPath(), error)) << error;
+  }
+  static void TearDownTestSuite() {
+    delete font_;
+    font_ = nullptr;
+  }
+
+  struct Box {
+    float left = 1e9f, bottom = 1e9f, right = -1e9f, top = -1e9f;
+  };
+  Box inkOf(const std::string& text, const UiRect& rect, float size, TextAlignH h, TextAlignV v) {
+    glyphs_.clear();
+    layout_.layout(*font_, text, rect, size, h, v, glyphs_);
+    Box box;
+    for (const GlyphQuad& g : glyphs_) {
+      box.left = std::min(box.left, g.x0);
+      box.right = std::max(box.right, g.x1);
+      box.bottom = std::min(box.bottom, g.y0);
+      box.top = std::max(box.top, g.y1);
+    }
+    return box;
+  }
+
+  static FontAtlas* font_;
+  TextLayout layout_;
+  std::vector<GlyphQuad> glyphs_;
+};
+
+FontAtlas* TextLayoutTest::font_ = nullptr;
+
+TEST_F(TextLayoutTest, AlignsTheInkInsideTheRectangle) {
+  const UiRect rect{100, 200, 600, 300};
+  const struct {
+    TextAlignH h;
+    TextAlignV v;
+  } cases[] = {{TextAlignH::Left, TextAlignV::Top},
+               {TextAlignH::Center, TextAlignV::Middle},
+               {TextAlignH::Right, TextAlignV::Bottom},
+               {TextAlignH::Center, TextAlignV::Top}};
+  for (const auto& c : cases) {
+    const Box ink = inkOf("Level 12", rect, 64.0f, c.h, c.v);
+    const float centreX = 0.5f * (ink.left + ink.right);
+    const float centreY = 0.5f * (ink.bottom + ink.top);
+    if (c.h == TextAlignH::Left) {
+      EXPECT_NEAR(ink.left, rect.x, 8.0f);
+    }
+    if (c.h == TextAlignH::Center) {
+      EXPECT_NEAR(centreX, rect.x + rect.w / 2, 4.0f);
+    }
+    if (c.h == TextAlignH::Right) {
+      EXPECT_NEAR(ink.right, rect.x + rect.w, 8.0f);
+    }
+    if (c.v == TextAlignV::Top) {
+      EXPECT_NEAR(ink.top, rect.y + rect.h, 20.0f);
+    }
+    if (c.v == TextAlignV::Middle) {
+      EXPECT_NEAR(centreY, rect.y + rect.h / 2, 8.0f);
+    }
+    if (c.v == TextAlignV::Bottom) {
+      EXPECT_NEAR(ink.bottom, rect.y, 24.0f);
+    }
+    EXPECT_GE(ink.left, rect.x - 8.0f);
+    EXPECT_LE(ink.right, rect.x + rect.w + 8.0f);
+  }
+}
+
+TEST_F(TextLayoutTest, WrapsAtSpacesAndBreaksAtNewlines) {
+  const float size = 40.0f;
+  const glm::vec2 one = layout_.measure(*font_, "Tap to play", size, 0.0f);
+  const glm::vec2 two = layout_.measure(*font_, "Tap to\nplay", size, 0.0f);
+  EXPECT_GT(two.y, one.y * 1.8f);
+  EXPECT_LT(two.x, one.x);
+
+  const std::string sentence = "Freeze the boxes before you reach them and run through the ice";
+  const float wrap = 300.0f;
+  const glm::vec2 wrapped = layout_.measure(*font_, sentence, size, wrap);
+  EXPECT_LE(wrapped.x, wrap);
+  EXPECT_GT(wrapped.y, one.y * 3.0f);
+  // No word is split: every line break falls on a space, so the glyph count is unchanged.
+  const Box ink = inkOf(sentence, {0, 0, wrap, 1000}, size, TextAlignH::Left, TextAlignV::Top);
+  EXPECT_LE(ink.right, wrap + 4.0f);
+  const auto visible =
+      static_cast<size_t>(std::count_if(sentence.begin(), sentence.end(), [](char c) { return c != ' '; }));
+  EXPECT_EQ(glyphs_.size(), visible);
+}
+
+TEST_F(TextLayoutTest, AWordWiderThanTheLineIsCutInsteadOfOverflowing) {
+  const glm::vec2 size = layout_.measure(*font_, "Supercalifragilistic", 48.0f, 150.0f);
+  EXPECT_LE(size.x, 150.0f);
+  EXPECT_GT(size.y, 100.0f);
+}
+
+TEST_F(TextLayoutTest, UnknownCharactersShowAsQuestionMarks) {
+  EXPECT_EQ(&font_->glyph(0x4E2D), &font_->glyph('?'));  // not in DejaVu Sans
+  EXPECT_NE(&font_->glyph(0x00E9), &font_->glyph('?'));  // é is
+  EXPECT_NE(&font_->glyph(0x2605), &font_->glyph('?'));  // ★ is
+}
+
+TEST(TextLayout, DecodesUtf8AndReplacesBrokenBytes) {
+  const struct {
+    std::string text;
+    std::vector<std::uint32_t> codepoints;
+  } cases[] = {
+      {"Az", {'A', 'z'}},
+      {"\xC3\xA9", {0xE9}},
+      {"\xE2\x98\x85!", {0x2605, '!'}},
+      {"\xF0\x9F\x98\x80", {0x1F600}},
+      {"\xC3", {0xFFFD}},                       // cut short at the end
+      {"\xE2\x28\xA1", {0xFFFD, '(', 0xFFFD}},  // a bad continuation byte
+      {"\xFF"
+       "a",
+       {0xFFFD, 'a'}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::uint32_t> decoded;
+    for (std::size_t i = 0; i < c.text.size();) decoded.push_back(TextLayout::decodeUtf8(c.text, i));
+    EXPECT_EQ(decoded, c.codepoints) << c.text;
+  }
+}
+
+TEST(FontAtlas, AMissingFontIsReportedWithItsPath) {
+  FontAtlas font;
+  std::string error;
+  EXPECT_FALSE(font.load("/no/such/dir/Font.ttf", error));
+  EXPECT_NE(error.find("/no/such/dir/Font.ttf"), std::string::npos) << error;
+  EXPECT_FALSE(font.loaded());
+}
+
+}  // namespace
+}  // namespace fb
