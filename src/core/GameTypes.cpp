@@ -1,5 +1,31 @@
 #include "core/GameTypes.h"
 
-#include "platform/loop/Engine.h"
+#include <memory>
+#include <string>
+#include <vector>
 
-void registerGameTypes(fb::Engine& engine) { (void)engine; }
+#include "core/ScreenTypes.h"
+#include "level_objects/LevelObjectTypes.h"
+#include "platform/loop/Engine.h"
+#include "platform/services/DesktopHaptics.h"
+#include "player/PlayerTypes.h"
+#include "presentation/HapticKind.h"
+#include "presentation/PresentationTypes.h"
+#include "presentation/TapticManager.h"
+#include "rewards/FlyingCoinTypes.h"
+
+void registerGameTypes(fb::Engine& engine) {
+  fb::TypeRegistry& types = engine.types();
+  registerCoreTypes(types);
+  registerProgressTypes(types);
+  registerPlayerTypes(engine);
+  registerLevelObjectTypes(engine);
+  registerScreenTypes(engine);
+  registerFlyingCoinTypes(engine);
+  registerPresentationTypes(engine);
+  types.add<TapticManager>("TapticManager");
+
+  const auto kinds = enumNames(HapticKind{});
+  engine.setHaptics(std::make_unique<fb::DesktopHaptics>(engine.trace(), engine.log(),
+                                                         std::vector<std::string>(kinds.begin(), kinds.end())));
+}

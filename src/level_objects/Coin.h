@@ -1,0 +1,18 @@
+#pragma once
+#include "platform/object/Component.h"
+#include "platform/object/Prefab.h"
+
+// A coin on the track: pays one coin the moment the character runs into it, plays its
+// pick-up, shows its label and effect when asked to, and is gone 0.45 s later.
+class Coin : public fb::Component {
+ public:
+  fb::Prefab increaseText;
+  fb::Prefab particle;
+  bool showText = false;
+  bool showParticle = false;
+
+  void onTriggerBegin(fb::Collider& other) override;
+
+ private:
+  void Spawn(const fb::Prefab& effect);
+};

@@ -1,0 +1,1 @@
+#include "level_objects/DIe_Lava.h"

@@ -1,0 +1,14 @@
+#pragma once
+#include "platform/object/Component.h"
+
+// Removes its own object after a lifetime, counted in shown frames only; spawned effects
+// carry it so they clean up after themselves.
+class Destroy_Dude : public fb::Component {
+ public:
+  float DesDuration = 0.0f;
+
+  void onUpdate() override;
+
+ private:
+  float desTimer = 0.0f;
+};

@@ -1,0 +1,56 @@
+#include "level_objects/Hide_Dude.h"
+
+#include "level_objects/Lava_Cube.h"
+#include "platform/loop/Engine.h"
+#include "platform/math/Math.h"
+#include "platform/object/SceneObject.h"
+#include "platform/physics/Collider.h"
+
+namespace {
+
+constexpr float kFadeTime = 0.5f;
+
+void hide(const fb::Ref<fb::SceneObject>& o) {
+  if (o) o->setActive(false);
+}
+
+void setAlpha(const fb::Ref<fb::MeshRenderer>& r, float alpha) {
+  if (r) r->material.color.a = alpha;
+}
+
+float alphaOf(const fb::Ref<fb::MeshRenderer>& r) { return r ? r->material.color.a : 0.0f; }
+
+}  // namespace
+
+// No once-guard: each touch starts another fade alongside any still running.
+void Hide_Dude::onTriggerBegin(fb::Collider& other) {
+  if (!other.object().compareTag("Player")) return;
+  startRoutine(Fade(obj_01, obj_02, 0.0f, kFadeTime));
+  hide(Mos);
+  hide(Mos_01);
+  HideParticles(obj_01);
+  HideParticles(obj_02);
+  hide(no_01);
+  hide(no_02);
+  hide(no_03);
+  hide(no_04);
+  hide(no_05);
+}
+
+void Hide_Dude::HideParticles(const fb::Ref<fb::MeshRenderer>& block) {
+  if (!block) return;
+  if (auto* lava = block->object().getComponent<Lava_Cube>()) hide(lava->partic);
+}
+
+fb::Routine Hide_Dude::Fade(fb::Ref<fb::MeshRenderer> first, fb::Ref<fb::MeshRenderer> second, float aValue,
+                            float aTime) {
+  const float a1 = alphaOf(first);
+  const float a2 = alphaOf(second);
+  // Runs on to t = 2 rather than 1: the clamped lerp holds the target for the second half.
+  for (float t = 0.0f; t < 2.0f; t += engine().time().deltaTime() / aTime) {
+    if (!first && !second) co_return;
+    setAlpha(first, fb::lerp(a1, aValue, t));
+    setAlpha(second, fb::lerp(a2, aValue, t));
+    co_await fb::NextFrame{};
+  }
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/loop/Routine.h"
+#include "platform/object/Component.h"
+#include "platform/object/Ref.h"
+
+namespace fb {
+class SceneObject;
+}
+
+// The lava fader: as the character passes, two lava blocks fade out together, their lava
+// particles stop and the objects around them are cleared away.
+class Hide_Dude : public fb::Component {
+ public:
+  fb::Ref<fb::MeshRenderer> obj_01;
+  fb::Ref<fb::MeshRenderer> obj_02;
+  fb::Ref<fb::SceneObject> Mos;
+  fb::Ref<fb::SceneObject> Mos_01;
+  // Optional: cleared only when assigned.
+  fb::Ref<fb::SceneObject> no_01;
+  fb::Ref<fb::SceneObject> no_02;
+  fb::Ref<fb::SceneObject> no_03;
+  fb::Ref<fb::SceneObject> no_04;
+  fb::Ref<fb::SceneObject> no_05;
+
+  void onTriggerBegin(fb::Collider& other) override;
+
+  // Fades both renderers towards aValue over aTime seconds, each keeping its own colour,
+  // and holds them there as long again, so both end exactly on aValue.
+  fb::Routine Fade(fb::Ref<fb::MeshRenderer> first, fb::Ref<fb::MeshRenderer> second, float aValue, float aTime);
+
+ private:
+  static void HideParticles(const fb::Ref<fb::MeshRenderer>& block);
+};

@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/object/Component.h"
+
+// Marks an ice surface in the scene data; its values are kept for the level designer only.
+class Ice : public fb::Component {
+ public:
+  float speed = 0.0f;
+  bool move = false;
+};

@@ -1,0 +1,87 @@
+#include "level_objects/Lava_Cube.h"
+
+#include "platform/loop/Engine.h"
+#include "platform/math/Math.h"
+#include "platform/object/Scene.h"
+#include "platform/object/SceneObject.h"
+#include "platform/physics/Rigidbody.h"
+#include "player/Player.h"
+
+namespace {
+
+// Texture lengths per second; the lava keeps flowing whatever its freeze level.
+constexpr float kFlowSpeed = 0.2f;
+// Close enough to the target to let the character go; the carry never lands exactly.
+constexpr float kArrival = 0.1f;
+
+void show(const fb::Ref<fb::SceneObject>& o, bool shown) {
+  if (o) o->setActive(shown);
+}
+
+}  // namespace
+
+void Lava_Cube::onStart() { renderer = object().getComponent<fb::MeshRenderer>(); }
+
+void Lava_Cube::onUpdate() {
+  ScrollTexture();
+  SolidStage();
+  if (!stoping) StageCheck();
+  Carry();
+}
+
+void Lava_Cube::ScrollTexture() {
+  if (!renderer) return;
+  const float t = static_cast<float>(engine().time().time());
+  renderer->material.setTextureOffset("_MainTex", fb::Vec2(0.0f, -kFlowSpeed * t));
+}
+
+// Checked before the other stages, so a level that drops from warm to solid in one frame
+// fires the solid stage first and then stages 1 to 3.
+void Lava_Cube::SolidStage() {
+  if (fillAmount < 0.1f && !once) {
+    once = true;
+    FireStage(freezing_04, number_04);
+  }
+}
+
+void Lava_Cube::StageCheck() {
+  if (fillAmount < 0.0f) {
+    // Spent: the level is pinned at zero once and the stages are never looked at again.
+    stoping = true;
+    fillAmount = 0.0f;
+  }
+  if (fillAmount < 0.8f && !once_01) {
+    once_01 = true;
+    FireStage(freezing_01, number_01);
+    show(partic, false);
+  }
+  if (fillAmount < 0.5f && !once_02) {
+    once_02 = true;
+    FireStage(freezing_02, number_02);
+  }
+  if (fillAmount < 0.3f && !once_03) {
+    once_03 = true;
+    FireStage(freezing_03, number_03);
+  }
+}
+
+void Lava_Cube::FireStage(const fb::Ref<fb::SceneObject>& overlay, const fb::Ref<fb::SceneObject>& number) {
+  if (overlay) {
+    overlay->setActive(true);
+    if (part) scene().instantiate(*part.root, overlay->position(), fb::identityRotation());
+  }
+  show(number, false);
+}
+
+// Neither the game state nor the character's death stops a carry under way: the block
+// simply finishes delivering whatever it picked up.
+void Lava_Cube::Carry() {
+  if (!player || !moving || !target) return;
+  fb::SceneObject& body = player->object();
+  const fb::Vec3 goal = target->position();
+  body.setPosition(fb::moveTowards(body.position(), goal, speed * engine().time().deltaTime()));
+  if (fb::distance(body.position(), goal) >= kArrival) return;
+  if (auto* rb = body.getComponent<fb::Rigidbody>()) rb->setUseGravity(true);
+  player->mos = false;
+  moving = false;
+}

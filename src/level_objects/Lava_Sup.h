@@ -1,0 +1,14 @@
+#pragma once
+#include "platform/object/Component.h"
+#include "platform/object/Ref.h"
+
+class Lava_Cube;
+
+// The pick-up zone of a lava block: the character that runs into it is handed to the block,
+// which carries it to its target with gravity off and the forward run halted.
+class Lava_Sup : public fb::Component {
+ public:
+  fb::Ref<Lava_Cube> lava;
+
+  void onTriggerBegin(fb::Collider& other) override;
+};

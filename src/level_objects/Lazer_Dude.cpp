@@ -1,0 +1,1 @@
+#include "level_objects/Lazer_Dude.h"

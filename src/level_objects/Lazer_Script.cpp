@@ -1,0 +1,39 @@
+#include "level_objects/Lazer_Script.h"
+
+#include "core/GameManager.h"
+#include "level_objects/Lava_Cube.h"
+#include "platform/loop/Engine.h"
+#include "platform/object/SceneObject.h"
+#include "platform/physics/Collider.h"
+
+namespace {
+
+constexpr float kDrain = 0.02f;
+// The level is compared in double against these, as the game always has: with the float
+// steps of 0.02 the hold stops at about 0.08, one step past 0.1.
+constexpr double kPulseAbove = 0.2;
+constexpr double kHoldAbove = 0.1;
+
+}  // namespace
+
+Lava_Cube* Lazer_Script::LavaBlockOf(fb::Collider& other) {
+  fb::SceneObject& hit = other.object();
+  return hit.compareTag("Lava_Saad") ? hit.getComponent<Lava_Cube>() : nullptr;
+}
+
+// Entries have no lower bound: only repeated entries take a block below zero.
+void Lazer_Script::onTriggerBegin(fb::Collider& other) {
+  if (Lava_Cube* lava = LavaBlockOf(other)) lava->fillAmount -= kDrain;
+}
+
+void Lazer_Script::onTriggerStay(fb::Collider& other) {
+  Lava_Cube* lava = LavaBlockOf(other);
+  if (!lava) return;
+  if (static_cast<double>(lava->fillAmount) > kPulseAbove && !once) {
+    GameManager* game = GameManager::Instance();
+    if (game && game->tapticManager) game->tapticManager->Impact(HapticKind::LightImpact, 0.0f, 1);
+    once = true;
+    engine().log().info("Light Holdooh");
+  }
+  if (static_cast<double>(lava->fillAmount) > kHoldAbove) lava->fillAmount -= kDrain;
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include <vector>
+
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/loop/Routine.h"
+#include "platform/object/Component.h"
+#include "platform/object/Ref.h"
+#include "platform/physics/Collider.h"
+
+// A wall that lets the character through: its collider goes off at the touch and each of
+// its pieces fades out over a second.
+class Sup : public fb::Component {
+ public:
+  std::vector<fb::Ref<fb::MeshRenderer>> had;
+  fb::Ref<fb::BoxCollider> box;
+
+  void onTriggerBegin(fb::Collider& other) override;
+
+  // Fades one renderer towards aValue over aTime seconds. It stops while t is still below
+  // 1, so the last alpha written is close to aValue but never aValue itself.
+  fb::Routine Fade(fb::Ref<fb::MeshRenderer> renderer, float aValue, float aTime);
+};

@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/object/Component.h"
+#include "platform/object/Ref.h"
+
+// A group of four ice pieces on a base that vanish when the character bumps into them; the
+// pieces are removed for good a moment later, the base stays behind hidden.
+class freeze_box : public fb::Component {
+ public:
+  fb::Ref<fb::MeshRenderer> box_01;
+  fb::Ref<fb::MeshRenderer> box_02;
+  fb::Ref<fb::MeshRenderer> box_03;
+  fb::Ref<fb::MeshRenderer> box_04;
+  fb::Ref<fb::MeshRenderer> parent;
+
+  void onCollisionBegin(const fb::Collision& contact) override;
+  // Destroys the four pieces; runs 1.5 s after each bump, skipping pieces already gone.
+  void WaitDie();
+};

@@ -1,0 +1,10 @@
+#include "level_objects/winter_box.h"
+
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/object/SceneObject.h"
+#include "platform/physics/Collider.h"
+
+void winter_box::onCollisionBegin(const fb::Collision& contact) {
+  if (!contact.object().compareTag("Player")) return;
+  if (auto* r = object().getComponent<fb::MeshRenderer>()) r->setEnabled(false);
+}

@@ -1,0 +1,8 @@
+#pragma once
+#include "platform/object/Component.h"
+
+// A single ice piece that vanishes when the character bumps into it.
+class winter_box : public fb::Component {
+ public:
+  void onCollisionBegin(const fb::Collision& contact) override;
+};
