@@ -26,7 +26,8 @@ struct RunLimits {
   std::optional<double> seconds;
   bool reached(const fb::Engine& engine) const {
     if (frames && engine.frameIndex() >= *frames) return true;
-    if (seconds && engine.time().time() + 1e-9 >= *seconds) return true;
+    // The time of the frames run so far: --seconds 1 at 1/60 s runs 60 frames, not 61.
+    if (seconds && engine.elapsedTime() + 1e-9 >= *seconds) return true;
     return false;
   }
 };

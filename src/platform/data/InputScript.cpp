@@ -62,6 +62,8 @@ std::unique_ptr<InputScript> InputScript::fromText(const std::string& text, cons
       e.kind = Kind::Click;
       e.button = j["click"].get<std::string>();
     } else if (j.contains("quit")) {
+      // "quit": false must not end a run.
+      if (!j["quit"].is_boolean() || !j["quit"].get<bool>()) return fail("quit: expected true");
       e.kind = Kind::Quit;
     } else {
       return fail("expected \"pointer\", \"click\" or \"quit\"");

@@ -1,5 +1,7 @@
 #include "platform/data/SceneData.h"
 
+#include <algorithm>
+#include <climits>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -17,6 +19,25 @@ using Json = nlohmann::json;
 struct SceneData::Impl {
   Json root;
 };
+
+namespace {
+
+// A person fixing the file looks for a line and a column, not a byte offset. The parser
+// counts bytes from 1 and points at the byte it stopped on.
+std::string lineAndColumn(const std::string& text, size_t byte) {
+  const size_t upto = std::min(byte == 0 ? size_t{1} : byte, text.size() + 1);
+  size_t line = 1;
+  size_t lineStart = 0;
+  for (size_t i = 0; i + 1 < upto; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      lineStart = i + 1;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(upto - lineStart);
+}
+
+}  // namespace
 
 SceneData::SceneData() : impl_(std::make_unique<Impl>()) {}
 SceneData::~SceneData() = default;
@@ -41,9 +62,10 @@ std::unique_ptr<SceneData> SceneData::parseText(const std::string& text, const s
   if (data->impl_->root.is_discarded()) {
     // Re-parse with exceptions on only to learn where it broke.
     try {
-      (void)Json::parse(text);
+      const Json again = Json::parse(text);
+      (void)again;
     } catch (const Json::parse_error& e) {
-      error = displayPath + ": byte " + std::to_string(e.byte) + ": malformed JSON";
+      error = displayPath + ": " + lineAndColumn(text, e.byte) + ": malformed JSON";
       return nullptr;
     }
     error = displayPath + ": malformed JSON";
@@ -129,10 +151,15 @@ bool Builder::readValue(const FieldType& type, const Json& j, void* dst, const s
       if (!j.is_boolean()) return fail(place, "expected true or false");
       *static_cast<bool*>(dst) = j.get<bool>();
       return true;
-    case FieldKind::Int:
+    case FieldKind::Int: {
       if (!j.is_number_integer()) return fail(place, "expected a whole number");
-      *static_cast<int*>(dst) = j.get<int>();
+      // Wider numbers would wrap silently into a plainly wrong value.
+      const bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
+                                               : j.get<int64_t>() >= INT_MIN && j.get<int64_t>() <= INT_MAX;
+      if (!fits) return fail(place, "expected a whole number from -2147483648 to 2147483647");
+      *static_cast<int*>(dst) = static_cast<int>(j.get<int64_t>());
       return true;
+    }
     case FieldKind::Float:
       if (!j.is_number()) return fail(place, "expected a number");
       *static_cast<float*>(dst) = j.get<float>();
@@ -175,15 +202,17 @@ bool Builder::readValue(const FieldType& type, const Json& j, void* dst, const s
       if (j.is_object() && j.contains("template")) {
         if (!j["template"].is_string()) return fail(place + ".template", "expected a path");
         const std::string path = j["template"].get<std::string>();
-        *prefab = engine_.prefab(path);
-        if (!*prefab) {
-          error_ = engine_.fatalError().empty() ? file_ + ": " + place + ": cannot load template \"" + path + "\""
-                                                : engine_.fatalError();
-          return false;
-        }
+        std::string why;
+        *prefab = engine_.loadPrefab(path, why);
+        // The template's own line (its file, its place) follows the place that names it.
+        if (!*prefab) return fail(place + ".template", why.empty() ? "cannot load \"" + path + "\"" : why);
         return true;
       }
-      static const FieldType objectRef{FieldKind::ObjectRef};
+      static const FieldType objectRef = [] {
+        FieldType t{};
+        t.kind = FieldKind::ObjectRef;
+        return t;
+      }();
       return readRef(objectRef, j, &prefab->root, place);
     }
     case FieldKind::List: {

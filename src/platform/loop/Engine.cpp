@@ -118,26 +118,39 @@ int Engine::indexOf(const std::string& name) const {
 }
 
 Prefab Engine::prefab(const std::string& path) {
-  auto it = prefabCache_.find(path);
-  if (it != prefabCache_.end()) return it->second;
   std::string error;
-  auto data = SceneData::parse(dataPath(path), "data/" + path, error);
+  Prefab p = loadPrefab(path, error);
+  if (!p) reportFatal(error);
+  return p;
+}
+
+Prefab Engine::loadPrefab(const std::string& path, std::string& error) {
+  auto it = prefabCache_.find(path);
+  if (it != prefabCache_.end()) {
+    if (it->second.loading) {
+      error = "a template cannot contain itself";
+      return {};
+    }
+    error = it->second.error;
+    return it->second.prefab;
+  }
+  // Marked before building so that a template naming itself fails instead of looping. A
+  // failure is kept too: the data does not change while the game runs.
+  prefabCache_[path].loading = true;
+  auto finish = [&](Prefab p, std::string failure) {
+    CachedPrefab& entry = prefabCache_[path];  // looked up again: building may have added others
+    entry = CachedPrefab{p, failure, false};
+    error = std::move(failure);
+    return p;
+  };
+  std::string failure;
+  auto data = SceneData::parse(dataPath(path), "data/" + path, failure);
   std::vector<SceneObject*> roots;
-  // Mark the path before building so that a template naming itself fails instead of looping.
-  prefabCache_[path] = Prefab{};
-  if (!data || !data->build(*this, *templates_, roots, error)) {
-    reportFatal(error);
-    return {};
-  }
-  if (roots.empty()) {
-    reportFatal("data/" + path + ": objects: a template needs at least one object");
-    return {};
-  }
+  if (!data || !data->build(*this, *templates_, roots, failure)) return finish({}, failure);
+  if (roots.empty()) return finish({}, "data/" + path + ": objects: a template needs at least one object");
   // Any further top-level objects of a template travel with its root.
   for (size_t i = 1; i < roots.size(); ++i) roots[i]->setParent(roots[0], false);
-  Prefab p{roots[0]};
-  prefabCache_[path] = p;
-  return p;
+  return finish(Prefab{roots[0]}, {});
 }
 
 bool Engine::buildScene(const std::string& name, int buildIndex) {
@@ -221,18 +234,19 @@ AsyncSceneLoad& Engine::loadSceneAsync(int buildIndex) {
 }
 
 void Engine::updateAsyncLoad() {
-  if (!asyncLoad_ || !asyncState_ || asyncState_->name.empty()) return;
+  if (!asyncLoad_ || asyncLoad_->done_ || !asyncState_ || asyncState_->name.empty()) return;
   AsyncState& st = *asyncState_;
   if (!st.parsed) return;
   if (st.worker.joinable()) st.worker.join();
   asyncLoad_->progress_ = 0.9f;
   if (asyncLoad_->allowSceneActivation) {
-    std::unique_ptr<AsyncSceneLoad> keep = std::move(asyncLoad_);
-    switchScene(PendingLoad{st.name, st.buildIndex});
-    keep->progress_ = 1.0f;
-    keep->done_ = true;
+    const PendingLoad load{st.name, st.buildIndex};
+    switchScene(load);
+    // The load object outlives the switch (until the next background load), so that a
+    // holder of it never reads freed memory; its state is final now.
+    asyncLoad_->progress_ = 1.0f;
+    asyncLoad_->done_ = true;
     asyncState_.reset();
-    // The loader that asked lived in the scene just replaced; nobody is left to read it.
   }
 }
 
@@ -242,6 +256,7 @@ void Engine::frame(double dt, const std::function<void()>& render) {
   time_.beginFrame(frameIndex_, clock_, static_cast<float>(dt), clock_);
   trace_.setClock(static_cast<long>(frameIndex_), clock_);
   if (!scene_) return;
+  inFrame_ = true;
   Scene& scene = *scene_;
   scene.routines().setClock(clock_, frameIndex_);
 
@@ -273,6 +288,7 @@ void Engine::frame(double dt, const std::function<void()>& render) {
     switchScene(load);
   }
   updateAsyncLoad();
+  inFrame_ = false;
   ++frameIndex_;
   clock_ += dt;
 }

@@ -117,14 +117,23 @@ class Engine {
   AsyncSceneLoad& loadSceneAsync(int buildIndex);
   Scene& scene() { return *scene_; }
   bool hasScene() const { return scene_ != nullptr; }
-  // A template file (relative to the data folder), loaded once and kept inert.
+  // A template file (relative to the data folder), loaded once and kept inert. A template
+  // that fails to load stops the run (reportFatal).
   Prefab prefab(const std::string& path);
+  // The same, with the reason for a failure returned instead, for a loader that names the
+  // place asking for the template.
+  Prefab loadPrefab(const std::string& path, std::string& error);
   Scene& templates() { return *templates_; }
 
   // One frame: input, physics steps, per-frame calls, animation, routines, after-frame
   // calls, render, end of frame.
   void frame(double dt, const std::function<void()>& render = {});
   int64_t frameIndex() const { return frameIndex_; }
+  // The frame running now or, between frames, the one that ran last (-1 before the first):
+  // waits and delayed calls started outside a frame count from here.
+  int64_t latestFrame() const { return inFrame_ ? frameIndex_ : frameIndex_ - 1; }
+  // Game time run so far: the sum of the frame times of every frame completed.
+  double elapsedTime() const { return clock_; }
   void quitApplication();  // the quit moment
   void writeEndTrace();
 
@@ -154,7 +163,12 @@ class Engine {
   std::vector<std::string> buildList_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<Scene> templates_;
-  std::unordered_map<std::string, Prefab> prefabCache_;
+  struct CachedPrefab {
+    Prefab prefab;
+    std::string error;
+    bool loading = false;  // being built now: naming it again would never end
+  };
+  std::unordered_map<std::string, CachedPrefab> prefabCache_;
   std::unique_ptr<PendingLoad> pendingLoad_;
   std::unique_ptr<AsyncSceneLoad> asyncLoad_;
   struct AsyncState;
@@ -164,6 +178,7 @@ class Engine {
   double clock_ = 0;
   double physicsAccumulator_ = 0;
   int targetFrameRate_ = -1;
+  bool inFrame_ = false;
   bool quitRequested_ = false;
   bool quitDelivered_ = false;
   std::string fatal_;

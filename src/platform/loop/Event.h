@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -11,45 +12,47 @@ namespace fb {
 // A process-wide multicast event. It starts with one handler that does nothing, so raising
 // it never finds it empty; a handler bound to an object that has since died is skipped and
 // dropped instead of called into freed memory.
+//
+// A raise calls the handlers subscribed when it began: one subscribed during the raise waits
+// for the next, one unsubscribed during it is not called any more. Handlers live behind
+// stable pointers and are only freed once no raise is running, so a handler may subscribe or
+// unsubscribe (itself included) while it runs.
 template <class... Args>
 class Event {
  public:
   using Token = uint64_t;
 
-  Event() { handlers_.push_back(Entry{nextToken_++, {}, [](Args...) {}}); }
+  Event() { add([](Args...) {}, nullptr); }
 
   Token subscribe(std::function<void(Args...)> handler, const Object* owner = nullptr) {
-    Entry e{nextToken_++, {}, std::move(handler)};
-    if (owner) e.owner = {owner->handleIndex(), owner->handleGeneration()};
-    handlers_.push_back(std::move(e));
-    return handlers_.back().token;
+    return add(std::move(handler), owner);
   }
 
   void unsubscribe(Token token) {
-    for (Entry& e : handlers_)
-      if (e.token == token) e.handler = nullptr;
+    for (auto& e : handlers_)
+      if (e->token == token) e->removed = true;
     if (depth_ == 0) compact();
   }
 
   void raise(Args... args) {
     ++depth_;
-    for (size_t i = 0; i < handlers_.size(); ++i) {
-      if (!handlers_[i].handler) continue;
-      if (!handlers_[i].ownerAlive()) {
-        handlers_[i].handler = nullptr;
+    const size_t count = handlers_.size();
+    for (size_t i = 0; i < count; ++i) {
+      Entry& e = *handlers_[i];
+      if (e.removed || !e.handler) continue;
+      if (!e.ownerAlive()) {
+        e.removed = true;
         continue;
       }
-      // Copy out: a handler may subscribe and grow the vector under us.
-      auto& h = handlers_[i].handler;
-      h(args...);
+      e.handler(args...);
     }
     if (--depth_ == 0) compact();
   }
 
   size_t subscriberCount() const {
     size_t n = 0;
-    for (const Entry& e : handlers_)
-      if (e.handler && e.ownerAlive()) ++n;
+    for (const auto& e : handlers_)
+      if (!e->removed && e->ownerAlive()) ++n;
     return n;
   }
 
@@ -62,16 +65,24 @@ class Event {
     Token token;
     OwnerHandle owner;
     std::function<void(Args...)> handler;
+    bool removed = false;
     bool ownerAlive() const {
       return owner.index == 0 || Object::resolve(owner.index, owner.generation) != nullptr;
     }
   };
 
-  void compact() {
-    std::erase_if(handlers_, [](const Entry& e) { return !e.handler; });
+  Token add(std::function<void(Args...)> handler, const Object* owner) {
+    auto e = std::make_unique<Entry>(Entry{nextToken_++, {}, std::move(handler)});
+    if (owner) e->owner = {owner->handleIndex(), owner->handleGeneration()};
+    handlers_.push_back(std::move(e));
+    return handlers_.back()->token;
   }
 
-  std::vector<Entry> handlers_;
+  void compact() {
+    std::erase_if(handlers_, [](const std::unique_ptr<Entry>& e) { return e->removed || !e->ownerAlive(); });
+  }
+
+  std::vector<std::unique_ptr<Entry>> handlers_;
   Token nextToken_ = 1;
   int depth_ = 0;
 };

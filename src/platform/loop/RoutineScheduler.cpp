@@ -38,7 +38,7 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine&& routine) {
   e.owner = &owner;
   e.cancelled = false;
   h.promise().scheduler = this;
-  order_.push_back(index);
+  order_.push_back(Queued{index, e.generation});
   ++live_;
   ++owner.routineCounter();
   RoutineHandle handle{this, index, e.generation};
@@ -49,6 +49,11 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine&& routine) {
 bool RoutineScheduler::isRunning(uint32_t index, uint32_t generation) const {
   return index != 0 && index < entries_.size() && entries_[index].generation == generation &&
          entries_[index].handle && !entries_[index].cancelled;
+}
+
+bool RoutineScheduler::isCurrent(const Queued& q) const {
+  const Entry& e = entries_[q.index];
+  return e.generation == q.generation && e.handle;
 }
 
 void RoutineScheduler::stop(RoutineHandle handle) {
@@ -62,14 +67,14 @@ void RoutineScheduler::stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::stopAllOf(const Component& owner) {
-  for (uint32_t index : order_) {
-    if (index == 0) continue;
-    Entry& e = entries_[index];
-    if (e.owner != &owner || !e.handle) continue;
+  for (const Queued& q : order_) {
+    if (!isCurrent(q)) continue;
+    Entry& e = entries_[q.index];
+    if (e.owner != &owner) continue;
     if (e.running)
       e.cancelled = true;
     else
-      finish(index);
+      finish(q.index);
   }
 }
 
@@ -109,28 +114,41 @@ void RoutineScheduler::finish(uint32_t index) {
   ++e.generation;
   if (e.generation == 0) e.generation = 1;
   free_.push_back(index);
-  auto it = std::find(order_.begin(), order_.end(), index);
-  if (it != order_.end()) *it = 0;
   --live_;
+  ended_ = true;
   if (owner) --owner->routineCounter();
   if (h) h.destroy();
 }
 
 void RoutineScheduler::resumeDue() {
+  // Routines started during this pass ran their first step already; they wait for the next.
   const size_t count = order_.size();
+  ended_ = false;
   for (size_t i = 0; i < count; ++i) {
-    uint32_t index = order_[i];
-    if (index == 0) continue;
-    Entry& e = entries_[index];
-    if (!e.handle || e.running || !isDue(e)) continue;
-    resume(index);
+    const Queued q = order_[i];
+    if (!isCurrent(q)) continue;
+    const Entry& e = entries_[q.index];
+    if (e.running || !isDue(e)) continue;
+    resume(q.index);
   }
-  std::erase(order_, 0u);
+  // A routine that ended may be awaited by one that came earlier in the order: wake those
+  // too, until no more end, so that waiting for a routine costs no extra frame.
+  while (ended_) {
+    ended_ = false;
+    for (size_t i = 0; i < order_.size(); ++i) {
+      const Queued q = order_[i];
+      if (!isCurrent(q)) continue;
+      const Entry& e = entries_[q.index];
+      if (e.running || e.handle.promise().wait != WaitKind::Routine || !isDue(e)) continue;
+      resume(q.index);
+    }
+  }
+  std::erase_if(order_, [this](const Queued& q) { return !isCurrent(q); });
 }
 
 void RoutineScheduler::clear() {
-  for (uint32_t index : order_)
-    if (index != 0 && entries_[index].handle) finish(index);
+  for (const Queued& q : order_)
+    if (isCurrent(q)) finish(q.index);
   order_.clear();
 }
 

@@ -29,6 +29,8 @@ class RoutineScheduler {
   RoutineHandle start(Component& owner, Routine&& routine);
   void stop(RoutineHandle handle);
   void stopAllOf(const Component& owner);
+  // Resumes, in start order, every routine whose wait is over. A routine waiting for another
+  // resumes in the same frame the other ends, whichever of the two started first.
   void resumeDue();
   void clear();
 
@@ -43,17 +45,25 @@ class RoutineScheduler {
     bool running = false;    // inside resume right now
     bool cancelled = false;  // dropped while running; destroyed once it suspends
   };
+  // A place in the start order. Ending a routine only moves its slot's generation on, so the
+  // place goes stale without a search, and the next pass sweeps it out.
+  struct Queued {
+    uint32_t index;
+    uint32_t generation;
+  };
 
   bool isDue(const Entry& e) const;
+  bool isCurrent(const Queued& q) const;
   void resume(uint32_t index);
   void finish(uint32_t index);
 
   std::vector<Entry> entries_{Entry{}};  // slot 0 is the absent handle
   std::vector<uint32_t> free_;
-  std::vector<uint32_t> order_;  // live slots in start order, so resumes are deterministic
+  std::vector<Queued> order_;  // in start order, so resumes are deterministic
   size_t live_ = 0;
   double now_ = 0;
   int64_t frame_ = 0;
+  bool ended_ = false;  // a routine ended since the flag was last cleared
 };
 
 }  // namespace fb

@@ -21,8 +21,9 @@ void Component::setEnabled(bool on) {
 }
 
 RoutineHandle Component::startRoutine(Routine&& routine) {
-  // A hidden component cannot run routines; the routine is dropped unstarted.
-  if (!active_) return {};
+  // Routines run while the object is shown, whether or not this component is switched on;
+  // on a hidden object the routine is dropped unstarted.
+  if (dead_ || !object_ || !object_->activeInHierarchy()) return {};
   return scene().routines().start(*this, std::move(routine));
 }
 

@@ -88,4 +88,7 @@ class Component : public Object {
   int& routineCounter() { return routineCount_; }
 };
 
+// What a field holding a handle to a component of any type is declared with.
+using AnyComponent = Component;
+
 }  // namespace fb

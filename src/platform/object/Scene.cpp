@@ -9,7 +9,11 @@
 namespace fb {
 
 Scene::Scene(Engine& engine, std::string name, int buildIndex, bool inert)
-    : engine_(&engine), name_(std::move(name)), buildIndex_(buildIndex), inert_(inert) {}
+    : engine_(&engine), name_(std::move(name)), buildIndex_(buildIndex), inert_(inert) {
+  // A scene loaded at the end of frame N, or between frames, counts its routines' waits
+  // from there, not from zero.
+  routines_.setClock(engine.time().time(), engine.latestFrame());
+}
 
 Scene::~Scene() {
   // Routines hold pointers into components: end them first.
@@ -92,9 +96,21 @@ void Scene::activate(Component& c) {
 
 void Scene::deactivate(Component& c) {
   c.active_ = false;
-  if (c.routineCount_ > 0) routines_.stopAllOf(c);
+  // Routines belong to the object being shown: switching the component off leaves them be.
+  const bool hidden = !c.object_->activeInHierarchy_;
+  if (hidden && c.routineCount_ > 0) routines_.stopAllOf(c);
   c.onHide();
-  if (c.routineCount_ > 0) routines_.stopAllOf(c);  // a routine started while hiding ends too
+  if (hidden && c.routineCount_ > 0) routines_.stopAllOf(c);  // a routine started while hiding ends too
+}
+
+void Scene::hideComponents(SceneObject& object) {
+  for (size_t i = 0; i < object.components_.size(); ++i) {
+    Component& c = *object.components_[i];
+    if (c.active_)
+      deactivate(c);
+    else if (c.routineCount_ > 0)
+      routines_.stopAllOf(c);  // switched off, but its routines still end with the object
+  }
 }
 
 void Scene::componentAdded(Component& c) {
@@ -120,9 +136,7 @@ void Scene::activeChanged(SceneObject& object) {
     if (was && !o->activeInHierarchy_) hidden.push_back(o);
     if (!was && o->activeInHierarchy_) shown.push_back(o);
   }
-  for (SceneObject* o : hidden)
-    for (size_t i = 0; i < o->components_.size(); ++i)
-      if (o->components_[i]->active_) deactivate(*o->components_[i]);
+  for (SceneObject* o : hidden) hideComponents(*o);
   for (SceneObject* o : shown) wake(*o);
 }
 
@@ -155,17 +169,13 @@ void Scene::destroy(SceneObject& object, double delaySeconds) {
   queuedDestroys_.push_back(&object);
 }
 
-void Scene::hideSubtree(SceneObject& object) {
-  for (size_t i = 0; i < object.components_.size(); ++i)
-    if (object.components_[i]->active_) deactivate(*object.components_[i]);
-  for (size_t i = 0; i < object.children_.size(); ++i) hideSubtree(*object.children_[i]);
-}
-
 void Scene::destroyNow(SceneObject& object) {
   if (object.destroyed_) return;
   std::vector<SceneObject*> subtree;
   collect(object, subtree);
-  hideSubtree(object);
+  // Hidden first, as far as the hide calls can tell: a routine they start ends at once.
+  for (SceneObject* o : subtree) o->activeInHierarchy_ = false;
+  for (SceneObject* o : subtree) hideComponents(*o);
   for (SceneObject* o : subtree) {
     if (o->destroyed_) continue;
     o->destroyed_ = true;
@@ -219,11 +229,13 @@ size_t Scene::liveComponentCount() const {
 }
 
 void Scene::walk(std::vector<Component*>& list, void (Component::*moment)()) {
-  // Components added during the walk join from the next frame.
+  // Components added during the walk join from the next frame. One shown since this frame's
+  // starts ran (during a start, a routine or a physics step) waits for its own start: no
+  // per-frame or per-step call may reach a component before its first-active call.
   const size_t count = list.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = list[i];
-    if (c->active_) (c->*moment)();
+    if (c->active_ && c->started_) (c->*moment)();
   }
 }
 
@@ -287,7 +299,7 @@ void Scene::invoke(Component& component, std::string_view method, double delaySe
     engine_->log().error("no step named " + std::string(method) + " on " + type->name);
     return;
   }
-  delayedCalls_.push_back(DelayedCall{&component, &it->second, now() + delaySeconds, engine_->frameIndex()});
+  delayedCalls_.push_back(DelayedCall{&component, &it->second, now() + delaySeconds, engine_->latestFrame()});
 }
 
 void Scene::endOfFrame() {

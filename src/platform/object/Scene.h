@@ -95,7 +95,7 @@ class Scene {
   void wakeComponent(Component& c);
   void activate(Component& c);
   void deactivate(Component& c);
-  void hideSubtree(SceneObject& object);
+  void hideComponents(SceneObject& object);
   void collect(SceneObject& root, std::vector<SceneObject*>& out) const;
   void walk(std::vector<Component*>& list, void (Component::*moment)());
   void freeDead();

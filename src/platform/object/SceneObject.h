@@ -121,7 +121,7 @@ T* SceneObject::addComponent() {
 template <class T>
 T* SceneObject::getComponent() const {
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->dead_) return t;
   return nullptr;
 }
 
@@ -144,7 +144,7 @@ T* SceneObject::getComponentInParent() const {
 template <class T>
 void SceneObject::getComponents(std::vector<T*>& out) const {
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->dead_) out.push_back(t);
 }
 
 template <class T>

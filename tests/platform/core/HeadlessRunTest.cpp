@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "CoreTestSupport.h"
+
+namespace {
+
+using coretest::readFile;
+using coretest::TempDir;
+using coretest::writeFile;
+
+struct RunResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the game binary with these arguments (none may need quoting), in a folder of its own.
+RunResult runGame(const TempDir& dir, const std::string& args) {
+  const std::string out = dir.file("stdout.txt");
+  const std::string err = dir.file("stderr.txt");
+  const std::string command = std::string(FROSTBEAM_BINARY) + " " + args + " >" + out + " 2>" + err;
+  const int raw = std::system(command.c_str());
+  RunResult r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = readFile(out);
+  r.err = readFile(err);
+  return r;
+}
+
+// One line, ending in a newline, containing what names the culprit.
+void expectOneLine(const RunResult& r, const std::string& naming) {
+  EXPECT_EQ(r.status, 2) << r.err;
+  ASSERT_FALSE(r.err.empty());
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "more than one line:\n" << r.err;
+  EXPECT_NE(r.err.find(naming), std::string::npos) << r.err;
+}
+
+TEST(HeadlessRun, BadOptionsStopWithStatusTwoAndOneLine) {
+  struct Case {
+    const char* args;
+    const char* naming;
+  };
+  const Case cases[] = {
+      {"--bogus", "--bogus"},
+      {"--frames", "--frames"},
+      {"--frames abc", "--frames abc"},
+      {"--frames -3", "--frames -3"},
+      {"--seconds soon", "--seconds soon"},
+      {"--dt 0", "--dt 0"},
+      {"--seed -1", "--seed -1"},
+      {"--set Coin", "--set Coin"},
+      {"--set =4", "--set =4"},
+      {"--set Coin=lots", "--set Coin=lots"},
+      {"--set Coin=99999999999", "--set Coin=99999999999"},
+      {"--screen 1080", "--screen 1080"},
+      {"--screenshot 10", "--screenshot 10"},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const RunResult r = runGame(dir, std::string("--headless --frames 1 --data-dir ") + dir.file("data") + " " + c.args);
+    expectOneLine(r, c.naming);
+  }
+}
+
+TEST(HeadlessRun, BadInputScriptsAndFilesStopWithStatusTwoAndOneLine) {
+  TempDir dir;
+  const std::string base = "--headless --frames 30 --data-dir " + dir.file("data") + " ";
+  struct Case {
+    const char* name;
+    const char* script;  // nullptr: the file is not there
+    std::string naming;
+  };
+  const Case cases[] = {
+      {"broken.jsonl", "{\"frame\": 1, \"pointer\": \"down\", \"x\": 1, \"y\": 2}\n{\"frame\": 2, \"pointer\": \"sideways\"}\n",
+       dir.file("broken.jsonl") + ":2:"},
+      {"notjson.jsonl", "{\"frame\": 1, \"quit\": true}\n\nframe 3\n", dir.file("notjson.jsonl") + ":3:"},
+      {"noframe.jsonl", "{\"pointer\": \"up\"}\n", dir.file("noframe.jsonl") + ":1:"},
+      {"stayon.jsonl", "{\"frame\": 3, \"quit\": false}\n", dir.file("stayon.jsonl") + ":1: quit: expected true"},
+      {"nobutton.jsonl", "{\"frame\": 2, \"click\": \"NoSuchButtonAnywhere\"}\n", "NoSuchButtonAnywhere"},
+      {"missing.jsonl", nullptr, dir.file("missing.jsonl")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.script) writeFile(dir.file(c.name), c.script);
+    const RunResult r = runGame(dir, base + "--input " + dir.file(c.name));
+    expectOneLine(r, c.naming);
+  }
+  // The line for an out-of-step click names the script and its line too.
+  const RunResult click = runGame(dir, base + "--input " + dir.file("nobutton.jsonl"));
+  EXPECT_EQ(click.err.rfind(dir.file("nobutton.jsonl") + ":1: ", 0), 0u) << click.err;
+
+  expectOneLine(runGame(dir, base + "--trace " + dir.file("no/such/folder/trace.jsonl")), dir.file("no/such/folder"));
+  expectOneLine(runGame(dir, base + "--scene NoSuchScene"), "data/scenes/NoSuchScene.json");
+}
+
+TEST(HeadlessRun, SameSeedAndInputGiveByteIdenticalTraces) {
+  TempDir dir;
+  writeFile(dir.file("input.jsonl"),
+            "{\"frame\": 10, \"pointer\": \"down\", \"x\": 540, \"y\": 900}\n"
+            "{\"frame\": 11, \"pointer\": \"move\", \"x\": 600, \"y\": 950}\n"
+            "{\"frame\": 40, \"pointer\": \"up\"}\n"
+            "{\"frame\": 70, \"pointer\": \"down\", \"x\": 100, \"y\": 100}\n"
+            "{\"frame\": 71, \"pointer\": \"up\", \"x\": 120, \"y\": 90}\n");
+  std::string traces[2];
+  for (int run = 0; run < 2; ++run) {
+    const std::string trace = dir.file("trace" + std::to_string(run) + ".jsonl");
+    const RunResult r = runGame(dir, "--headless --frames 150 --seed 1234 --set Probe=7 --input " +
+                                         dir.file("input.jsonl") + " --trace " + trace + " --data-dir " +
+                                         dir.file("data" + std::to_string(run)));
+    ASSERT_EQ(r.status, 0) << r.err;
+    traces[run] = readFile(trace);
+  }
+  ASSERT_FALSE(traces[0].empty());
+  EXPECT_EQ(traces[0], traces[1]);
+  EXPECT_NE(traces[0].find(R"({"frame":0,"t":0,"type":"setting","key":"Probe","value":7})"), std::string::npos)
+      << traces[0];
+  const std::string lastLine = traces[0].substr(traces[0].rfind('\n', traces[0].size() - 2) + 1);
+  EXPECT_NE(lastLine.find(R"("type":"end","frames":150,"settings":{)"), std::string::npos) << lastLine;
+  EXPECT_NE(lastLine.find(R"("Probe":7)"), std::string::npos) << lastLine;
+}
+
+TEST(HeadlessRun, SecondsCountGameTimeAndTheTraceCanGoToStandardOutput) {
+  TempDir dir;
+  const RunResult r =
+      runGame(dir, "--headless --seconds 1 --dt 0.05 --trace - --data-dir " + dir.file("data"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(R"("type":"end","frames":20,)"), std::string::npos) << r.out;
+}
+
+}  // namespace
