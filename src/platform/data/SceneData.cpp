@@ -83,7 +83,8 @@ namespace {
 
 class Builder {
  public:
-  Builder(Engine& engine, Scene& scene, const std::string& file) : engine_(engine), scene_(scene), file_(file) {}
+  Builder(Engine& engine, Scene& scene, const std::string& file, SceneObject* presetRoot)
+      : engine_(engine), scene_(scene), file_(file), presetRoot_(presetRoot) {}
 
   bool build(const Json& root, std::vector<SceneObject*>& roots, std::string& error);
 
@@ -102,6 +103,9 @@ class Builder {
   const std::string& file_;
   std::string error_;
   std::unordered_map<std::string, SceneObject*> byId_;
+  // A template's root exists before its file is built, so templates may name each other.
+  SceneObject* presetRoot_ = nullptr;
+  bool rootTaken_ = false;
 };
 
 bool Builder::readVec(const Json& j, const std::string& place, float* out, int n) {
@@ -305,7 +309,12 @@ bool Builder::build(const Json& root, std::vector<SceneObject*>& roots, std::str
     } else {
       name = id.empty() ? "Object" : id;
     }
-    SceneObject& obj = scene_.createObject(name);
+    const bool isRoot = presetRoot_ && !rootTaken_ && (!o.contains("parent") || o["parent"].is_null());
+    SceneObject& obj = isRoot ? *presetRoot_ : scene_.createObject(name);
+    if (isRoot) {
+      rootTaken_ = true;
+      obj.setName(name);
+    }
     made.push_back(&obj);
     if (!id.empty() && !byId_.emplace(id, &obj).second) {
       fail(place + ".id", "duplicate id \"" + id + "\"");
@@ -392,8 +401,9 @@ bool Builder::build(const Json& root, std::vector<SceneObject*>& roots, std::str
 
 }  // namespace
 
-bool SceneData::build(Engine& engine, Scene& scene, std::vector<SceneObject*>& roots, std::string& error) const {
-  Builder builder(engine, scene, displayPath_);
+bool SceneData::build(Engine& engine, Scene& scene, std::vector<SceneObject*>& roots, std::string& error,
+                      SceneObject* presetRoot) const {
+  Builder builder(engine, scene, displayPath_, presetRoot);
   return builder.build(impl_->root, roots, error);
 }
 

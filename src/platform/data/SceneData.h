@@ -22,7 +22,9 @@ class SceneData {
                                               std::string& error);
 
   // Creates the file's objects in the scene, not yet live; roots in file order.
-  bool build(Engine& engine, Scene& scene, std::vector<SceneObject*>& roots, std::string& error) const;
+  // With presetRoot, the file's first top-level object is built into that object.
+  bool build(Engine& engine, Scene& scene, std::vector<SceneObject*>& roots, std::string& error,
+             SceneObject* presetRoot = nullptr) const;
   const std::string& displayPath() const { return displayPath_; }
 
  private:

@@ -127,27 +127,36 @@ Prefab Engine::prefab(const std::string& path) {
 Prefab Engine::loadPrefab(const std::string& path, std::string& error) {
   auto it = prefabCache_.find(path);
   if (it != prefabCache_.end()) {
-    if (it->second.loading) {
-      error = "a template cannot contain itself";
-      return {};
-    }
+    // A template still being built is named by one it contains: hand out its root, which
+    // exists already and is complete before anything can be spawned from it.
     error = it->second.error;
     return it->second.prefab;
   }
-  // Marked before building so that a template naming itself fails instead of looping. A
-  // failure is kept too: the data does not change while the game runs.
-  prefabCache_[path].loading = true;
-  auto finish = [&](Prefab p, std::string failure) {
-    CachedPrefab& entry = prefabCache_[path];  // looked up again: building may have added others
-    entry = CachedPrefab{p, failure, false};
-    error = std::move(failure);
-    return p;
-  };
   std::string failure;
   auto data = SceneData::parse(dataPath(path), "data/" + path, failure);
+  if (!data) {
+    prefabCache_[path] = CachedPrefab{{}, failure, false};
+    error = failure;
+    return {};
+  }
+  SceneObject& root = templates_->createObject(path);
+  prefabCache_[path] = CachedPrefab{Prefab{&root}, {}, true};
+  // A failure is kept too: the data does not change while the game runs.
+  auto finish = [&](Prefab p, std::string reason) {
+    CachedPrefab& entry = prefabCache_[path];  // looked up again: building may have added others
+    entry = CachedPrefab{p, reason, false};
+    error = std::move(reason);
+    return p;
+  };
   std::vector<SceneObject*> roots;
-  if (!data || !data->build(*this, *templates_, roots, failure)) return finish({}, failure);
-  if (roots.empty()) return finish({}, "data/" + path + ": objects: a template needs at least one object");
+  if (!data->build(*this, *templates_, roots, failure, &root)) {
+    if (!root.isDestroyed()) templates_->destroyNow(root);
+    return finish({}, failure);
+  }
+  if (roots.empty() || roots[0] != &root) {
+    templates_->destroyNow(root);
+    return finish({}, "data/" + path + ": objects: a template needs at least one object without a parent");
+  }
   // Any further top-level objects of a template travel with its root.
   for (size_t i = 1; i < roots.size(); ++i) roots[i]->setParent(roots[0], false);
   return finish(Prefab{roots[0]}, {});

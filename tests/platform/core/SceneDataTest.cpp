@@ -136,9 +136,6 @@ TEST(SceneData, BadDataIsOneLineNamingTheFileThePlaceAndWhatWasExpected) {
       {holderWith(R"("part": { "template": 5 })"), "objects[1].components[0].part.template: expected a path"},
       {holderWith(R"("part": { "template": "templates/nowhere.json" })"),
        "objects[1].components[0].part.template: data/templates/nowhere.json: cannot open the file"},
-      {holderWith(R"("part": { "template": "templates/selfref.json" })"),
-       "objects[1].components[0].part.template: data/templates/selfref.json: objects[0].components[0].part.template: "
-       "a template cannot contain itself"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -126,3 +126,32 @@ TEST(TemplateCopies, ReferencesOutOfTheCopiedObjectAreKept) {
 }
 
 }  // namespace
+
+// A respawn timer spawns a fresh box whose own timer spawns the next: templates may name
+// each other, and each keeps naming the other's template rather than a copy.
+TEST(TemplateCopies, TemplatesThatNameEachOtherLoadAndSpawnEachOther) {
+  auto engine = makeEngine();
+  fb::Scene& scene = engine->startEmptyScene();
+  fb::Prefab ping = engine->prefab("templates/ping.json");
+  fb::Prefab pong = engine->prefab("templates/pong.json");
+  ASSERT_TRUE(ping && pong) << engine->fatalError();
+  EXPECT_EQ(ping.root->getComponent<Holder>()->part, pong);
+  EXPECT_EQ(pong.root->getComponent<Holder>()->part, ping);
+
+  fb::SceneObject* first = scene.instantiate(*ping.root, fb::Vec3(0.0f), fb::identityRotation());
+  fb::SceneObject* second = scene.instantiate(*first->getComponent<Holder>()->part.root, fb::Vec3(0.0f),
+                                              fb::identityRotation());
+  fb::SceneObject* third = scene.instantiate(*second->getComponent<Holder>()->part.root, fb::Vec3(0.0f),
+                                             fb::identityRotation());
+  EXPECT_EQ(second->name(), "Pong");
+  EXPECT_EQ(third->name(), "Ping");
+  EXPECT_EQ(third->getComponent<Holder>()->part, pong);
+
+  // A template naming itself: the copy's reference is to the copy, as any inner reference.
+  fb::Prefab self = engine->prefab("templates/selfref.json");
+  ASSERT_TRUE(self) << engine->fatalError();
+  EXPECT_EQ(self.root->getComponent<Holder>()->part, self);
+  fb::SceneObject* copy = scene.instantiate(*self.root, fb::Vec3(0.0f), fb::identityRotation());
+  EXPECT_EQ(copy->getComponent<Holder>()->part.root.get(), copy);
+  takeLog();
+}
