@@ -12,6 +12,7 @@
 #include "presentation/HapticKind.h"
 #include "presentation/PresentationTypes.h"
 #include "presentation/TapticManager.h"
+#include "rewards/ChestTypes.h"
 #include "rewards/FlyingCoinTypes.h"
 
 void registerGameTypes(fb::Engine& engine) {
@@ -22,6 +23,7 @@ void registerGameTypes(fb::Engine& engine) {
   registerLevelObjectTypes(engine);
   registerScreenTypes(engine);
   registerFlyingCoinTypes(engine);
+  registerChestTypes(engine);
   registerPresentationTypes(engine);
   types.add<TapticManager>("TapticManager");
 

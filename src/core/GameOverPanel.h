@@ -1,0 +1,24 @@
+#pragma once
+#include "platform/loop/Routine.h"
+#include "platform/object/Component.h"
+#include "platform/object/Ref.h"
+
+namespace fb {
+class SceneObject;
+}
+
+// The screen after a death: the message, then the retry button, and the failure reported
+// with the level's coins.
+class GameOverPanel : public fb::Component {
+ public:
+  fb::Ref<fb::SceneObject> TryAgainText;
+  fb::Ref<fb::SceneObject> replayButton;
+
+  // The retry button's action: the scene reloads onto the title screen.
+  void Replay();
+
+  void onShow() override;
+
+ private:
+  fb::Routine WaitAndEnable(float time, fb::Ref<fb::SceneObject> target);
+};

@@ -1,0 +1,60 @@
+#include "core/HUDPanel.h"
+
+#include <optional>
+#include <string>
+
+#include "core/GameManager.h"
+#include "core/ProgressionStatus.h"
+#include "platform/loop/Engine.h"
+#include "platform/object/SceneObject.h"
+#include "platform/services/AnalyticsClient.h"
+#include "platform/ui/Text.h"
+#include "player/ControllerFollowFinger.h"
+
+fb::Event<> HUDPanel::LevelStart;
+
+void HUDPanel::onShow() {
+  Unsubscribe();
+  coinSubscription = CoinManager::UpdateCoinText.subscribe([this] { UpdateCoinText(); }, this);
+  LevelStart.raise();
+  UpdateCoinText();
+
+  GameManager* game = GameManager::Instance();
+  const int level = game && game->levelManager ? game->levelManager->GetLevel() : 1;
+  if (fb::Text* t = currentLevelText.get()) t->text = std::to_string(level);
+  if (fb::Text* t = nextLevelText.get()) t->text = std::to_string(level + 1);
+  engine().analytics().progressionEvent(ProgressionStatus::Start, engine().version(), std::to_string(level),
+                                        std::nullopt);
+}
+
+void HUDPanel::onUpdate() {
+  // Held, not pressed: a finger already down when the panel appears starts the run too.
+  if (!engine().input().held() || hideTip) return;
+  hideTip = true;
+  GameManager* game = GameManager::Instance();
+  if (!game) return;
+  // On the first level the tip stays up for the whole run.
+  const int level = game->levelManager ? game->levelManager->GetLevel() : 1;
+  if (level != 1) {
+    if (fb::SceneObject* t = tip.get()) t->setActive(false);
+  }
+  game->SetState(GameState::Play);
+  if (ControllerFollowFinger* horder = game->horder.get()) horder->GetDistanceMove();
+}
+
+void HUDPanel::onHide() { Unsubscribe(); }
+
+void HUDPanel::onDestroy() { Unsubscribe(); }
+
+void HUDPanel::UpdateCoinText() {
+  GameManager* game = GameManager::Instance();
+  fb::Text* label = coinText.get();
+  if (!label || !game || !game->coinManager) return;
+  label->text = std::to_string(game->coinManager->GetTotalCoin());
+}
+
+void HUDPanel::Unsubscribe() {
+  if (coinSubscription == 0) return;
+  CoinManager::UpdateCoinText.unsubscribe(coinSubscription);
+  coinSubscription = 0;
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include "platform/loop/Event.h"
+#include "platform/object/Component.h"
+#include "platform/object/Ref.h"
+
+namespace fb {
+class SceneObject;
+class Text;
+}  // namespace fb
+
+// The in-play screen: the wallet, the current and next level, the tip. Being shown
+// announces the level (to the game and to analytics); the first touch starts the run.
+class HUDPanel : public fb::Component {
+ public:
+  // Raised each time the panel is shown, before its texts are filled in. Process-wide: its
+  // subscribers outlive scene reloads.
+  static fb::Event<> LevelStart;
+
+  fb::Ref<fb::Text> coinText;
+  fb::Ref<fb::Text> currentLevelText;
+  fb::Ref<fb::Text> nextLevelText;
+  fb::Ref<fb::SceneObject> tip;
+
+  void onShow() override;
+  void onUpdate() override;
+  void onHide() override;
+  void onDestroy() override;
+
+ private:
+  void UpdateCoinText();
+  void Unsubscribe();
+
+  // Set at the first touch; never cleared, so the run starts once per scene.
+  bool hideTip = false;
+  fb::Event<>::Token coinSubscription = 0;
+};

@@ -1,0 +1,24 @@
+#include "core/HomePanel.h"
+
+#include "core/GameManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/object/SceneObject.h"
+
+void HomePanel::onShow() {
+  startRoutine(WaitAndEnable(0.4f, title));
+  startRoutine(WaitAndEnable(0.8f, button));
+}
+
+void HomePanel::Play() {
+  if (fb::Animator* animator = object().getComponent<fb::Animator>()) animator->play("FadeOut");
+  GameManager* game = GameManager::Instance();
+  if (!game || !game->panelManager) return;
+  // Both after the fade has had its second.
+  game->panelManager->ChangeState(Panels::HomePanel, false, 1);
+  game->panelManager->ChangeState(Panels::HUDPanel, true, 1);
+}
+
+fb::Routine HomePanel::WaitAndEnable(float time, fb::Ref<fb::SceneObject> target) {
+  co_await fb::Wait{time};
+  if (fb::SceneObject* o = target.get()) o->setActive(true);
+}

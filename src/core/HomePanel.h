@@ -1,0 +1,24 @@
+#pragma once
+#include "platform/loop/Routine.h"
+#include "platform/object/Component.h"
+#include "platform/object/Ref.h"
+
+namespace fb {
+class SceneObject;
+}
+
+// The title screen the game scene opens with: the title and then the play button come up,
+// and the button fades the panel out and brings in the in-play panel.
+class HomePanel : public fb::Component {
+ public:
+  fb::Ref<fb::SceneObject> title;
+  fb::Ref<fb::SceneObject> button;
+
+  // The play button's action. The run itself starts only at the first touch on the HUD.
+  void Play();
+
+  void onShow() override;
+
+ private:
+  fb::Routine WaitAndEnable(float time, fb::Ref<fb::SceneObject> target);
+};

@@ -1,0 +1,36 @@
+#pragma once
+#include "platform/loop/Routine.h"
+#include "platform/object/Component.h"
+#include "platform/object/Ref.h"
+
+namespace fb {
+class SceneObject;
+class Text;
+}  // namespace fb
+class SpreadCollectable;
+
+// The screen after the finish: reports the level, saves the progress at once, sends the
+// level's coins flying into the wallet and counts them in; only then may the player go on.
+class LevelCompletePanel : public fb::Component {
+ public:
+  fb::Ref<fb::SceneObject> levelCompleteText;
+  // Carries the button that leads on; the scene gives it not interactable.
+  fb::Ref<fb::SceneObject> replayButton;
+  fb::Ref<fb::SceneObject> levelCollectable;
+  fb::Ref<fb::Text> totalCoinText;
+  fb::Ref<fb::Text> levelCoinText;
+  fb::Ref<SpreadCollectable> spreadCollectable;
+
+  // The next-level button's action: the scene reloads, and opens on the HUD.
+  void Replay();
+
+  void onShow() override;
+
+ private:
+  fb::Routine WaitAndEnable(float time, fb::Ref<fb::SceneObject> target);
+  fb::Routine SpreadCoins();
+  fb::Routine UpdateCoinText();
+  void EnableReplayButton();
+  int LevelCoin() const;
+  int TotalCoin() const;
+};

@@ -1,0 +1,26 @@
+#include "presentation/CameraShake.h"
+
+#include "platform/loop/Engine.h"
+#include "platform/object/SceneObject.h"
+
+void CameraShake::onShow() { originalPos = object().localPosition(); }
+
+void CameraShake::ShakeCamera(float duration, float amount) {
+  setEnabled(true);
+  shakeDuration = duration;
+  shakeAmount = amount;
+  shaketrue = true;
+}
+
+void CameraShake::onUpdate() {
+  if (!shaketrue) return;
+  fb::SceneObject& self = object();
+  if (shakeDuration > 0) {
+    self.setLocalPosition(originalPos + engine().random().insideUnitSphere() * shakeAmount);
+    shakeDuration -= engine().time().deltaTime() * decreaseFactor;
+    return;
+  }
+  self.setLocalPosition(originalPos);
+  shaketrue = false;
+  setEnabled(false);
+}

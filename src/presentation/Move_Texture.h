@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/object/Component.h"
+#include "platform/object/Ref.h"
+
+namespace fb {
+class MeshRenderer;
+}
+
+// Scrolls a surface's texture along its second axis with the game clock.
+class Move_Texture : public fb::Component {
+ public:
+  float scrollSpeed = 0.1f;
+
+  void onStart() override;
+  void onUpdate() override;
+
+ private:
+  fb::Ref<fb::MeshRenderer> rend;
+};

@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/object/Component.h"
+
+// Gives its object a colour of its own once, at creation, drawn from ranges of hue,
+// saturation and value (each 0 to 1).
+class RandomColor : public fb::Component {
+ public:
+  float hueMin = 0;
+  float hueMax = 1;
+  float saturationMin = 0;
+  float saturationMax = 1;
+  float valueMin = 0;
+  float valueMax = 1;
+
+  void onCreate() override;
+};

@@ -1,0 +1,20 @@
+#include "presentation/Rotation.h"
+
+#include "platform/loop/Engine.h"
+#include "platform/object/SceneObject.h"
+
+void Rotation::onLateUpdate() {
+  const float degrees = engine().time().deltaTime() * static_cast<float>(speed);
+  fb::SceneObject& self = object();
+  if (x) Turn(self.right(), degrees);
+  if (y) Turn(self.up(), degrees);
+  if (z) Turn(self.forward(), degrees);
+}
+
+void Rotation::Turn(fb::Vec3 axis, float degrees) {
+  fb::SceneObject& self = object();
+  fb::Vec3 position = self.position();
+  fb::Quat rotation = self.rotation();
+  fb::rotateAround(position, rotation, position, reverse ? -axis : axis, degrees);
+  self.setPositionAndRotation(position, rotation);
+}

@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/math/Math.h"
+#include "platform/object/Component.h"
+
+// Spins its object about its own axes, for looks only. Each axis is taken after the turns
+// before it, so x then y tilts the y turn.
+class Rotation : public fb::Component {
+ public:
+  bool x = false;
+  bool y = false;
+  bool z = false;
+  bool reverse = false;
+  int speed = 0;  // degrees per second
+
+  void onLateUpdate() override;
+
+ private:
+  void Turn(fb::Vec3 axis, float degrees);
+};

@@ -1,0 +1,28 @@
+#pragma once
+#include "platform/object/Component.h"
+#include "platform/object/Ref.h"
+
+namespace fb {
+class Image;
+class SceneObject;
+}  // namespace fb
+
+// The HUD's progress bar: fills as the character closes in on the finish line, measured in
+// straight lines against the distance between the two when both were first seen.
+class LevelSlider : public fb::Component {
+ public:
+  fb::Ref<fb::SceneObject> player;
+  fb::Ref<fb::Image> fill;
+
+  // 1 - present distance / first distance, or 0 when that is not above 0.
+  float Progress() const;
+
+  void onUpdate() override;
+
+ private:
+  bool CheckTargetsExist() const;
+  float DistanceToTarget() const;
+
+  float totalDistance = 0;
+  bool once = false;
+};

@@ -1,0 +1,34 @@
+#pragma once
+#include "platform/loop/Routine.h"
+#include "platform/object/Component.h"
+#include "platform/object/Ref.h"
+
+namespace fb {
+class SceneObject;
+}
+class Player;
+
+// The end of a bonus level, in place of its finish line: the run ends as at the finish
+// (second camera, win pose, laser off, state Completed, success pulse), the progress is
+// saved once, at the crossing, and the chest room comes up after `delay` seconds instead of
+// the level-complete screen. Saving here, and only here, is what keeps a bonus level to
+// one chest room: the room's replay, a retry or a restart all find the session moved on.
+class ChestGate : public fb::Component {
+ public:
+  fb::Ref<fb::SceneObject> part;  // the effect shown at the crossing; optional
+  float delay = 2.0f;
+
+  // Opens the room for good: saves the progress and asks for the chest panel. Does nothing
+  // the second time.
+  void OpenChestRoom();
+  bool IsOpened() const { return once; }
+
+  void onStart() override;
+  void onTriggerBegin(fb::Collider& other) override;
+
+ private:
+  void StopRunner(Player& player);
+  fb::Routine ReplayWithoutRoom();
+
+  bool once = false;
+};

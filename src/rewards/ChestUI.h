@@ -1,0 +1,73 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/loop/Routine.h"
+#include "platform/object/Component.h"
+#include "platform/object/Prefab.h"
+#include "platform/object/Ref.h"
+
+namespace fb {
+class Animator;
+class Engine;
+class SceneObject;
+}  // namespace fb
+class ChestPanel;
+
+// One chest of the chest room, on the same object as its button: its animation, the prize
+// copy placed inside it, the reveal one second after it is opened and the banking of the
+// prize 1.9 s after that.
+class ChestUI : public fb::Component {
+ public:
+  enum class PrizeType : int32_t { Normal = 0, Best = 1 };
+  friend std::span<const char* const> enumNames(PrizeType) {
+    static constexpr const char* kNames[] = {"Normal", "Best"};
+    return kNames;
+  }
+
+  // The value written to the animator's integer "state".
+  enum class AnimationState : int32_t { Stop = 0, Idle = 1, Open = 2 };
+  friend std::span<const char* const> enumNames(AnimationState) {
+    static constexpr const char* kNames[] = {"Stop", "Idle", "Open"};
+    return kNames;
+  }
+
+  struct PrizePiece {
+    PrizeType type = PrizeType::Normal;
+    fb::Prefab prefab;
+    template <class B>
+    static void reflect(B& b) {
+      b.field("type", &PrizePiece::type);
+      b.field("prefab", &PrizePiece::prefab);
+    }
+  };
+
+  std::vector<PrizePiece> prizes;
+  fb::Ref<fb::Animator> animator;
+  fb::Ref<fb::SceneObject> container;
+  fb::Ref<fb::SceneObject> chest;
+  fb::Ref<fb::SceneObject> prize;
+  fb::Ref<ChestPanel> parent;
+
+  bool IsOpenned() const { return isOpenned; }
+  void RunAnimation(AnimationState state);
+  // index is the chest's entry in the room's positions: 1 the best prize, 0 a normal one.
+  void SetPrize(int index, ChestPanel* parent);
+  // Reveals the prize without spending a key or marking the chest opened; nothing in the
+  // game calls it, and no button may: it would hand out prizes for free.
+  void Chose();
+  // The chest button's action: the room's choice of this chest, by its place in the room.
+  void ChooseThisChest();
+
+ private:
+  friend class ChestPanel;
+  friend void registerChestTypes(fb::Engine& engine);
+
+  fb::Routine StopAnimation();
+  fb::Routine ShowPrize();
+  fb::Routine UpdateCoinText();
+  void SetAnimatorState(AnimationState state);
+
+  bool isOpenned = false;
+};

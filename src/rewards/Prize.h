@@ -1,0 +1,28 @@
+#pragma once
+#include "platform/object/Component.h"
+#include "platform/object/Ref.h"
+#include "rewards/ChestUI.h"
+
+namespace fb {
+class SceneObject;
+class Text;
+}  // namespace fb
+class SpreadCollectable;
+
+// The contents of a chest: an amount of coins and, for a normal prize, the coins flying
+// out to the room's counter. A normal prize draws its amount the first time it is shown;
+// the best prize pays what its template says and sprays nothing.
+class Prize : public fb::Component {
+ public:
+  ChestUI::PrizeType type = ChestUI::PrizeType::Normal;
+  fb::Ref<SpreadCollectable> spreadCollectable;
+  fb::Ref<fb::Text> coinText;
+  // A normal prize's amount is drawn from minRange inclusive to maxRange exclusive.
+  int minRange = 0;
+  int maxRange = 0;
+  int coin = 0;
+
+  void SetSpreadTarget(fb::SceneObject* target);
+
+  void onStart() override;
+};
