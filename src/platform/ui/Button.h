@@ -31,11 +31,22 @@ class Button : public Component {
   bool isPressed() const { return pressed_; }
   // Accepts presses now: shown, interactable, and no group in the way.
   bool acceptsPresses() const;
-  void click();  // runs the actions as a press would
+  // Runs the actions as a press would, whether or not the button accepts presses now. An
+  // action whose target is gone is skipped; one that names no step of its target is logged
+  // once and skipped.
+  void click();
+
+  // What the button's own image is multiplied by: the pressed or the disabled look, or none.
+  Color tint() const;
+  // The same, with whether the groups above are interactable already known.
+  Color tintFor(bool groupsInteractable) const;
+  // Why an action cannot run (empty when it can): for load-time checks and the log.
+  static std::string actionProblem(const ButtonAction& action);
 
  private:
   friend class UiSystem;
   bool pressed_ = false;
+  std::vector<bool> reported_;  // actions already logged as broken
 };
 
 }  // namespace fb

@@ -4,11 +4,14 @@
 
 #include "platform/math/Math.h"
 #include "platform/object/Component.h"
+#include "platform/ui/RectTransform.h"
 
 namespace fb {
 
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 std::span<const char* const> enumNames(FillMethod);
+
+class PictureCatalog;
 
 // A picture (by name, from the picture library) tinted by a colour, optionally filled only
 // partly: horizontally from the left, vertically from the bottom, or radially from the top.
@@ -21,8 +24,24 @@ class Image : public Component {
   bool preserveAspect = false;
   bool raycastTarget = true;
 
-  // Sizes the rectangle to the picture's own size.
+  // Sizes the rectangle to the picture's own size. A stretched rectangle stops stretching
+  // (its anchors close up on anchorMin), as the picture's size is what was asked for.
   void setNativeSize();
+
+  // The filled part of the rectangle as a polygon in the rectangle's own coordinates (0..1
+  // on both axes, y up), to be drawn as a fan of triangles from the first point. The count
+  // is 0 when nothing is filled; the points double as texture coordinates.
+  static constexpr int kMaxFillPoints = 8;
+  static int fillPolygon(FillMethod method, float amount, Vec2 (&points)[kMaxFillPoints]);
+  int filledPolygon(Vec2 (&points)[kMaxFillPoints]) const { return fillPolygon(fillMethod, fillAmount, points); }
+
+  // The colour to draw with: the image's own, times its button's look, faded by the groups
+  // above it.
+  Color displayColor() const;
+  // Where the picture goes inside a widget rectangle: all of it, or with preserveAspect the
+  // largest centred part that keeps the picture's shape.
+  RectTransform::Rect pictureRect(const RectTransform::Rect& widget, const PictureCatalog& pictures) const;
+  static RectTransform::Rect fitAspect(const RectTransform::Rect& widget, float aspect);
 };
 
 }  // namespace fb

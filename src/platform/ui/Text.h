@@ -7,7 +7,17 @@
 
 namespace fb {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 std::span<const char* const> enumNames(TextAnchor);
 
 // A text label in its rectangle.
@@ -18,6 +28,12 @@ class Text : public Component {
   int fontSize = 48;  // reference pixels
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool bold = false;
+
+  // The colour to draw with: the label's own, faded by the groups above it.
+  Color displayColor() const;
+  // 0 left, 1 centre, 2 right; 0 top, 1 middle, 2 bottom.
+  static int horizontalPlace(TextAnchor anchor) { return static_cast<int>(anchor) % 3; }
+  static int verticalPlace(TextAnchor anchor) { return static_cast<int>(anchor) / 3; }
 };
 
 }  // namespace fb

@@ -1,0 +1,71 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/loop/Engine.h"
+#include "platform/object/SceneObject.h"
+#include "platform/ui/UiSystem.h"
+
+namespace fb {
+
+float Canvas::scaleFor(Vec2 screen, Vec2 reference, float match) {
+  // A minimised window or a broken reference has no meaningful ratio; 1 keeps every rect finite.
+  if (!(screen.x > 0 && screen.y > 0 && reference.x > 0 && reference.y > 0)) return 1.0f;
+  const float logWidth = std::log2(screen.x / reference.x);
+  const float logHeight = std::log2(screen.y / reference.y);
+  return std::exp2(lerp(logWidth, logHeight, match));
+}
+
+float Canvas::scaleFactor() const {
+  const Input& input = engine().input();
+  return scaleFor(Vec2(static_cast<float>(input.screenWidth()), static_cast<float>(input.screenHeight())),
+                  referenceResolution, matchWidthOrHeight);
+}
+
+Vec2 Canvas::size() const {
+  const Input& input = engine().input();
+  const Vec2 screen(static_cast<float>(std::max(input.screenWidth(), 0)),
+                    static_cast<float>(std::max(input.screenHeight(), 0)));
+  return screen / scaleFactor();
+}
+
+RectTransform::Rect Canvas::localRect() const {
+  const Vec2 s = size();
+  return RectTransform::Rect{-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
+}
+
+bool Canvas::isRoot() const {
+  for (const SceneObject* p = object().parent(); p; p = p->parent())
+    if (p->getComponent<Canvas>()) return false;
+  return true;
+}
+
+void Canvas::place() {
+  SceneObject& o = object();
+  const Input& input = engine().input();
+  const float k = scaleFactor();
+  const Vec3 centre(static_cast<float>(input.screenWidth()) * 0.5f, static_cast<float>(input.screenHeight()) * 0.5f,
+                    o.position().z);
+  // Written only on change, so that an idle interface leaves transform stamps alone.
+  if (o.position() != centre) o.setPosition(centre);
+  if (o.localScale() != Vec3(k)) o.setLocalScale(Vec3(k));
+  if (o.localRotation() != identityRotation()) o.setLocalRotation(identityRotation());
+}
+
+Canvas* Canvas::rootOf(const SceneObject& object) {
+  Canvas* root = nullptr;
+  for (const SceneObject* o = &object; o; o = o->parent())
+    if (Canvas* c = o->getComponent<Canvas>()) root = c;
+  return root;
+}
+
+void Canvas::onShow() {
+  if (UiSystem* ui = engine().system<UiSystem>()) ui->canvasShown(*this);
+}
+
+void Canvas::onHide() {
+  if (UiSystem* ui = engine().system<UiSystem>()) ui->canvasHidden(*this);
+}
+
+}  // namespace fb

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/services/Log.h"
+#include "platform/ui/BuiltinPictures.h"
+#include "platform/ui/PictureCatalog.h"
+
+namespace {
+
+const std::string kFolder = FROSTBEAM_TEST_DIR "/platform/ui/fixtures/pictures";
+
+// A catalog over a folder that keeps the error lines it writes.
+struct Catalog {
+  fb::Log log;
+  std::vector<std::string> errors;
+  fb::PictureCatalog pictures;
+
+  explicit Catalog(const std::string& folder = kFolder) : pictures(folder, "data/pictures", &log) {
+    log.setEcho(false);
+    log.setSink([this](fb::LogLevel level, std::string_view text) {
+      if (level == fb::LogLevel::Error) errors.emplace_back(text);
+    });
+    fb::addBuiltinPictures(pictures);
+  }
+};
+
+std::vector<std::uint8_t> pixel(const fb::Picture& p, int x, int row) {
+  const size_t at = (static_cast<size_t>(row) * static_cast<size_t>(p.width) + static_cast<size_t>(x)) * 4;
+  return {p.rgba[at], p.rgba[at + 1], p.rgba[at + 2], p.rgba[at + 3]};
+}
+
+TEST(PictureCatalog, APngFileGivesItsSizeAndPixelsTopRowFirst) {
+  Catalog c;
+  const fb::Picture* dot = c.pictures.find("Dot");
+  ASSERT_NE(dot, nullptr);
+  EXPECT_EQ(dot->width, 3);
+  EXPECT_EQ(dot->height, 2);
+  EXPECT_EQ(dot->size(), fb::Vec2(3, 2));
+  EXPECT_EQ(pixel(*dot, 0, 0), (std::vector<std::uint8_t>{255, 0, 0, 255}));
+  EXPECT_EQ(pixel(*dot, 2, 0), (std::vector<std::uint8_t>{0, 0, 255, 255}));
+  EXPECT_EQ(pixel(*dot, 0, 1), (std::vector<std::uint8_t>{255, 255, 255, 255}));
+  EXPECT_EQ(pixel(*dot, 2, 1)[3], 0);
+  EXPECT_EQ(c.pictures.find("Dot"), dot) << "loaded once";
+  EXPECT_TRUE(c.errors.empty());
+}
+
+TEST(PictureCatalog, BuiltInsAreThereWithoutArtFiles) {
+  Catalog c("/nonexistent");
+  struct Case {
+    const char* name;
+    int size;
+  };
+  for (const Case k : {Case{"White", 4}, Case{"Circle", 64}, Case{"Coin", 96}, Case{"Key", 96}, Case{"Chest", 192},
+                       Case{"Panel", 128}}) {
+    const fb::Picture* p = c.pictures.find(k.name);
+    ASSERT_NE(p, nullptr) << k.name;
+    EXPECT_EQ(p->width, k.size) << k.name;
+    EXPECT_EQ(p->height, k.size) << k.name;
+    EXPECT_EQ(p->rgba.size(), static_cast<size_t>(k.size * k.size * 4)) << k.name;
+  }
+  const fb::Picture& coin = *c.pictures.find("Coin");
+  EXPECT_EQ(pixel(coin, 0, 0)[3], 0) << "the corner of a disc is clear";
+  const std::vector<std::uint8_t> middle = pixel(coin, 48, 48);
+  EXPECT_EQ(middle[3], 255);
+  EXPECT_GT(middle[0], middle[2]) << "gold";
+  EXPECT_TRUE(c.errors.empty()) << "a missing file is no error while a built-in stands in";
+}
+
+TEST(PictureCatalog, APngReplacesTheBuiltInOfItsName) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "frostbeam-ui-pictures";
+  std::filesystem::create_directories(dir);
+  std::filesystem::copy_file(kFolder + "/Dot.png", dir / "Circle.png",
+                             std::filesystem::copy_options::overwrite_existing);
+  Catalog c(dir.string());
+  const fb::Picture* circle = c.pictures.find("Circle");
+  ASSERT_NE(circle, nullptr);
+  EXPECT_EQ(circle->width, 3);
+  std::filesystem::remove_all(dir);
+}
+
+// A scene's pictures are read while it loads, not on its first frames; one with no file may
+// still be made in code before anything draws it.
+TEST(PictureCatalog, PrefetchReadsFilesAndStaysQuietAboutMissingOnes) {
+  Catalog c;
+  c.pictures.prefetch("Dot");
+  c.pictures.prefetch("Later");
+  EXPECT_NE(c.pictures.findLoaded("Dot"), nullptr);
+  EXPECT_TRUE(c.errors.empty());
+  EXPECT_TRUE(c.pictures.addPicture("Later", 1, 1, std::vector<std::uint8_t>{1, 2, 3, 4}));
+  EXPECT_NE(c.pictures.find("Later"), nullptr);
+  EXPECT_EQ(c.pictures.find("Never"), nullptr);
+  EXPECT_EQ(c.errors.size(), 1u) << "the first real use of a missing picture is reported";
+}
+
+TEST(PictureCatalog, MadeInCodeAndReplaced) {
+  Catalog c;
+  EXPECT_TRUE(c.pictures.addPicture("Dot", 1, 1, std::vector<std::uint8_t>{1, 2, 3, 4}));
+  const fb::Picture* p = c.pictures.find("Dot");
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->width, 1) << "a picture made in code wins over a file of its name";
+  const std::uint32_t first = p->revision;
+  const std::uint8_t two[] = {9, 9, 9, 9, 8, 8, 8, 8};
+  EXPECT_TRUE(c.pictures.addPicture("Dot", 2, 1, two));
+  EXPECT_EQ(c.pictures.find("Dot")->width, 2);
+  EXPECT_GT(c.pictures.find("Dot")->revision, first) << "so a renderer knows to upload again";
+  EXPECT_TRUE(c.errors.empty());
+}
+
+TEST(PictureCatalog, BadPicturesAreRefusedAndLoggedOnce) {
+  struct Case {
+    const char* what;
+    std::function<bool(fb::PictureCatalog&)> act;
+    std::string error;
+    bool lookup = true;  // a name looked for is reported the first time only
+  };
+  const Case cases[] = {
+      {"a missing file", [](fb::PictureCatalog& p) { return p.find("Nothing") != nullptr; },
+       "data/pictures/Nothing.png: no picture \"Nothing\" (the file does not exist)"},
+      {"a file that is no PNG", [](fb::PictureCatalog& p) { return p.find("Broken") != nullptr; },
+       "data/pictures/Broken.png: cannot read the picture \"Broken\""},
+      {"a name that climbs out of the folder",
+       [](fb::PictureCatalog& p) { return p.find("../scenes/Menu") != nullptr; },
+       "picture \"../scenes/Menu\": expected a plain name (letters, digits, spaces, '-', '_', '.')"},
+      {"a name with a folder", [](fb::PictureCatalog& p) { return p.find("sub/Dot") != nullptr; },
+       "picture \"sub/Dot\": expected a plain name (letters, digits, spaces, '-', '_', '.')"},
+      {"a hidden file's name", [](fb::PictureCatalog& p) { return p.find(".Dot") != nullptr; },
+       "picture \".Dot\": expected a plain name (letters, digits, spaces, '-', '_', '.')"},
+      {"pixels that do not match the size",
+       [](fb::PictureCatalog& p) { return p.addPicture("Small", 2, 2, std::vector<std::uint8_t>(15)); },
+       "picture \"Small\": expected 16 bytes of RGBA, got 15", false},
+      {"an empty size", [](fb::PictureCatalog& p) { return p.addPicture("Flat", 0, 2, std::vector<std::uint8_t>{}); },
+       "picture \"Flat\": expected a size from 1 to 8192 pixels, got 0x2", false},
+  };
+  for (const Case& k : cases) {
+    Catalog c;
+    EXPECT_FALSE(k.act(c.pictures)) << k.what;
+    k.act(c.pictures);
+    ASSERT_FALSE(c.errors.empty()) << k.what;
+    EXPECT_EQ(c.errors[0].substr(0, k.error.size()), k.error) << k.what;
+    EXPECT_EQ(c.errors.size(), k.lookup ? 1u : 2u) << k.what;
+  }
+  Catalog c;
+  EXPECT_EQ(c.pictures.find(""), nullptr);
+  EXPECT_TRUE(c.errors.empty()) << "no picture asked for, nothing to report";
+}
+
+}  // namespace
