@@ -28,18 +28,20 @@ void Input::setScreenSize(int width, int height) {
 void Input::beginFrame() {
   const bool wasHeld = state_.held;
   state_.position = rawPosition_;
-  state_.pressed = downEdge_;
-  state_.released = upEdge_ && (wasHeld || downEdge_);
-  // A tap that went down and up between two frames still shows its press this frame; the
-  // release then lands on the next one, so both edges are seen.
-  if (downEdge_ && upEdge_) {
+  if (downEdge_ && upEdge_ && !wasHeld) {
+    // A tap that went down and up between two frames shows its press now and its release
+    // on the next frame, so both edges are seen.
+    state_.pressed = true;
     state_.released = false;
     state_.held = true;
-    upEdge_ = true;
     downEdge_ = false;
-    rawDown_ = false;
+    if (rawDown_) upEdge_ = false;  // and down again: the finger stays
     return;
   }
+  // A lift and a new touch between two frames: this frame ends the old press and starts
+  // the new one, and the finger is held throughout.
+  state_.pressed = downEdge_;
+  state_.released = upEdge_ && (wasHeld || downEdge_);
   state_.held = rawDown_;
   downEdge_ = false;
   upEdge_ = false;

@@ -24,6 +24,10 @@ void tap(fb::Input& in) {
   in.pointerUp();
 }
 void move(fb::Input& in) { in.pointerMove(Vec2(30, 40)); }
+void liftAndTouch(fb::Input& in) {
+  in.pointerUp();
+  in.pointerDown(Vec2(10, 20));
+}
 
 TEST(PointerInput, EdgesPerFrame) {
   struct Case {
@@ -44,6 +48,10 @@ TEST(PointerInput, EdgesPerFrame) {
       {"tap between two frames", {{tap, true, true, false}, {none, false, false, true}, {none, false, false, false}}},
       {"a second down while held is no new press", {{down, true, true, false}, {down, false, true, false}}},
       {"a release with nothing held is no release", {{up, false, false, false}, {move, false, false, false}}},
+      // Lifted and touched again between two frames: the old press ends and a new one starts,
+      // and the finger stays held.
+      {"lift and touch again between two frames",
+       {{down, true, true, false}, {liftAndTouch, true, true, true}, {none, false, true, false}}},
   };
   for (const Case& c : cases) {
     fb::Input input;
