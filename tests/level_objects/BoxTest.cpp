@@ -47,35 +47,27 @@ struct Standing {
   fb::BoxCollider* barrier = nullptr;
 };
 
-TEST(BoxTemplateTest, EveryRespawnTimerBringsAFreshBoxOfTheNextGeneration) {
-  struct Chain {
-    std::string first;
-    int respawns;
-  };
-  for (const Chain& c : {Chain{"templates/box_slider.json", 3}, Chain{"templates/box_standing.json", 2}}) {
+// The box template and its respawn timer name each other, so a box group comes back for as
+// long as it is bumped: the timer brings a fresh, complete group of the template it came from.
+TEST(BoxTemplateTest, EveryRespawnTimerBringsBackAFreshGroupOfItsOwnTemplate) {
+  for (const char* path : {"templates/box_slider.json", "templates/box_standing.json"}) {
     HazardFixture f;
-    fb::Prefab group = f.engine->prefab(c.first);
-    int respawns = 0;
-    while (group) {
-      ASSERT_TRUE(f.engine->fatalError().empty()) << f.engine->fatalError();
-      fb::Prefab timer;
-      if (auto* box = group.root->getComponentInChildren<Box_Target>(true)) {
-        EXPECT_FLOAT_EQ(box->fillAmount, 1.0f) << c.first;
-        EXPECT_TRUE(box->right && box->left && box->part && box->my_parent && box->partic && box->freezing_04);
-        timer = box->new_winter;
-        if (timer) group = timer.root->getComponent<Winter_Bla2>()->winter;
-      } else {
-        auto* standing = group.root->getComponentInChildren<Box_Target_02>(true);
-        ASSERT_NE(standing, nullptr) << c.first;
-        EXPECT_TRUE(standing->full_lava && standing->bla_04 && standing->freezing_03);
-        timer = standing->new_winter;
-        if (timer) group = timer.root->getComponent<Move_Ins_02>()->winter;
-      }
-      if (!timer) break;
-      ++respawns;
-      ASSERT_TRUE(group) << "a respawn timer without a fresh group after " << c.first;
+    const fb::Prefab group = f.engine->prefab(path);
+    ASSERT_TRUE(group) << f.engine->fatalError();
+    fb::Prefab next;
+    if (auto* box = group.root->getComponentInChildren<Box_Target>(true)) {
+      EXPECT_FLOAT_EQ(box->fillAmount, 1.0f) << path;
+      EXPECT_TRUE(box->right && box->left && box->part && box->my_parent && box->partic && box->freezing_04);
+      ASSERT_TRUE(box->new_winter) << path;
+      next = box->new_winter.root->getComponent<Winter_Bla2>()->winter;
+    } else {
+      auto* standing = group.root->getComponentInChildren<Box_Target_02>(true);
+      ASSERT_NE(standing, nullptr) << path;
+      EXPECT_TRUE(standing->full_lava && standing->bla_04 && standing->freezing_03);
+      ASSERT_TRUE(standing->new_winter) << path;
+      next = standing->new_winter.root->getComponent<Move_Ins_02>()->winter;
     }
-    EXPECT_EQ(respawns, c.respawns) << c.first;
+    EXPECT_EQ(next, group) << path << ": a respawn timer without a fresh group of its own template";
   }
 }
 

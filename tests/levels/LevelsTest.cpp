@@ -1,0 +1,179 @@
+// The shipped levels, each played the way the game picks it: the game scene with the stored
+// level index, the level manager spawning the template when first active. A level must load
+// and run clean, end in exactly one finish line ahead of the start, and keep every hazard and
+// coin on its track, where a runner steering between the rails can meet it.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GameManager.h"
+#include "core/GameTypes.h"
+#include "level_objects/Box_Target.h"
+#include "level_objects/Box_Target_02.h"
+#include "level_objects/Coin.h"
+#include "level_objects/Hide_Dude.h"
+#include "level_objects/Ice_Dude.h"
+#include "level_objects/Lava_Sup.h"
+#include "level_objects/Rot.h"
+#include "level_objects/Rot_03.h"
+#include "level_objects/Sup.h"
+#include "level_objects/Win_Dude.h"
+#include "level_objects/freeze_box.h"
+#include "level_objects/winter_box.h"
+#include "platform/loop/Engine.h"
+#include "platform/object/Scene.h"
+#include "platform/object/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "player/Player.h"
+#include "progress/LevelManager.h"
+
+namespace {
+
+constexpr const char* kLevels[] = {
+    "levels/level_01.json", "levels/level_02.json", "levels/level_03.json",
+    "levels/level_04.json", "levels/level_05.json",
+};
+constexpr int kLevelCount = sizeof(kLevels) / sizeof(kLevels[0]);
+
+// The part of the track a runner can stand on, in world x and z.
+struct Span {
+  float minX, maxX, minZ, maxZ;
+  bool holds(fb::Vec3 p) const { return p.x >= minX && p.x <= maxX && p.z >= minZ && p.z <= maxZ; }
+};
+
+class ShippedLevel {
+ public:
+  explicit ShippedLevel(int index) {
+    fb::EngineConfig cfg;
+    cfg.echoLog = false;
+    engine = std::make_unique<fb::Engine>(cfg);
+    registerGameTypes(*engine);
+    engine->log().setSink([this](fb::LogLevel level, std::string_view text) {
+      if (level == fb::LogLevel::Error) errors.emplace_back(text);
+    });
+    engine->settings().setInt("LevelIndex", index);
+    loaded = engine->loadBuildList() && engine->startWithScene("Game");
+  }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine->frame(1.0 / 60.0);
+  }
+  fb::Scene& scene() { return engine->scene(); }
+
+  // The level's ground under its root: every box collider tagged "Ground", in world axes.
+  std::vector<Span> ground(fb::SceneObject& level) {
+    std::vector<Span> out;
+    std::vector<fb::BoxCollider*> boxes;
+    level.getComponentsInChildren(boxes);
+    for (fb::BoxCollider* box : boxes) {
+      fb::SceneObject& o = box->object();
+      if (!o.compareTag("Ground") || box->isTrigger) continue;
+      const fb::Vec3 half = o.lossyScale() * box->size * 0.5f;
+      const fb::Vec3 c = o.transformPoint(box->center);
+      out.push_back({c.x - half.x, c.x + half.x, c.z - half.z, c.z + half.z});
+    }
+    return out;
+  }
+
+  std::unique_ptr<fb::Engine> engine;
+  std::vector<std::string> errors;
+  bool loaded = false;
+};
+
+bool onGround(const std::vector<Span>& ground, fb::Vec3 p) {
+  for (const Span& s : ground)
+    if (s.holds(p)) return true;
+  return false;
+}
+
+// Every object of the level that a runner meets on its way, by what it is.
+struct Placed {
+  std::string what;
+  fb::Vec3 at;
+};
+
+template <class T>
+void collect(fb::SceneObject& level, const char* what, std::vector<Placed>& out) {
+  std::vector<T*> found;
+  level.getComponentsInChildren(found, true);
+  for (T* c : found) out.push_back({what, c->object().position()});
+}
+
+TEST(LevelsTest, TheGameScenePlaysTheShippedLevelsInOrderAndNeverDrawsTheTestLevel) {
+  ShippedLevel game(0);
+  ASSERT_TRUE(game.loaded) << game.engine->fatalError();
+  LevelManager* manager = GameManager::Instance()->levelManager.get();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_EQ(static_cast<int>(manager->levels.size()), kLevelCount);
+  for (int i = 0; i < kLevelCount; ++i) {
+    EXPECT_EQ(manager->levels[i], game.engine->prefab(kLevels[i])) << "entry " << i;
+  }
+  // The random tail after the last level only draws from the list itself.
+  EXPECT_GE(manager->randomIndex, 0);
+  EXPECT_LE(manager->randomIndex, kLevelCount - 2);
+}
+
+TEST(LevelsTest, EveryShippedLevelLoadsRunsAndKeepsItsHazardsOnTheTrackBeforeOneFinishLine) {
+  for (int index = 0; index < kLevelCount; ++index) {
+    SCOPED_TRACE(kLevels[index]);
+    ShippedLevel game(index);
+    ASSERT_TRUE(game.loaded) << game.engine->fatalError();
+    const fb::Prefab level = game.engine->prefab(kLevels[index]);
+    ASSERT_TRUE(level) << game.engine->fatalError();
+
+    game.frames(1);
+    fb::SceneObject* spawned = nullptr;
+    for (fb::SceneObject* root : game.scene().roots())
+      if (root->name() == level.root->name()) spawned = root;
+    ASSERT_NE(spawned, nullptr) << "the level manager did not spawn " << level.root->name();
+    EXPECT_EQ(spawned->position(), fb::Vec3(0.0f));
+
+    // Five seconds of the title screen: every hazard comes to life and idles without a fault.
+    game.frames(300);
+    EXPECT_TRUE(game.engine->fatalError().empty()) << game.engine->fatalError();
+    EXPECT_TRUE(game.errors.empty()) << game.errors.front();
+
+    std::vector<Win_Dude*> finishes;
+    spawned->getComponentsInChildren(finishes, true);
+    ASSERT_EQ(finishes.size(), 1u) << "a level has exactly one finish line";
+    const fb::Vec3 finish = finishes[0]->object().position();
+    EXPECT_EQ(GameManager::Instance()->target.get(), &finishes[0]->object()) << "the progress bar measures to it";
+    const fb::Vec3 start = GameManager::Instance()->player->object().position();
+    EXPECT_GT(finish.z, start.z + 100.0f) << "the finish line lies well ahead of the runner";
+
+    const std::vector<Span> ground = game.ground(*spawned);
+    ASSERT_FALSE(ground.empty());
+    EXPECT_TRUE(onGround(ground, start)) << "the runner starts on the level's track";
+    EXPECT_TRUE(onGround(ground, finish));
+    EXPECT_TRUE(onGround(ground, finish + fb::Vec3(0, 0, 8.0f))) << "room to stop after the finish line";
+
+    std::vector<Placed> placed;
+    collect<Box_Target>(*spawned, "sliding box", placed);
+    collect<Box_Target_02>(*spawned, "standing box", placed);
+    collect<Lava_Sup>(*spawned, "lava pick-up", placed);
+    collect<Rot>(*spawned, "windmill bar", placed);
+    collect<Rot_03>(*spawned, "sweeper arm", placed);
+    collect<Ice_Dude>(*spawned, "ice slide", placed);
+    collect<freeze_box>(*spawned, "ice blocks", placed);
+    collect<winter_box>(*spawned, "ice crystal", placed);
+    collect<Sup>(*spawned, "fading wall", placed);
+    collect<Hide_Dude>(*spawned, "lava fader", placed);
+    collect<Coin>(*spawned, "coin", placed);
+    int hazards = 0;
+    for (const Placed& p : placed) {
+      const std::string where = p.what + " at z " + std::to_string(p.at.z);
+      EXPECT_TRUE(onGround(ground, p.at) && std::fabs(p.at.x) < 2.9f) << where << ": off the track";
+      EXPECT_GT(p.at.z, start.z + 5.0f) << where << ": on top of the start";
+      EXPECT_LT(p.at.z, finish.z) << where << ": past the finish line";
+      EXPECT_TRUE(p.at.y > -0.1f && p.at.y < 3.0f) << where << ": out of the runner's reach";
+      hazards += p.what == "coin" ? 0 : 1;
+    }
+    EXPECT_GE(hazards, 3) << "a level with next to nothing to freeze";
+  }
+}
+
+}  // namespace
