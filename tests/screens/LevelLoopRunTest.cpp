@@ -1,7 +1,9 @@
 // The loop of levels as a player goes through it, in the shipped binary on the shipped data:
 // title, play, coins, finish, the coins counted in, and the next level straight on the HUD.
-// The run plays the test level (one of each hazard) with a steady rhythm of touches: the
-// finger down for a second to recharge, up for three to fire the beam.
+// The run plays the fourth shipped level (LevelIndex 3) with a steady rhythm of touches and
+// no steering: the finger down for a second to recharge, up for three to fire the beam. With
+// the seed fixed the run is the same every time; a change to that level that makes this
+// rhythm lose shows up here first as "no finish".
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
