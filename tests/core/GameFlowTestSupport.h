@@ -19,46 +19,15 @@
 #include "platform/object/SceneObject.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/services/HapticsLibrary.h"
+#include "support/TestFiles.h"
 
 namespace gameflow_test {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-// A fresh folder under /tmp, removed with everything in it when the test ends.
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/frostbeam-gameflow-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    path_ = made != nullptr ? made : "";
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-inline std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-inline std::vector<std::string> readLines(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using testsupport::readFile;
+using testsupport::readLines;
+using testsupport::TempDir;
 
 // Trace lines that contain every one of the given fragments.
 inline std::vector<std::string> linesWith(const std::vector<std::string>& lines,
