@@ -53,7 +53,7 @@ TEST(AnimationDataTest, ReadsAControllerFile) {
 
 TEST(AnimationDataTest, RefusesFaultyFilesWithTheirPlace) {
   const std::pair<const char*, const char*> cases[] = {
-      {R"({"states": [)", "F.json: byte 13: malformed JSON"},
+      {R"({"states": [)", "F.json: line 1, column 13: malformed JSON"},
       {R"([])", "F.json: expected an object with parameters, states, transitions, defaultState"},
       {R"({"clips": []})", "F.json: clips: unknown key (expected parameters, states, transitions, defaultState)"},
       {R"({"states": [{"name": "A", "speed": 2}]})", "F.json: states[0].speed: unknown field"},

@@ -117,7 +117,7 @@ TEST(SceneData, BadDataIsOneLineNamingTheFileThePlaceAndWhatWasExpected) {
       {holderWith(R"("count": 3000000000)"),
        "objects[1].components[0].count: expected a whole number from -2147483648 to 2147483647"},
       {holderWith(R"("title": 4)"), "objects[1].components[0].title: expected a string"},
-      {holderWith(R"("tint": [1, 1])"), "objects[1].components[0].tint: expected an array of 4 numbers"},
+      {holderWith(R"("tint": [1, 1])"), "objects[1].components[0].tint: expected a number or an array of 3 or 4 numbers"},
       {holderWith(R"("mood": "Happy")"), "objects[1].components[0].mood: expected one of Calm, Angry, Sleepy"},
       {holderWith(R"("mood": 1)"), "objects[1].components[0].mood: expected one of Calm, Angry, Sleepy"},
       {holderWith(R"("target": "a")"), "objects[1].components[0].target: expected {\"ref\": \"ID\"} or null"},

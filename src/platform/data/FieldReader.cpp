@@ -1,0 +1,147 @@
+#include "platform/data/FieldReader.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace fb {
+
+using Json = nlohmann::json;
+
+namespace {
+
+// A person fixing the file looks for a line and a column, not a byte offset. The parser
+// counts bytes from 1 and points at the byte it stopped on.
+std::string lineAndColumn(const std::string& text, size_t byte) {
+  const size_t upto = std::min(byte == 0 ? size_t{1} : byte, text.size() + 1);
+  size_t line = 1;
+  size_t lineStart = 0;
+  for (size_t i = 0; i + 1 < upto; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      lineStart = i + 1;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(upto - lineStart);
+}
+
+}  // namespace
+
+bool FieldReader::parseJson(const std::string& text, const std::string& displayPath, Json& out, std::string& error) {
+  out = Json::parse(text, nullptr, false);
+  if (!out.is_discarded()) return true;
+  // Parse again with exceptions on only to learn where it broke.
+  try {
+    const Json again = Json::parse(text);
+    (void)again;
+  } catch (const Json::parse_error& e) {
+    error = displayPath + ": " + lineAndColumn(text, e.byte) + ": malformed JSON";
+    return false;
+  }
+  error = displayPath + ": malformed JSON";
+  return false;
+}
+
+bool FieldReader::readFloats(const Json& j, const std::string& place, float* out, int n) {
+  if (!j.is_array() || static_cast<int>(j.size()) != n)
+    return fail(place, "expected an array of " + std::to_string(n) + " numbers");
+  for (int i = 0; i < n; ++i) {
+    if (!j[i].is_number()) return fail(place + "[" + std::to_string(i) + "]", "expected a number");
+    out[i] = j[i].get<float>();
+  }
+  return true;
+}
+
+bool FieldReader::readInt(const Json& j, const std::string& place, int& out) {
+  if (!j.is_number_integer()) return fail(place, "expected a whole number");
+  // Wider numbers would wrap silently into a plainly wrong value.
+  const bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
+                                           : j.get<int64_t>() >= INT_MIN && j.get<int64_t>() <= INT_MAX;
+  if (!fits) return fail(place, "expected a whole number from -2147483648 to 2147483647");
+  out = static_cast<int>(j.get<int64_t>());
+  return true;
+}
+
+bool FieldReader::readColor(const Json& j, const std::string& place, Color& out) {
+  // A lone number fills every channel (an alpha key reads it from x); three numbers leave
+  // the alpha at 1.
+  if (j.is_number()) {
+    out = Color(j.get<float>());
+    return true;
+  }
+  if (j.is_array() && j.size() == 3) {
+    out.a = 1.0f;
+    return readFloats(j, place, &out.x, 3);
+  }
+  if (j.is_array() && j.size() == 4) return readFloats(j, place, &out.x, 4);
+  return fail(place, "expected a number or an array of 3 or 4 numbers");
+}
+
+bool FieldReader::readEnum(const FieldType& type, const Json& j, void* dst, const std::string& place) {
+  if (j.is_string()) {
+    const std::string name = j.get<std::string>();
+    for (size_t i = 0; i < type.enumNames.size(); ++i)
+      if (type.enumNames[i] == name) {
+        *static_cast<int*>(dst) = static_cast<int>(i);
+        return true;
+      }
+  }
+  std::string names;
+  for (const auto& n : type.enumNames) names += (names.empty() ? "" : ", ") + n;
+  return fail(place, "expected one of " + names);
+}
+
+bool FieldReader::readStruct(const FieldType& type, const Json& j, void* dst, const std::string& place) {
+  if (!j.is_object()) return fail(place, "expected an object");
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const FieldInfo* field = nullptr;
+    for (const FieldInfo& candidate : *type.fields)
+      if (candidate.name == it.key()) field = &candidate;
+    if (!field) return fail(place + "." + it.key(), "unknown field");
+    if (!read(*field->type, it.value(), field->address(dst), place + "." + it.key())) return false;
+  }
+  return true;
+}
+
+bool FieldReader::readReference(const FieldType&, const Json&, void*, const std::string& place) {
+  return fail(place, "references to scene objects or templates cannot appear here");
+}
+
+bool FieldReader::read(const FieldType& type, const Json& j, void* dst, const std::string& place) {
+  switch (type.kind) {
+    case FieldKind::Bool:
+      if (!j.is_boolean()) return fail(place, "expected true or false");
+      *static_cast<bool*>(dst) = j.get<bool>();
+      return true;
+    case FieldKind::Int: return readInt(j, place, *static_cast<int*>(dst));
+    case FieldKind::Float:
+      if (!j.is_number()) return fail(place, "expected a number");
+      *static_cast<float*>(dst) = j.get<float>();
+      return true;
+    case FieldKind::Double:
+      if (!j.is_number()) return fail(place, "expected a number");
+      *static_cast<double*>(dst) = j.get<double>();
+      return true;
+    case FieldKind::String:
+      if (!j.is_string()) return fail(place, "expected a string");
+      *static_cast<std::string*>(dst) = j.get<std::string>();
+      return true;
+    case FieldKind::Vec2: return readFloats(j, place, &static_cast<Vec2*>(dst)->x, 2);
+    case FieldKind::Vec3: return readFloats(j, place, &static_cast<Vec3*>(dst)->x, 3);
+    case FieldKind::Color: return readColor(j, place, *static_cast<Color*>(dst));
+    case FieldKind::Enum: return readEnum(type, j, dst, place);
+    case FieldKind::List: {
+      if (!j.is_array()) return fail(place, "expected an array");
+      type.list.resize(dst, j.size());
+      for (size_t i = 0; i < j.size(); ++i)
+        if (!read(*type.element, j[i], type.list.at(dst, i), place + "[" + std::to_string(i) + "]")) return false;
+      return true;
+    }
+    case FieldKind::Struct: return readStruct(type, j, dst, place);
+    case FieldKind::ObjectRef:
+    case FieldKind::ComponentRef:
+    case FieldKind::Prefab: return readReference(type, j, dst, place);
+  }
+  return fail(place, "unsupported field");
+}
+
+}  // namespace fb
