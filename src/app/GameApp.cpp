@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <iostream>
 #include <memory>
 
+#include "app/Autoplay.h"
 #include "core/GameTypes.h"
 #include "platform/data/InputScript.h"
 #include "platform/loop/Engine.h"
@@ -32,7 +34,7 @@ struct RunLimits {
   }
 };
 
-int runHeadless(fb::Engine& engine, const CommandLine& options, fb::InputScript* script) {
+int runHeadless(fb::Engine& engine, const CommandLine& options, fb::InputScript* script, Autoplay* autoplay) {
   RunLimits limits{options.frames, options.seconds};
   std::string error;
   while (!limits.reached(engine)) {
@@ -41,6 +43,7 @@ int runHeadless(fb::Engine& engine, const CommandLine& options, fb::InputScript*
       engine.writeEndTrace();
       return fail(error);
     }
+    if (autoplay) autoplay->beforeFrame();
     engine.frame(options.dt);
     if (!engine.fatalError().empty()) return fail(engine.fatalError());
     if (engine.quitRequested()) break;
@@ -53,7 +56,8 @@ int runHeadless(fb::Engine& engine, const CommandLine& options, fb::InputScript*
 }  // namespace
 
 #ifdef FROSTBEAM_HAS_RENDER
-int runWindowed(fb::Engine& engine, const CommandLine& options, fb::InputScript* script);
+int runWindowed(fb::Engine& engine, const CommandLine& options, fb::InputScript* script,
+                const std::function<void(fb::Engine&)>& beforeFrame);
 #endif
 
 int runGame(const CommandLine& options) {
@@ -89,9 +93,13 @@ int runGame(const CommandLine& options) {
   if (first.empty()) return fail("data/build.json: expected at least one scene");
   if (!engine.startWithScene(first)) return fail(engine.fatalError());
 
-  if (options.headless) return runHeadless(engine, options, script.get());
+  std::unique_ptr<Autoplay> autoplay;
+  if (options.autoplay) autoplay = std::make_unique<Autoplay>(engine);
+  if (options.headless) return runHeadless(engine, options, script.get(), autoplay.get());
 #ifdef FROSTBEAM_HAS_RENDER
-  return runWindowed(engine, options, script.get());
+  std::function<void(fb::Engine&)> beforeFrame;
+  if (autoplay) beforeFrame = [&autoplay](fb::Engine&) { autoplay->beforeFrame(); };
+  return runWindowed(engine, options, script.get(), beforeFrame);
 #else
   return fail("frostbeam: this build has no window; run with --headless");
 #endif

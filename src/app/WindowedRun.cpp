@@ -1,3 +1,4 @@
+#include <functional>
 #include <iostream>
 
 #include "app/CommandLine.h"
@@ -5,7 +6,9 @@
 #include "platform/loop/Engine.h"
 
 #ifdef FROSTBEAM_HAS_RENDER
-int runWindowed(fb::Engine& engine, const CommandLine& options, fb::InputScript* script) {
+int runWindowed(fb::Engine& engine, const CommandLine& options, fb::InputScript* script,
+                const std::function<void(fb::Engine&)>& beforeFrame) {
+  (void)beforeFrame;
   (void)engine;
   (void)options;
   (void)script;

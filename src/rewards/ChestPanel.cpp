@@ -47,8 +47,7 @@ void ChestPanel::PreparePosition() {
   std::vector<std::pair<std::string, int>> keyed;
   keyed.reserve(positions.size());
   for (int p : positions) keyed.emplace_back(random.newGuid(), p);
-  std::stable_sort(keyed.begin(), keyed.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (size_t i = 0; i < keyed.size(); ++i) positions[i] = keyed[i].second;
 }
 
@@ -96,10 +95,12 @@ void ChestPanel::ChooseChest(int index) {
   if (static_cast<size_t>(keyCount) < keys.size()) {
     if (fb::SceneObject* key = keys[keyCount].get()) SetKeyState(*key, 1);
   }
-  if (keyCount > 0) {
-    startRoutine(ChangeInteractable(true, kRelockAfter));
-  } else if (AllChestsUnlocked()) {
+  // The last closed chest ends the room even with keys to spare: a room with more keys than
+  // chests (after the additional keys) would otherwise wait for a choice that cannot come.
+  if (AllChestsUnlocked()) {
     startRoutine(Replay(kEndAfterLastChest));
+  } else if (keyCount > 0) {
+    startRoutine(ChangeInteractable(true, kRelockAfter));
   } else {
     startRoutine(KeysFade(0, kKeysFadeTime));
     startRoutine(SetKeysScaleDefault(kOfferAfter));

@@ -1,11 +1,15 @@
 #include "rewards/ChestTypes.h"
 
+#include "platform/anim/Animator.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/loop/Engine.h"
+#include "platform/object/SceneObject.h"
+#include "platform/ui/Text.h"
 #include "rewards/ChestGate.h"
 #include "rewards/ChestPanel.h"
 #include "rewards/ChestUI.h"
 #include "rewards/Prize.h"
+#include "rewards/SpreadCollectable.h"
 
 void registerChestTypes(fb::Engine& engine) {
   fb::TypeRegistry& types = engine.types();
@@ -36,8 +40,9 @@ void registerChestTypes(fb::Engine& engine) {
       .field("isOpenned", &ChestUI::isOpenned)
       // Chose is not offered to buttons: it reveals a prize without spending a key.
       .method("ChooseThisChest", &ChestUI::ChooseThisChest);
+  // In scene data "type" names the component itself, so the prize's kind goes by prizeType.
   types.add<Prize>("Prize")
-      .field("type", &Prize::type)
+      .field("prizeType", &Prize::type)
       .field("spreadCollectable", &Prize::spreadCollectable)
       .field("coinText", &Prize::coinText)
       .field("minRange", &Prize::minRange)

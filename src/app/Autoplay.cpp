@@ -1,0 +1,413 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "core/GameManager.h"
+#include "level_objects/Box_Target.h"
+#include "level_objects/Box_Target_02.h"
+#include "level_objects/Coin.h"
+#include "level_objects/Lava_Cube.h"
+#include "level_objects/Rot.h"
+#include "level_objects/Rot_02.h"
+#include "level_objects/Rot_03.h"
+#include "platform/input/ButtonLocator.h"
+#include "platform/loop/Engine.h"
+#include "platform/object/Scene.h"
+#include "platform/object/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "player/ControllerFollowFinger.h"
+#include "player/Player.h"
+#include "rewards/ChestPanel.h"
+#include "rewards/ChestUI.h"
+
+namespace {
+
+// A player's reaction: a button is pressed once it has been pressable this long, and never
+// sooner than this after the previous press.
+constexpr double kReaction = 0.35;
+// The beam reaches 12 ahead of the fire point; firing starts a little before that.
+constexpr float kFireReach = 12.5f;
+constexpr float kBehindGrace = 0.6f;
+// Gauge levels: firing starts only with enough charge and stops before the lock-out.
+constexpr float kFireStart = 0.3f;
+constexpr float kFireStop = 0.04f;
+// The lanes the runner keeps to: away from the deadly verges, inside the drag's range.
+constexpr float kLaneLimit = 2.2f;
+constexpr float kCoinLookAhead = 9.0f;
+constexpr float kCoinReach = 2.6f;
+// From a little before a lava pool to just past it the runner keeps to the middle.
+constexpr float kLavaLookAhead = 10.0f;
+constexpr float kLavaBehind = 4.0f;
+// Pixels the finger moves at most per frame, so the drag looks like a hand's.
+constexpr float kMaxFingerStep = 45.0f;
+// Where the finger rests, as a share of the screen height (below the HUD, above the edge).
+constexpr float kFingerHeight = 0.3f;
+// Freeze levels: a box's chill stage, a standing box's brittle one, a bar's frozen one.
+constexpr float kBoxChilled = 0.8f;
+constexpr float kStandingBrittle = 0.3f;
+constexpr float kBarFrozen = 0.2f;
+// A box is in the beam when their centres are closer than half a box and half a beam; one
+// sliding in is fired at this long before it gets there.
+constexpr float kAimTolerance = 0.75f;
+constexpr float kLeadTime = 0.6f;
+constexpr float kBoxHalf = 0.5f;
+// Obstacles are looked at from just behind the runner to this far ahead.
+constexpr float kObstacleBehind = 0.6f;
+constexpr float kObstacleAhead = 9.0f;
+// Closer than this, an obstacle also bars the way sideways.
+constexpr float kObstacleNear = 3.0f;
+constexpr float kDodgeDistance = 2.5f;
+constexpr float kBodyClearance = 0.65f;
+constexpr float kTrackHalfWidth = 3.5f;
+constexpr float kLaneStep = 0.2f;
+// Where a sweeper's turning piece is aimed at, as a share of its distance from the pivot.
+constexpr float kSweepAim = 0.7f;
+// Half the length of a sweeper's piece, and a little.
+constexpr float kPieceHalf = 1.6f;
+// A piece is in the beam when its middle is closer to the runner's line than this.
+constexpr float kPieceTolerance = 1.8f;
+
+bool shown(const fb::Ref<fb::SceneObject>& o) { return o && o->activeInHierarchy(); }
+
+// A box that knocked the runner back never freezes safe again: its chill stage has passed
+// and the knock-back cleared the flag that lets it shatter.
+bool bumped(const Box_Target& box) { return !box.surve && box.fillAmount < kBoxChilled; }
+
+bool safeToTouch(const Box_Target& box) { return box.surve && box.cube_des; }
+
+// Touched now, it kills.
+bool warm(const Box_Target& box) { return !box.surve && box.fillAmount >= kBoxChilled; }
+
+}  // namespace
+
+Autoplay::Autoplay(fb::Engine& engine) : engine_(engine) {
+  const fb::Input& input = engine_.input();
+  finger_ = fb::Vec2(static_cast<float>(input.screenWidth()) * 0.5f,
+                     static_cast<float>(input.screenHeight()) * kFingerHeight);
+}
+
+double Autoplay::now() const { return engine_.elapsedTime(); }
+
+void Autoplay::fingerDown(fb::Vec2 at) {
+  finger_ = at;
+  engine_.input().pointerDown(at);
+  down_ = true;
+}
+
+void Autoplay::fingerMove(fb::Vec2 at) {
+  finger_ = at;
+  engine_.input().pointerMove(at);
+}
+
+void Autoplay::fingerUp() {
+  engine_.input().pointerUp(finger_);
+  down_ = false;
+}
+
+void Autoplay::beforeFrame() {
+  // A click is a press on one frame and its release on the next, as a scripted click is.
+  if (releaseClick_) {
+    engine_.input().pointerUp(clickAt_);
+    releaseClick_ = false;
+    down_ = false;
+    return;
+  }
+  if (!engine_.hasScene()) return;
+  GameManager* game = GameManager::Instance();
+  if (!game || &game->object().scene() != &engine_.scene()) return;
+  if (pressButtons(*game)) return;
+  if (game->CheckState(GameState::Play)) {
+    run(*game);
+    return;
+  }
+  if (game->CheckState(GameState::Start)) {
+    startRun(*game);
+    return;
+  }
+  // The run is over: let go, and wait for the screen's buttons.
+  if (down_) fingerUp();
+  firing_ = false;
+}
+
+bool Autoplay::pressButtons(GameManager& game) {
+  static const std::string kRetry = "RetryButton";
+  static const std::string kNext = "NextButton";
+  static const std::string kNoThanks = "NoThanksButton";
+  static const std::string kPlay = "PlayButton";
+  const GameState state = game.gameState;
+  if (state == GameState::GameOver && pressWhenReady(kRetry)) return true;
+  if (state == GameState::Completed && pressWhenReady(kNext)) return true;
+  if (state == GameState::Completed && pressChest()) return true;
+  if (state == GameState::Completed && pressWhenReady(kNoThanks)) return true;
+  if (state == GameState::Start && pressWhenReady(kPlay)) return true;
+  return false;
+}
+
+// One closed chest per key left, while the room takes presses.
+bool Autoplay::pressChest() {
+  ChestPanel* room = engine_.scene().findComponent<ChestPanel>();
+  if (!room || room->keyCount <= 0) return false;
+  for (const fb::Ref<ChestUI>& c : room->chests) {
+    const ChestUI* chest = c.get();
+    if (chest && !chest->IsOpenned()) return pressWhenReady(chest->object().name());
+  }
+  return false;
+}
+
+bool Autoplay::pressWhenReady(const std::string& name) {
+  const fb::ButtonLocator* locator = engine_.buttonLocator();
+  fb::Vec2 centre;
+  if (!locator || !locator->shownButtonCentre(name, centre)) {
+    if (candidate_ == name) candidate_.clear();
+    return false;
+  }
+  if (candidate_ != name) {
+    candidate_ = name;
+    candidateSince_ = now();
+  }
+  if (now() - candidateSince_ < kReaction || now() < nextPressAt_) return true;
+  // A finger still resting on the screen comes up first; the press follows next frame.
+  if (down_) {
+    fingerUp();
+    return true;
+  }
+  engine_.input().pointerDown(centre);
+  clickAt_ = centre;
+  releaseClick_ = true;
+  down_ = true;
+  candidate_.clear();
+  nextPressAt_ = now() + kReaction;
+  return true;
+}
+
+// The in-play screen waits for the first touch; the home screen has its play button.
+void Autoplay::startRun(GameManager& game) {
+  PanelManager* panels = game.panelManager.get();
+  if (!panels || !shown(panels->hudPanel) || shown(panels->homePanel)) return;
+  if (down_) return;
+  const fb::Input& input = engine_.input();
+  fingerDown(fb::Vec2(static_cast<float>(input.screenWidth()) * 0.5f,
+                      static_cast<float>(input.screenHeight()) * kFingerHeight));
+  firing_ = false;
+}
+
+void Autoplay::run(GameManager& game) {
+  const Player* player = game.player.get();
+  const ControllerFollowFinger* controller = game.horder.get();
+  if (!player || !controller) {
+    if (!down_) fingerDown(finger_);
+    return;
+  }
+  findObstacles(*player);
+  const Threat threat = threatAhead(*player);
+  const float speed = sidewaysSpeed(threat);
+  const float x = player->object().position().x;
+  const bool inLine = threat.found && (!threat.needsAim || inBeamSoon(threat, x, speed));
+  // Skating or carried, the beam cannot fire: keep the finger down and wait.
+  const bool canFire = player->allowshoot && !player->Roll && !player->mos_01 && !player->lava;
+  if (firing_) {
+    if (!inLine || !canFire || player->shoot_bal < kFireStop) {
+      fingerDown(finger_);
+      firing_ = false;
+    }
+    return;
+  }
+  if (inLine && canFire && player->shoot_bal >= kFireStart && down_) {
+    fingerUp();
+    firing_ = true;
+    return;
+  }
+  if (!down_) {
+    fingerDown(finger_);
+    return;
+  }
+  // Line up with a hazard to freeze it, otherwise pick up coins; always keeping off what kills.
+  float wanted = coinLane(*player);
+  if (threat.found && threat.needsAim) wanted = threat.lane;
+  if (lavaAhead(*player)) wanted = 0.0f;
+  steer(*controller, clearLane(*player, std::clamp(wanted, -kLaneLimit, kLaneLimit)));
+}
+
+// Sideways units per second of the threat, from where it was a frame ago.
+float Autoplay::sidewaysSpeed(const Threat& threat) {
+  const float dt = engine_.time().deltaTime();
+  const bool same = threat.found && threat.object == lastThreat_ && dt > 0;
+  const float speed = same ? (threat.x - lastThreatX_) / dt : 0.0f;
+  lastThreat_ = threat.found ? threat.object : nullptr;
+  lastThreatX_ = threat.x;
+  return speed;
+}
+
+// In the beam now, or sliding into it within a moment.
+bool Autoplay::inBeamSoon(const Threat& threat, float x, float speed) const {
+  const float gap = std::fabs(threat.x - x) - threat.width;
+  if (gap < 0) return true;
+  const bool towards = (x - threat.x) * speed > 0;
+  return towards && gap < std::fabs(speed) * kLeadTime;
+}
+
+void Autoplay::steer(const ControllerFollowFinger& controller, float goal) {
+  const fb::SceneObject* marker = controller.indicatorChild.get();
+  if (!marker || controller.moveStepUnit.x == 0.0f) return;
+  const float error = goal - marker->localPosition().x;
+  const float width = static_cast<float>(engine_.input().screenWidth());
+  const float step = std::clamp(error * width / controller.moveStepUnit.x, -kMaxFingerStep, kMaxFingerStep);
+  fb::Vec2 next = finger_;
+  next.x = std::clamp(next.x + step, 1.0f, width - 1.0f);
+  if (next.x != finger_.x) fingerMove(next);
+}
+
+// The lane of the nearest coin just ahead, or the centre of the track.
+float Autoplay::coinLane(const Player& player) const {
+  const fb::Vec3 at = player.object().position();
+  coins_.clear();
+  engine_.scene().findComponents<Coin>(coins_);
+  float best = kCoinLookAhead;
+  float goal = 0.0f;
+  for (const Coin* coin : coins_) {
+    const fb::BoxCollider* trigger = coin->object().getComponent<fb::BoxCollider>();
+    if (trigger && !trigger->enabled()) continue;  // already taken
+    const fb::Vec3 p = coin->object().position();
+    const float dz = p.z - at.z;
+    if (dz < 0.5f || dz >= best || std::fabs(p.x - at.x) > kCoinReach) continue;
+    best = dz;
+    goal = p.x;
+  }
+  return goal;
+}
+
+// The lane nearest to the one wanted that nothing deadly crosses just ahead, and that the
+// runner can reach without brushing past something close by on the way.
+float Autoplay::clearLane(const Player& player, float wanted) const {
+  const fb::Vec3 at = player.object().position();
+  auto blocked = [&](float lane, float ahead) {
+    for (const Obstacle& o : obstacles_) {
+      if (o.zFar < at.z - kObstacleBehind || o.zNear > at.z + ahead) continue;
+      if (std::fabs(lane - o.x) < o.halfWidth + kBodyClearance) return true;
+    }
+    return false;
+  };
+  auto reachable = [&](float lane) {
+    if (blocked(lane, kObstacleAhead)) return false;
+    const float step = lane > at.x ? kLaneStep : -kLaneStep;
+    for (float x = at.x; std::fabs(lane - x) > kLaneStep; x += step)
+      if (blocked(x, kObstacleNear)) return false;
+    return true;
+  };
+  if (reachable(wanted)) return wanted;
+  float best = at.x;
+  float bestCost = -1;
+  for (float lane = -kLaneLimit; lane <= kLaneLimit + 1e-3f; lane += kLaneStep) {
+    if (!reachable(lane)) continue;
+    const float cost = std::fabs(lane - wanted);
+    if (bestCost < 0 || cost < bestCost) {
+      best = lane;
+      bestCost = cost;
+    }
+  }
+  return best;
+}
+
+bool Autoplay::lavaAhead(const Player& player) const {
+  const fb::Vec3 at = player.object().position();
+  lava_.clear();
+  engine_.scene().findComponents<Lava_Cube>(lava_);
+  for (const Lava_Cube* pool : lava_) {
+    const float dz = pool->object().position().z - at.z;
+    if (dz > -kLavaBehind && dz < kLavaLookAhead) return true;
+  }
+  return false;
+}
+
+void Autoplay::findObstacles(const Player& player) {
+  obstacles_.clear();
+  const float z = player.object().position().z;
+  for (const auto& owned : engine_.scene().objects()) {
+    const fb::SceneObject& o = *owned;
+    if (o.isDestroyed() || !o.activeInHierarchy()) continue;
+    if (!o.compareTag("Lava_Die") && !o.compareTag("Rock")) continue;
+    if (!o.getComponent<fb::Collider>()) continue;
+    const fb::Vec3 p = o.position();
+    const fb::Vec3 size = o.lossyScale();
+    if (std::fabs(p.x) > kTrackHalfWidth || p.z + size.z < z - kObstacleBehind) continue;
+    obstacles_.push_back(
+        Obstacle{p.x, std::fabs(size.x) * 0.5f, p.z - std::fabs(size.z) * 0.5f, p.z + std::fabs(size.z) * 0.5f});
+  }
+  boxes_.clear();
+  engine_.scene().findComponents<Box_Target>(boxes_);
+  for (const Box_Target* b : boxes_) {
+    const fb::Vec3 p = b->object().position();
+    // Still warm this close, the box can no longer be frozen in time: keep out of its way.
+    const bool tooLate = warm(*b) && p.z - z < kDodgeDistance;
+    if (bumped(*b) || tooLate) obstacles_.push_back(Obstacle{p.x, kBoxHalf, p.z - kBoxHalf, p.z + kBoxHalf});
+  }
+  sweepers_.clear();
+  engine_.scene().findComponents<Rot_03>(sweepers_);
+  for (const Rot_03* r : sweepers_) {
+    if (r->ami < kBarFrozen) continue;
+    const Sweep sweep = sweepOf(*r);
+    if (!sweep.mustFreeze) obstacles_.push_back(sweep.area);
+  }
+}
+
+// A sweeper's piece, turning or stopped, as the runner meets it.
+Autoplay::Sweep Autoplay::sweepOf(const Rot_03& piece) {
+  const fb::Vec3 p = piece.object().position();
+  const Rot_02* hub = piece.rot.get();
+  Sweep sweep;
+  if (!hub || !hub->rotate) {
+    // Stopped, it lies where it is: across the middle of the track it has to be frozen,
+    // anywhere else it is kept clear of.
+    sweep.area = Obstacle{p.x, kPieceHalf, p.z - kPieceHalf, p.z + kPieceHalf};
+    sweep.mustFreeze = std::fabs(p.x) < kPieceHalf;
+    sweep.aim = p.x;
+    sweep.at = p;
+    return sweep;
+  }
+  // Turning, it sweeps a circle round the pivot. When that circle leaves a lane free the
+  // runner keeps to it; otherwise it fires where the piece crosses its line, half way out
+  // along the diagonal.
+  const fb::Vec3 centre = hub->object().position();
+  const float reach = std::hypot(p.x - centre.x, p.z - centre.z) + kPieceHalf;
+  sweep.area = Obstacle{centre.x, reach, centre.z - reach, centre.z + reach};
+  sweep.mustFreeze = centre.x - reach - kBodyClearance < -kLaneLimit && centre.x + reach + kBodyClearance > kLaneLimit;
+  sweep.aim = centre.x + kSweepAim * (reach - kPieceHalf);
+  sweep.at = centre;
+  return sweep;
+}
+
+Autoplay::Threat Autoplay::threatAhead(const Player& player) {
+  const fb::Vec3 at = player.object().position();
+  Threat threat;
+  auto consider = [&](const fb::SceneObject& o, const fb::Vec3& p, float x, float lane, float width, bool aim) {
+    const float dz = p.z - at.z;
+    if (dz < -kBehindGrace || dz > kFireReach) return;
+    if (!threat.found || dz < threat.distance)
+      threat = Threat{true, dz, x, std::clamp(lane, -kLaneLimit, kLaneLimit), width, aim, &o};
+  };
+  auto considerObject = [&](const fb::SceneObject& o, bool aim) {
+    consider(o, o.position(), o.position().x, o.position().x, kAimTolerance, aim);
+  };
+  fb::Scene& scene = engine_.scene();
+  // boxes_ was filled by findObstacles this frame.
+  for (const Box_Target* b : boxes_)
+    if (!bumped(*b) && !safeToTouch(*b)) considerObject(b->object(), true);
+  standingBoxes_.clear();
+  scene.findComponents<Box_Target_02>(standingBoxes_);
+  for (const Box_Target_02* b : standingBoxes_)
+    if (b->fillAmount >= kStandingBrittle) considerObject(b->object(), true);
+  bars_.clear();
+  scene.findComponents<Rot>(bars_);
+  for (const Rot* r : bars_)
+    if (r->ami >= kBarFrozen) considerObject(r->object(), false);
+  // sweepers_ was filled by findObstacles this frame.
+  for (const Rot_03* r : sweepers_) {
+    if (r->ami < kBarFrozen) continue;
+    const Sweep sweep = sweepOf(*r);
+    // Fired at only while the piece itself comes by: a whole turn of the gauge may not last.
+    if (sweep.mustFreeze) consider(r->object(), sweep.at, r->object().position().x, sweep.aim, kPieceTolerance, true);
+  }
+  return threat;
+}
