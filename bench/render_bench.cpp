@@ -1,30 +1,49 @@
-// Renderer benchmark: a busy level (300 lit cubes with blob shadows, 200 interface quads,
-// text, a beam and particles) drawn uncapped at the two portrait sizes.
+// Renderer benchmark: the busiest shipped level, played through the game's own scene and
+// drawn uncapped in a window at the two portrait sizes.
 //
-//   DISPLAY=:99 build/bench/render_bench [--frames N] [--samples N] [--shot DIR]
+//   DISPLAY=:99 build/bench/render_bench [--frames N] [--samples N] [--level INDEX]
+//                                        [--synthetic] [--shot DIR]
 //
-// Prints frames per second, the renderer's CPU time per frame, draw calls, heap
-// allocations per frame once warm, and the number of cores. --samples 4 forces
-// multisampling, which by default is off on a software rasteriser.
+// The game runs on a fixed frame time, so every run draws the same frames: Play is pressed,
+// the character runs, steers and fires. Prints, per size: frames per second of the whole
+// game (logic, drawing and presenting, uncapped), the renderer's own processor time per
+// frame (reading the scene plus sorting and batching, before any GL call), the processor
+// time of Renderer::draw on the calling thread (GL driver included), the processor time of
+// every thread (the software rasteriser's included), draw calls, and heap allocations per
+// frame inside the renderer once warm; and the number of cores beside them.
+// --synthetic draws a made-up busy frame instead (300 lit cubes, 200 interface quads and
+// text) without the game; --level picks a level instead of the busiest.
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
+#include <memory>
 #include <new>
 #include <string>
 #include <thread>
 
+#include "core/GameTypes.h"
+#include "platform/data/InputScript.h"
+#include "platform/loop/Engine.h"
+#include "platform/object/Scene.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/render/Window.h"
+#include "platform/ui/UiSystem.h"
+#include "progress/LevelManager.h"
 
 namespace {
 
-// Counts heap allocations so the benchmark can show that a warm frame makes none.
-std::size_t allocations = 0;
+// Counts the heap allocations of the thread that runs the game and the renderer, so the
+// benchmark can show that a warm frame makes none. The GL driver's own threads (llvmpipe's
+// rasterisers) are not ours and are left out.
+thread_local std::size_t allocations = 0;
 
 }  // namespace
 
@@ -40,22 +59,42 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr double kFrameTime = 1.0 / 60.0;
+// Play at 60, the level starts a second later; from then on the finger holds and lifts to
+// fire, over and over. The first shot is in the warm-up: the GL driver prepares its code
+// for each new way of drawing the first time it meets it. The shipped levels take more than
+// the measured frames to end (running straight ahead, the character meets its end after
+// about 250 frames more in the hardest one), so what is measured is a level being played.
+constexpr int kWarmupFrames = 180;
+
 struct Options {
-  int frames = 300;
+  int frames = 240;
   int samples = fb::RendererDef::kAutomaticSamples;
+  int level = -1;
+  bool synthetic = false;
   std::string shotDir;
 };
 
 struct Result {
   double fps = 0.0;
-  double cpuMs = 0.0;
-  double cpuMsWorst = 0.0;
-  double prepareMs = 0.0;
-  int samples = 0;
-  double processCpuMs = 0.0;
+  double ownMs = 0.0;
+  double ownMsWorst = 0.0;
+  double drawThreadMs = 0.0;
+  double allThreadsMs = 0.0;
   int drawCalls = 0;
+  int drawCallsWorst = 0;
+  int triangles = 0;
+  int meshes = 0;
+  int uiItems = 0;
+  int samples = 0;
   double allocationsPerFrame = 0.0;
 };
+
+double threadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 // CPU time of every thread of the process, the rasteriser's included: a measure of the
 // work per frame that, unlike frames per second, hardly depends on what else the machine
@@ -66,52 +105,213 @@ double processCpuSeconds() {
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
+std::string fontPath(const char* argv0) {
+  if (const char* font = std::getenv("FROSTBEAM_FONT")) return font;
+  // The bench lives in build/bench; the build copies the font to build/data/fonts.
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::canonical(argv0, ec);
+  const std::filesystem::path beside = exe.parent_path().parent_path() / "data" / "fonts" / "DejaVuSans.ttf";
+  if (!ec && std::filesystem::exists(beside)) return beside.string();
+  return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
+
+// Play, then run straight ahead firing now and then.
+std::string playScript() {
+  std::string script = "{\"frame\": 60, \"click\": \"PlayButton\"}\n";
+  for (int start = 130; start < 5000; start += 55) {
+    script += "{\"frame\": " + std::to_string(start) + ", \"pointer\": \"down\", \"x\": 540, \"y\": 700}\n";
+    script += "{\"frame\": " + std::to_string(start + 40) + ", \"pointer\": \"up\"}\n";
+  }
+  return script;
+}
+
+// A game ready to run: the Game scene with the given level, on a screen of this size.
+std::unique_ptr<fb::Engine> startGame(int level, int width, int height, bool headless) {
+  fb::EngineConfig config;
+  config.headless = headless;
+  config.echoLog = false;
+  config.screenWidth = width;
+  config.screenHeight = height;
+  auto engine = std::make_unique<fb::Engine>(config);
+  registerGameTypes(*engine);
+  if (!engine->loadBuildList()) return nullptr;
+  engine->settings().setInt("LevelIndex", level);
+  if (!engine->startWithScene("Game")) {
+    std::fprintf(stderr, "%s\n", engine->fatalError().c_str());
+    return nullptr;
+  }
+  return engine;
+}
+
+// The shipped level with the most to draw, counted the way the renderer sees it.
+int busiestLevel(int& meshes) {
+  auto probe = startGame(0, 1080, 1920, true);
+  const LevelManager* levels = probe ? probe->scene().findComponent<LevelManager>() : nullptr;
+  const int count = levels ? static_cast<int>(levels->levels.size()) : 0;
+  probe.reset();
+  int best = 0;
+  meshes = -1;
+  for (int i = 0; i < count; ++i) {
+    auto engine = startGame(i, 1080, 1920, true);
+    if (!engine) continue;
+    fb::SceneRenderer scene(*engine);
+    fb::RenderFrame frame;
+    for (int f = 0; f < 5; ++f) engine->frame(kFrameTime);
+    scene.fill(frame);
+    const int n = static_cast<int>(frame.meshes.size());
+    if (n > meshes) {
+      meshes = n;
+      best = i;
+    }
+  }
+  return best;
+}
+
+struct Measure {
+  double own = 0.0;
+  double ownWorst = 0.0;
+  double drawThread = 0.0;
+  long draws = 0;
+  int drawsWorst = 0;
+  long triangles = 0;
+  std::size_t allocations = 0;
+
+  void add(double ownMs, const fb::RenderStats& stats, double drawThreadMs, std::size_t allocated) {
+    own += ownMs;
+    ownWorst = std::max(ownWorst, ownMs);
+    drawThread += drawThreadMs;
+    draws += stats.drawCalls;
+    triangles += stats.triangles;
+    drawsWorst = std::max(drawsWorst, stats.drawCalls);
+    allocations += allocated;
+  }
+};
+
+bool openWindow(fb::Window& window, fb::Renderer& renderer, int width, int height, const Options& options,
+                const char* argv0) {
+  fb::WindowDef def;
+  def.width = width;
+  def.height = height;
+  def.title = "Frostbeam render bench";
+  def.vsync = false;
+  if (!window.create(def)) {
+    std::fprintf(stderr, "%s\n", window.lastError().c_str());
+    return false;
+  }
+  fb::RendererDef rendererDef;
+  rendererDef.fontPath = fontPath(argv0);
+  rendererDef.samples = options.samples;
+  if (!renderer.init(rendererDef)) {
+    std::fprintf(stderr, "%s\n(set FROSTBEAM_FONT to DejaVuSans.ttf)\n", renderer.lastError().c_str());
+    return false;
+  }
+  return true;
+}
+
+void saveShot(fb::Renderer& renderer, const Options& options, const char* what, int width, int height) {
+  if (options.shotDir.empty()) return;
+  const std::string path = options.shotDir + "/render_bench_" + what + "_" + std::to_string(width) + "x" +
+                           std::to_string(height) + ".png";
+  if (!renderer.saveScreenshot(path)) std::fprintf(stderr, "%s\n", renderer.lastError().c_str());
+}
+
+Result runLevel(int level, int width, int height, const Options& options, const char* argv0) {
+  Result result;
+  fb::Window window;
+  fb::Renderer renderer;
+  if (!openWindow(window, renderer, width, height, options, argv0)) std::exit(1);
+  const glm::ivec2 size = window.framebufferSize();
+  auto engine = startGame(level, size.x, size.y, false);
+  if (!engine) std::exit(1);
+  std::string error;
+  std::unique_ptr<fb::InputScript> script = fb::InputScript::fromText(playScript(), "bench script", error);
+  if (!script) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    std::exit(1);
+  }
+  if (fb::UiSystem* ui = engine->system<fb::UiSystem>()) renderer.setPictures(&ui->pictures());
+  fb::SceneRenderer scene(*engine);
+  fb::RenderFrame frame;
+  Measure measure;
+  bool measuring = false;
+  const auto render = [&] {
+    const std::size_t allocationsBefore = allocations;
+    const double cpuStart = threadCpuSeconds();
+    scene.fill(frame);
+    const double fillMs = 1000.0 * (threadCpuSeconds() - cpuStart);
+    renderer.draw(frame, size.x, size.y);
+    const double drawThreadMs = 1000.0 * (threadCpuSeconds() - cpuStart);
+    if (measuring) {
+      measure.add(fillMs + renderer.stats().prepareMilliseconds, renderer.stats(), drawThreadMs,
+                  allocations - allocationsBefore);
+    }
+  };
+  Clock::time_point start;
+  double cpuStart = 0.0;
+  for (int i = 0; i < kWarmupFrames + options.frames; ++i) {
+    if (i == kWarmupFrames) {
+      measuring = true;
+      start = Clock::now();
+      cpuStart = processCpuSeconds();
+    }
+    window.pollEvents();
+    if (!script->apply(*engine, engine->frameIndex(), error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      std::exit(1);
+    }
+    engine->frame(kFrameTime, render);
+    if (i + 1 == kWarmupFrames + options.frames) saveShot(renderer, options, "level", width, height);
+    window.swapBuffers();
+  }
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  result.fps = options.frames / seconds;
+  result.allThreadsMs = 1000.0 * (processCpuSeconds() - cpuStart) / options.frames;
+  result.ownMs = measure.own / options.frames;
+  result.ownMsWorst = measure.ownWorst;
+  result.drawThreadMs = measure.drawThread / options.frames;
+  result.drawCalls = static_cast<int>(measure.draws / options.frames);
+  result.drawCallsWorst = measure.drawsWorst;
+  result.triangles = static_cast<int>(measure.triangles / options.frames);
+  result.allocationsPerFrame = static_cast<double>(measure.allocations) / options.frames;
+  result.meshes = static_cast<int>(frame.meshes.size());
+  result.uiItems = static_cast<int>(frame.ui.size());
+  result.samples = renderer.samples();
+  return result;
+}
+
 glm::mat4 placed(const glm::vec3& position, const glm::vec3& scale, float yawDegrees) {
   glm::mat4 m = glm::translate(glm::mat4(1.0f), position);
   m = glm::rotate(m, glm::radians(yawDegrees), glm::vec3{0, 1, 0});
   return glm::scale(m, scale);
 }
 
-void buildLevel(fb::RenderFrame& frame) {
+void buildSyntheticLevel(fb::RenderFrame& frame) {
   frame.camera.position = {0.0f, 5.0f, -7.0f};
   frame.camera.rotation = glm::angleAxis(glm::radians(22.0f), glm::vec3{1, 0, 0});
-
   fb::MeshItem track;
   track.mesh = fb::Primitive::Plane;
   track.model = placed({0.0f, 0.0f, 45.0f}, {0.8f, 1.0f, 10.0f}, 0.0f);
   track.material.color = {0.70f, 0.64f, 0.92f, 1.0f};
-  track.material.texture = fb::ProceduralTexture::Stripes;
+  track.material.texture = fb::TextureKind::Stripes;
   track.material.textureScale = {1.0f, 20.0f};
   frame.meshes.push_back(track);
-  fb::MeshItem field = track;
-  field.model = placed({0.0f, -0.6f, 50.0f}, {10.0f, 1.0f, 14.0f}, 0.0f);
-  field.material.color = {0.55f, 0.82f, 0.90f, 1.0f};
-  field.material.texture = fb::ProceduralTexture::Checker;
-  field.material.textureScale = {10.0f, 14.0f};
-  frame.meshes.push_back(field);
-
   const glm::vec4 palette[4] = {
       {1.0f, 0.45f, 0.40f, 1.0f}, {1.0f, 0.82f, 0.30f, 1.0f}, {0.45f, 0.85f, 0.60f, 1.0f}, {0.55f, 0.65f, 1.0f, 1.0f}};
   for (int i = 0; i < 300; ++i) {
-    const int row = i / 6;
-    const int lane = i % 6;
     fb::MeshItem cube;
-    cube.mesh = fb::Primitive::Cube;
-    const float size = 0.6f + 0.1f * static_cast<float>(i % 3);
-    cube.model = placed({-3.0f + 1.2f * lane, size * 0.5f, 3.0f + 1.6f * row}, glm::vec3{size}, 15.0f * (i % 5));
+    const float side = 0.6f + 0.1f * static_cast<float>(i % 3);
+    cube.model = placed({-3.0f + 1.2f * (i % 6), side * 0.5f, 3.0f + 1.6f * (i / 6)}, glm::vec3{side}, 15.0f * (i % 5));
     cube.material.color = palette[i % 4];
     cube.castsBlobShadow = true;
     if (i % 7 == 0) cube.material.frost = 0.8f;
     if (i % 11 == 0) {
-      cube.material.texture = fb::ProceduralTexture::Lava;
+      cube.material.texture = fb::TextureKind::Lava;
       cube.material.color = glm::vec4{1.0f};
       cube.material.emissive = {0.55f, 0.22f, 0.05f};
     }
-    if (i % 13 == 0) cube.material.texture = fb::ProceduralTexture::Ice;
-    if (i % 17 == 0) cube.material.color.a = 0.5f;  // fading walls
+    if (i % 17 == 0) cube.material.color.a = 0.5f;
     frame.meshes.push_back(cube);
   }
-
   fb::BeamItem beam;
   beam.start = {0.0f, 1.0f, 0.5f};
   beam.length = 14.0f;
@@ -126,14 +326,11 @@ void buildLevel(fb::RenderFrame& frame) {
   }
 }
 
-// 200 interface quads and a dozen labels, laid out against the 1080 x 1920 reference.
-void buildInterface(fb::RenderFrame& frame, int width, int height) {
-  frame.ui.clear();
+void buildSyntheticInterface(fb::RenderFrame& frame, int width, int height) {
   const float unit = static_cast<float>(width) / 1080.0f;
   const float top = static_cast<float>(height);
   for (int i = 0; i < 200; ++i) {
     fb::UiItem item;
-    item.kind = fb::UiItemKind::Quad;
     const int column = i % 20;
     const int row = i / 20;
     item.quad.rect = {(40.0f + column * 50.0f) * unit, top - (260.0f + row * 50.0f) * unit, 40.0f * unit, 40.0f * unit};
@@ -158,71 +355,52 @@ void buildInterface(fb::RenderFrame& frame, int width, int height) {
   }
 }
 
-Result run(int width, int height, const Options& options) {
+Result runSynthetic(int width, int height, const Options& options, const char* argv0) {
   Result result;
   fb::Window window;
-  fb::WindowDef def;
-  def.width = width;
-  def.height = height;
-  def.title = "Frostbeam render bench";
-  def.vsync = false;
-  if (!window.create(def)) {
-    std::fprintf(stderr, "%s\n", window.lastError().c_str());
-    std::exit(1);
-  }
   fb::Renderer renderer;
-  fb::RendererDef rendererDef;
-  const char* font = std::getenv("FROSTBEAM_FONT");
-  rendererDef.fontPath = font ? font : "data/fonts/DejaVuSans.ttf";
-  rendererDef.samples = options.samples;
-  if (!renderer.init(rendererDef)) {
-    std::fprintf(stderr, "%s\n(run from the build folder, or set FROSTBEAM_FONT)\n", renderer.lastError().c_str());
-    std::exit(1);
-  }
-  fb::RenderFrame frame;
-  buildLevel(frame);
+  if (!openWindow(window, renderer, width, height, options, argv0)) std::exit(1);
   const glm::ivec2 size = window.framebufferSize();
-  buildInterface(frame, size.x, size.y);
-
-  const int warmup = 30;
-  double cpuTotal = 0.0;
-  double prepareTotal = 0.0;
-  std::size_t allocationsAtStart = 0;
+  fb::RenderFrame frame;
+  buildSyntheticLevel(frame);
+  buildSyntheticInterface(frame, size.x, size.y);
+  Measure measure;
   Clock::time_point start;
   double cpuStart = 0.0;
+  const int warmup = 30;
   for (int i = 0; i < warmup + options.frames; ++i) {
     if (i == warmup) {
       start = Clock::now();
       cpuStart = processCpuSeconds();
-      allocationsAtStart = allocations;
     }
     window.pollEvents();
     frame.time = static_cast<float>(i) / 60.0f;
-    // Scroll the lava and fade a wall, as a running level does.
     for (fb::MeshItem& m : frame.meshes) {
-      if (m.material.texture == fb::ProceduralTexture::Lava) m.material.textureOffset.y = frame.time * 0.2f;
+      if (m.material.texture == fb::TextureKind::Lava) m.material.textureOffset.y = frame.time * 0.2f;
     }
+    const std::size_t allocationsBefore = allocations;
+    const double threadStart = threadCpuSeconds();
     renderer.draw(frame, size.x, size.y);
+    const double drawThreadMs = 1000.0 * (threadCpuSeconds() - threadStart);
     if (i >= warmup) {
-      cpuTotal += renderer.stats().cpuMilliseconds;
-      prepareTotal += renderer.stats().prepareMilliseconds;
-      result.cpuMsWorst = std::max(result.cpuMsWorst, renderer.stats().cpuMilliseconds);
+      measure.add(renderer.stats().prepareMilliseconds, renderer.stats(), drawThreadMs, allocations - allocationsBefore);
     }
+    if (i + 1 == warmup + options.frames) saveShot(renderer, options, "synthetic", width, height);
     window.swapBuffers();
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  result.processCpuMs = 1000.0 * (processCpuSeconds() - cpuStart) / options.frames;
-  result.allocationsPerFrame = static_cast<double>(allocations - allocationsAtStart) / options.frames;
   result.fps = options.frames / seconds;
-  result.cpuMs = cpuTotal / options.frames;
-  result.prepareMs = prepareTotal / options.frames;
+  result.allThreadsMs = 1000.0 * (processCpuSeconds() - cpuStart) / options.frames;
+  result.ownMs = measure.own / options.frames;
+  result.ownMsWorst = measure.ownWorst;
+  result.drawThreadMs = measure.drawThread / options.frames;
+  result.drawCalls = static_cast<int>(measure.draws / options.frames);
+  result.drawCallsWorst = measure.drawsWorst;
+  result.triangles = static_cast<int>(measure.triangles / options.frames);
+  result.allocationsPerFrame = static_cast<double>(measure.allocations) / options.frames;
+  result.meshes = static_cast<int>(frame.meshes.size());
+  result.uiItems = static_cast<int>(frame.ui.size());
   result.samples = renderer.samples();
-  result.drawCalls = renderer.stats().drawCalls;
-  if (!options.shotDir.empty()) {
-    const std::string path =
-        options.shotDir + "/render_bench_" + std::to_string(width) + "x" + std::to_string(height) + ".png";
-    if (!renderer.saveScreenshot(path)) std::fprintf(stderr, "%s\n", renderer.lastError().c_str());
-  }
   return result;
 }
 
@@ -230,30 +408,49 @@ Result run(int width, int height, const Options& options) {
 
 int main(int argc, char** argv) {
   Options options;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--frames") == 0) options.frames = std::max(1, std::atoi(argv[i + 1]));
-    if (std::strcmp(argv[i], "--samples") == 0) options.samples = std::atoi(argv[i + 1]);
-    if (std::strcmp(argv[i], "--shot") == 0) options.shotDir = argv[i + 1];
+  for (int i = 1; i < argc; ++i) {
+    const bool hasValue = i + 1 < argc;
+    if (std::strcmp(argv[i], "--synthetic") == 0) {
+      options.synthetic = true;
+    } else if (hasValue && std::strcmp(argv[i], "--frames") == 0) {
+      options.frames = std::max(1, std::atoi(argv[++i]));
+    } else if (hasValue && std::strcmp(argv[i], "--samples") == 0) {
+      options.samples = std::atoi(argv[++i]);
+    } else if (hasValue && std::strcmp(argv[i], "--level") == 0) {
+      options.level = std::atoi(argv[++i]);
+    } else if (hasValue && std::strcmp(argv[i], "--shot") == 0) {
+      options.shotDir = argv[++i];
+    } else {
+      std::fprintf(stderr, "render_bench: unknown option %s\n", argv[i]);
+      return 2;
+    }
   }
   if (std::getenv("DISPLAY") == nullptr) {
     std::fprintf(stderr, "render_bench needs a display (e.g. Xvfb :99 -screen 0 1280x2048x24)\n");
     return 1;
   }
   const char* threads = std::getenv("LP_NUM_THREADS");
-  std::printf("cores (nproc): %u   LP_NUM_THREADS: %s   frames: %d\n", std::thread::hardware_concurrency(),
-              threads ? threads : "(all)", options.frames);
+  int level = options.level;
+  int levelMeshes = 0;
+  if (!options.synthetic && level < 0) level = busiestLevel(levelMeshes);
+  std::printf("cores (nproc): %u   LP_NUM_THREADS: %s   frames: %d   scene: %s\n",
+              std::thread::hardware_concurrency(), threads ? threads : "(all)", options.frames,
+              options.synthetic ? "synthetic" : ("Game, level index " + std::to_string(level)).c_str());
   std::printf(
-      "renderer ms: processor time of Renderer::draw on the calling thread, GL driver included;\n"
-      "own ms: the part before any GL call; all threads ms: the whole process, rasteriser included\n");
-  std::printf("%-10s %7s %8s %12s %14s %8s %15s %6s %13s\n", "size", "samples", "fps", "renderer ms", "renderer worst",
-              "own ms", "all threads ms", "draws", "allocs/frame");
+      "fps: whole game frames, uncapped; own ms: the renderer's processor time before any GL call (reading the\n"
+      "scene, sorting, batching, laying out); draw ms: Renderer::draw on the calling thread, GL driver included;\n"
+      "all ms: every thread of the process per frame, rasteriser and game included\n");
+  std::printf("%-10s %6s %7s %8s %8s %8s %8s %7s %6s %6s %6s %8s %8s\n", "size", "cores", "samples", "fps", "own ms",
+              "own max", "draw ms", "all ms", "draws", "max", "meshes", "tris", "allocs/f");
   const int sizes[2][2] = {{540, 960}, {1080, 1920}};
   for (const auto& s : sizes) {
-    const Result r = run(s[0], s[1], options);
+    const Result r =
+        options.synthetic ? runSynthetic(s[0], s[1], options, argv[0]) : runLevel(level, s[0], s[1], options, argv[0]);
     char size[32];
     std::snprintf(size, sizeof size, "%dx%d", s[0], s[1]);
-    std::printf("%-10s %7d %8.1f %12.3f %14.3f %8.3f %15.2f %6d %13.2f\n", size, r.samples, r.fps, r.cpuMs,
-                r.cpuMsWorst, r.prepareMs, r.processCpuMs, r.drawCalls, r.allocationsPerFrame);
+    std::printf("%-10s %6u %7d %8.1f %8.3f %8.3f %8.3f %7.2f %6d %6d %6d %8d %8.2f\n", size,
+                std::thread::hardware_concurrency(), r.samples, r.fps, r.ownMs, r.ownMsWorst, r.drawThreadMs,
+                r.allThreadsMs, r.drawCalls, r.drawCallsWorst, r.meshes, r.triangles, r.allocationsPerFrame);
   }
   return 0;
 }

@@ -1,18 +1,312 @@
+#include <chrono>
+#include <csignal>
+#include <ctime>
+#include <filesystem>
 #include <functional>
 #include <iostream>
+#include <optional>
+#include <string>
+#include <system_error>
 
 #include "app/CommandLine.h"
 #include "platform/data/InputScript.h"
 #include "platform/loop/Engine.h"
 
 #ifdef FROSTBEAM_HAS_RENDER
+#include "platform/render/FrameLimiter.h"
+#include "platform/render/PointerFeed.h"
+#include "platform/render/RenderFrame.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/ScreenshotSchedule.h"
+#include "platform/render/Window.h"
+#include "platform/ui/UiSystem.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+volatile std::sig_atomic_t gInterrupted = 0;
+
+void onInterrupt(int) { gInterrupted = 1; }
+
+constexpr const char* kFontFile = "DejaVuSans.ttf";
+// While the game is paused the window is only kept painted, a few times a second.
+constexpr double kPausedRedrawSeconds = 0.1;
+constexpr double kFirstFrameSeconds = 1.0 / 60.0;
+
+// The font is copied beside the game's data by the build; an installed Debian font will do
+// when the binary has been moved away from its build folder.
+std::string findFont() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const std::filesystem::path beside = exe.parent_path() / "data" / "fonts" / kFontFile;
+    if (std::filesystem::is_regular_file(beside, ec)) return beside.string();
+  }
+  return std::string("/usr/share/fonts/truetype/dejavu/") + kFontFile;
+}
+
+// The game in a window: one call of step() is one frame, so that the desktop's loop here and
+// a browser's animation callback can both drive it.
+class WindowedGame {
+ public:
+  WindowedGame(fb::Engine& engine, const CommandLine& options, fb::InputScript* script,
+               std::function<void(fb::Engine&)> beforeFrame)
+      : engine_(engine), options_(options), script_(script), beforeFrame_(std::move(beforeFrame)) {}
+
+  // False with the reason when there is no window or no way to draw in it.
+  bool start(std::string& error);
+  // One frame: events, the pointer, the engine's frame with its drawing, presenting and
+  // pacing. False once the run is over.
+  bool step();
+  // The quit moment and the end of the trace; returns the exit status.
+  int finish();
+
+ private:
+  void handleEvents();
+  void redrawPaused();
+  bool runFrame();
+  void resizeScreen();
+  void drawFrame();
+  void takeScreenshots();
+  void saveKeyScreenshot();
+  bool limitsReached() const;
+  void pace();
+  void fail(const std::string& line);
+
+  fb::Engine& engine_;
+  const CommandLine& options_;
+  fb::InputScript* script_;
+  std::function<void(fb::Engine&)> beforeFrame_;
+
+  // The window outlives the renderer, whose GL objects need its context.
+  fb::Window window_;
+  fb::Renderer renderer_;
+  std::optional<fb::SceneRenderer> scene_;
+  fb::RenderFrame frame_;
+  fb::FrameLimiter limiter_{0.0};
+  fb::ScreenshotSchedule screenshots_;
+  glm::ivec2 framebuffer_{0};
+  Clock::time_point lastFrame_{};
+  std::string scriptError_;
+  int status_ = 0;
+  int cap_ = 0;
+  // How the run ended, as in a headless run: bad data stops it on the spot; an input script
+  // out of step still closes the trace; otherwise the game gets its quit moment.
+  enum class Ending { Normal, ScriptOutOfStep, BadData };
+  Ending ending_ = Ending::Normal;
+  // A player's run pauses while the window is in the background. A run that a machine
+  // drives (a script, a fixed length, screenshots to take) keeps going: nobody may be there
+  // to give the focus back, least of all on a display without a window manager.
+  bool pausesWithoutFocus_ = true;
+  bool paused_ = false;
+  bool over_ = false;
+  bool drawn_ = false;
+  bool keyScreenshot_ = false;
+};
+
+bool WindowedGame::start(std::string& error) {
+  fb::WindowDef def;
+  def.width = options_.windowWidth;
+  def.height = options_.windowHeight;
+  def.title = "Frostbeam";
+  if (!window_.create(def)) {
+    error = "frostbeam: " + window_.lastError() + " (--headless runs without a window)";
+    return false;
+  }
+  fb::RendererDef rendererDef;
+  rendererDef.fontPath = findFont();
+  if (!renderer_.init(rendererDef)) {
+    error = "frostbeam: " + renderer_.lastError();
+    return false;
+  }
+  renderer_.setLog(&engine_.log());
+  if (fb::UiSystem* ui = engine_.system<fb::UiSystem>()) renderer_.setPictures(&ui->pictures());
+  scene_.emplace(engine_);
+  for (const auto& [frame, path] : options_.screenshots) {
+    screenshots_.add(static_cast<std::uint64_t>(frame < 0 ? 0 : frame), path);
+  }
+  pausesWithoutFocus_ =
+      script_ == nullptr && !options_.frames && !options_.seconds && options_.screenshots.empty();
+  resizeScreen();
+  gInterrupted = 0;
+  std::signal(SIGINT, onInterrupt);
+  std::signal(SIGTERM, onInterrupt);
+  return true;
+}
+
+void WindowedGame::fail(const std::string& line) {
+  std::cerr << line << "\n";
+  if (status_ == 0) status_ = 2;
+}
+
+void WindowedGame::resizeScreen() {
+  const glm::ivec2 size = window_.framebufferSize();
+  // A minimised window has no pixels; the interface keeps the last real size meanwhile.
+  if (size.x <= 0 || size.y <= 0) return;
+  framebuffer_ = size;
+  engine_.input().setScreenSize(size.x, size.y);
+}
+
+void WindowedGame::handleEvents() {
+  for (const fb::WindowEvent& event : window_.events()) {
+    switch (event.kind) {
+      case fb::WindowEventKind::CloseRequested:
+      case fb::WindowEventKind::KeyEscape:
+        over_ = true;
+        break;
+      case fb::WindowEventKind::KeyF11:
+        window_.toggleFullscreen();
+        break;
+      case fb::WindowEventKind::KeyF12:
+        keyScreenshot_ = true;
+        break;
+      case fb::WindowEventKind::KeyF3:
+        renderer_.setStatsOverlayVisible(!renderer_.statsOverlayVisible());
+        break;
+      case fb::WindowEventKind::Resized:
+        resizeScreen();
+        break;
+      case fb::WindowEventKind::FocusLost:
+      case fb::WindowEventKind::FocusGained:
+        break;
+    }
+  }
+  // Focus may go and come back within one poll; the window's state now is what counts.
+  paused_ = pausesWithoutFocus_ && !window_.focused();
+}
+
+bool WindowedGame::limitsReached() const {
+  if (options_.frames && engine_.frameIndex() >= *options_.frames) return true;
+  return options_.seconds && engine_.elapsedTime() + 1e-9 >= *options_.seconds;
+}
+
+bool WindowedGame::step() {
+  if (over_) return false;
+  if (paused_) {
+    // No game time passes until the window has the focus again; the last picture stays up.
+    window_.waitEvents(kPausedRedrawSeconds);
+  } else {
+    window_.pollEvents();
+  }
+  handleEvents();
+  if (gInterrupted != 0 || limitsReached()) over_ = true;
+  if (over_) return false;
+  if (paused_) {
+    redrawPaused();
+    return true;
+  }
+  if (!runFrame()) {
+    over_ = true;
+    return false;
+  }
+  pace();
+  return true;
+}
+
+void WindowedGame::redrawPaused() {
+  lastFrame_ = Clock::time_point{};
+  if (!drawn_) return;
+  renderer_.draw(frame_, framebuffer_.x, framebuffer_.y);
+  if (keyScreenshot_) saveKeyScreenshot();
+  window_.swapBuffers();
+}
+
+// The pointer and the script, then the engine's frame with the real time since the last
+// one; false when the run must end.
+bool WindowedGame::runFrame() {
+  fb::PointerFeed::apply(window_.pointer(), engine_.input());
+  if (script_ != nullptr && !script_->apply(engine_, engine_.frameIndex(), scriptError_)) {
+    fail(scriptError_);
+    ending_ = Ending::ScriptOutOfStep;
+    return false;
+  }
+  if (beforeFrame_) beforeFrame_(engine_);
+  const Clock::time_point now = Clock::now();
+  const double dt =
+      lastFrame_ == Clock::time_point{} ? kFirstFrameSeconds : std::chrono::duration<double>(now - lastFrame_).count();
+  lastFrame_ = now;
+  engine_.frame(dt, [this] { drawFrame(); });
+  window_.swapBuffers();
+  if (!engine_.fatalError().empty()) {
+    fail(engine_.fatalError());
+    ending_ = Ending::BadData;
+    return false;
+  }
+  return !engine_.quitRequested();
+}
+
+void WindowedGame::drawFrame() {
+  scene_->fill(frame_);
+  renderer_.draw(frame_, framebuffer_.x, framebuffer_.y);
+  drawn_ = true;
+  // The frame is still in the back buffer until the swap.
+  takeScreenshots();
+  if (keyScreenshot_) saveKeyScreenshot();
+}
+
+void WindowedGame::takeScreenshots() {
+  if (screenshots_.empty()) return;
+  for (const std::string& path : screenshots_.take(static_cast<std::uint64_t>(engine_.frameIndex()))) {
+    if (!renderer_.saveScreenshot(path)) fail("frostbeam: --screenshot: " + renderer_.lastError());
+  }
+}
+
+void WindowedGame::saveKeyScreenshot() {
+  keyScreenshot_ = false;
+  const std::string& folder = engine_.dataFolder();
+  if (folder.empty()) {
+    std::cerr << "frostbeam: screenshot: there is no data folder to save it in (see --data-dir)\n";
+    return;
+  }
+  const std::string path = fb::ScreenshotSchedule::keyPressPath(folder, std::time(nullptr));
+  if (renderer_.saveScreenshot(path)) {
+    std::cout << "frostbeam: screenshot saved to " << path << "\n";
+  } else {
+    std::cerr << "frostbeam: screenshot: " << renderer_.lastError() << "\n";
+  }
+}
+
+// The game's own frame rate decides the pace; 0 or less runs as fast as the machine can.
+void WindowedGame::pace() {
+  const int target = engine_.targetFrameRate();
+  if (target != cap_) {
+    cap_ = target;
+    limiter_.setTarget(target > 0 ? static_cast<double>(target) : 0.0);
+    window_.setVsync(target > 0);
+  }
+  limiter_.wait();
+}
+
+int WindowedGame::finish() {
+  if (ending_ == Ending::BadData) return status_;
+  if (ending_ == Ending::Normal) engine_.quitApplication();
+  engine_.writeEndTrace();
+  // A picture that was asked for and never written must not pass for a good run.
+  for (const fb::ScreenshotSchedule::Request& request : screenshots_.pending()) {
+    fail("frostbeam: --screenshot " + std::to_string(request.frame) + ":" + request.path +
+         ": the run ended at frame " + std::to_string(engine_.frameIndex()) + ", before that frame");
+  }
+  return status_;
+}
+
+}  // namespace
+
 int runWindowed(fb::Engine& engine, const CommandLine& options, fb::InputScript* script,
                 const std::function<void(fb::Engine&)>& beforeFrame) {
-  (void)beforeFrame;
-  (void)engine;
-  (void)options;
-  (void)script;
-  std::cerr << "frostbeam: the window is not wired up yet; run with --headless\n";
-  return 2;
+  WindowedGame game(engine, options, script, beforeFrame);
+  std::string error;
+  if (!game.start(error)) {
+    std::cerr << error << "\n";
+    return 2;
+  }
+  while (game.step()) {
+  }
+  return game.finish();
+}
+
+int runWindowed(fb::Engine& engine, const CommandLine& options, fb::InputScript* script) {
+  return runWindowed(engine, options, script, {});
 }
 #endif

@@ -81,6 +81,32 @@ INSTANTIATE_TEST_SUITE_P(All, PrimitiveMeshTest,
                                            PrimitiveCase{"Quad", Primitive::Quad, false, 0.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Coarser details are for things drawn small: far fewer triangles, much the same solid.
+TEST(PrimitiveMesh, CoarserDetailsKeepTheShapeWithFewerTriangles) {
+  const struct {
+    Primitive primitive;
+    float volume;
+  } cases[] = {{Primitive::Sphere, kPi / 6.0f}, {Primitive::Capsule, kPi * 0.25f + kPi / 6.0f},
+               {Primitive::Cylinder, kPi * 0.5f}};
+  for (const auto& c : cases) {
+    size_t previous = 1u << 30;
+    for (int detail = 0; detail < PrimitiveMesh::kDetailLevels; ++detail) {
+      const MeshData mesh = PrimitiveMesh::build(c.primitive, detail);
+      EXPECT_LT(mesh.indices.size(), previous) << static_cast<int>(c.primitive) << " at detail " << detail;
+      previous = mesh.indices.size();
+      float volume = 0.0f;
+      for (size_t i = 0; i < mesh.indices.size(); i += 3) {
+        const glm::vec3& a = mesh.vertices[mesh.indices[i]].position;
+        volume += glm::dot(a, glm::cross(mesh.vertices[mesh.indices[i + 1]].position,
+                                         mesh.vertices[mesh.indices[i + 2]].position)) /
+                  6.0f;
+      }
+      EXPECT_NEAR(volume, c.volume, c.volume * 0.2f) << static_cast<int>(c.primitive) << " at detail " << detail;
+    }
+  }
+  EXPECT_EQ(PrimitiveMesh::build(Primitive::Cube, 3).indices.size(), PrimitiveMesh::build(Primitive::Cube).indices.size());
+}
+
 TEST(PrimitiveMesh, FlatPrimitivesFaceWhereTheSceneExpects) {
   EXPECT_EQ(PrimitiveMesh::build(Primitive::Plane).vertices[0].normal, glm::vec3(0, 1, 0));
   // A quad faces an unrotated camera, which looks along +Z.

@@ -12,10 +12,12 @@
 #include <iostream>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/ui/PictureCatalog.h"
 
 namespace fb {
 namespace {
@@ -130,14 +132,14 @@ void buildRunnerScene(RenderFrame& frame, int width, int height) {
   track.mesh = Primitive::Plane;
   track.model = placed({0.0f, 0.0f, 35.0f}, {0.6f, 1.0f, 8.0f});
   track.material.color = {0.70f, 0.64f, 0.92f, 1.0f};
-  track.material.texture = ProceduralTexture::Stripes;
+  track.material.texture = TextureKind::Stripes;
   track.material.textureScale = {1.0f, 16.0f};
   frame.meshes.push_back(track);
 
   MeshItem field = track;
   field.model = placed({0.0f, -0.6f, 40.0f}, {8.0f, 1.0f, 12.0f});
   field.material.color = {0.55f, 0.82f, 0.90f, 1.0f};
-  field.material.texture = ProceduralTexture::Checker;
+  field.material.texture = TextureKind::Checker;
   field.material.textureScale = {8.0f, 12.0f};
   frame.meshes.push_back(field);
 
@@ -146,7 +148,7 @@ void buildRunnerScene(RenderFrame& frame, int width, int height) {
   frame.meshes.push_back(box({0.0f, 0.5f, 13.0f}, {0.45f, 0.85f, 0.60f, 1.0f}, 0.8f));
   MeshItem lava = box({-1.2f, 0.25f, 17.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
   lava.model = placed({-1.2f, 0.25f, 17.0f}, {2.0f, 0.5f, 2.0f});
-  lava.material.texture = ProceduralTexture::Lava;
+  lava.material.texture = TextureKind::Lava;
   lava.material.textureOffset = {0.0f, 0.3f};
   lava.material.emissive = {0.55f, 0.22f, 0.05f};
   lava.castsBlobShadow = false;
@@ -415,7 +417,7 @@ TEST_F(RendererTest, RepeatedPrimitivesAreInstancedPerTexture) {
   open(320, 480);
   RenderFrame frame;
   frame.camera = runnerCamera();
-  const ProceduralTexture textures[3] = {ProceduralTexture::None, ProceduralTexture::Ice, ProceduralTexture::Stripes};
+  const TextureKind textures[3] = {TextureKind::None, TextureKind::Ice, TextureKind::Stripes};
   for (int i = 0; i < 300; ++i) {
     MeshItem item = box({static_cast<float>(i % 10) - 4.5f, 0.5f, 4.0f + static_cast<float>(i / 10)}, {1, 1, 1, 1});
     item.material.texture = textures[i % 3];
@@ -430,21 +432,13 @@ TEST_F(RendererTest, RepeatedPrimitivesAreInstancedPerTexture) {
   EXPECT_EQ(stats.drawCalls, 5);
 }
 
-TEST_F(RendererTest, PicturesKeepTheirOrientationAndNativeSize) {
+TEST_F(RendererTest, PicturesComeFromTheCatalogueKeepTheirOrientationAndFollowReplacements) {
   open(200, 200);
+  PictureCatalog catalog((scratchDir() / "pictures").string(), "pictures");
+  renderer.setPictures(&catalog);
   // 2 x 2, top row first: red, green / blue, white.
   const std::uint8_t pixels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
-  ASSERT_TRUE(renderer.registerPicture("quadrants", 2, 2, pixels)) << renderer.lastError();
-  ASSERT_EQ(renderer.pictureSize("quadrants"), glm::ivec2(2, 2));
-  EXPECT_FALSE(renderer.pictureSize("absent").has_value());
-
-  const fs::path png = scratchDir() / "picture.png";
-  const std::uint8_t wide[3 * 4] = {10, 20, 30, 255, 40, 50, 60, 255, 70, 80, 90, 255};
-  ASSERT_TRUE(stbi_write_png(png.string().c_str(), 3, 1, 4, wide, 12));
-  ASSERT_TRUE(renderer.loadPicture("wide", png.string())) << renderer.lastError();
-  EXPECT_EQ(renderer.pictureSize("wide"), glm::ivec2(3, 1));
-  EXPECT_FALSE(renderer.loadPicture("missing", (scratchDir() / "nope.png").string()));
-  EXPECT_NE(renderer.lastError().find("nope.png"), std::string::npos) << renderer.lastError();
+  ASSERT_TRUE(catalog.addPicture("quadrants", 2, 2, std::span<const std::uint8_t>(pixels)));
 
   RenderFrame frame = blendingBench();
   UiItem quad = quadItem({0, 0, 200, 200}, {1, 1, 1, 1});
@@ -457,6 +451,66 @@ TEST_F(RendererTest, PicturesKeepTheirOrientationAndNativeSize) {
   EXPECT_LT(maxDifference(image.at(180, 180), {0, 1, 0}), 0.02f) << "top right";
   EXPECT_LT(maxDifference(image.at(20, 20), {0, 0, 1}), 0.02f) << "bottom left";
   EXPECT_LT(maxDifference(image.at(180, 20), {1, 1, 1}), 0.02f) << "bottom right";
+  EXPECT_EQ(renderer.stats().missingPictures, 0);
+
+  // A picture replaced in the catalogue shows the new pixels from the next frame.
+  const std::uint8_t yellow[4] = {255, 255, 0, 255};
+  ASSERT_TRUE(catalog.addPicture("quadrants", 1, 1, std::span<const std::uint8_t>(yellow)));
+  drawAndSave(frame, shot);
+  EXPECT_LT(maxDifference(readPng(shot).at(20, 180), {1, 1, 0}), 0.02f);
+}
+
+// A widget turned by 45 degrees is a diamond inside its bounds, not the bounds.
+TEST_F(RendererTest, TurnedQuadsSpanTheirCorners) {
+  open(200, 200);
+  RenderFrame frame = blendingBench();
+  UiItem quad = quadItem({40, 40, 120, 120}, {1, 0, 0, 1});
+  quad.quad.turned = true;
+  quad.quad.corners[0] = {100, 40};
+  quad.quad.corners[1] = {160, 100};
+  quad.quad.corners[2] = {100, 160};
+  quad.quad.corners[3] = {40, 100};
+  frame.ui.push_back(quad);
+  const fs::path shot = scratchDir() / "turned.png";
+  drawAndSave(frame, shot);
+  const Png image = readPng(shot);
+  EXPECT_LT(maxDifference(image.at(100, 100), {1, 0, 0}), 0.02f) << "centre";
+  EXPECT_LT(maxDifference(image.at(150, 100), {1, 0, 0}), 0.02f) << "near the right corner";
+  EXPECT_LT(maxDifference(image.at(48, 48), {0, 0, 1}), 0.02f) << "the bounds' corner stays empty";
+}
+
+// Light letters get a dark halo so that they read on a bright sky; dark ones keep clean
+// edges. Bold letters cover more of their line.
+TEST_F(RendererTest, TextIsHaloedWhenLightAndWiderWhenBold) {
+  open(400, 120);
+  const auto render = [&](const glm::vec4& color, bool bold) {
+    RenderFrame frame = blendingBench();
+    UiItem text = textItem("Freeze the boxes", {0, 0, 400, 120}, 48.0f, TextAlignH::Center);
+    text.text.color = color;
+    text.text.bold = bold;
+    frame.ui.push_back(text);
+    const fs::path shot = scratchDir() / "text.png";
+    drawAndSave(frame, shot);
+    return readPng(shot);
+  };
+  const auto count = [](const Png& png, auto&& test) {
+    int n = 0;
+    for (int y = 0; y < png.height; ++y) {
+      for (int x = 0; x < png.width; ++x) n += test(png.at(x, y)) ? 1 : 0;
+    }
+    return n;
+  };
+  // The background is pure blue: the halo darkens it, white letters lighten it.
+  const auto darkened = [](const glm::vec3& p) { return p.b < 0.8f && p.r < 0.3f; };
+  const auto inked = [](const glm::vec3& p) { return p.r > 0.5f; };
+  const Png white = render({1, 1, 1, 1}, false);
+  const Png whiteBold = render({1, 1, 1, 1}, true);
+  const Png dark = render({0.1f, 0.1f, 0.1f, 1}, false);
+  EXPECT_GT(count(white, darkened), 200);
+  EXPECT_GT(count(whiteBold, inked), count(white, inked) * 11 / 10);
+  // Dark letters darken the blue by themselves; what matters is that nothing spreads past
+  // them: as many pixels are touched as white letters light up.
+  EXPECT_LT(count(dark, darkened), count(white, inked) * 3 / 2);
 }
 
 TEST_F(RendererTest, AMissingPictureDrawsThePlainColourAndIsCounted) {

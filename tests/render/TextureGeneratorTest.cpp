@@ -7,12 +7,12 @@
 namespace fb {
 namespace {
 
-glm::vec3 texel(const Image& image, int x, int y) {
+glm::vec3 texel(const PixelImage& image, int x, int y) {
   const std::uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
   return glm::vec3{p[0], p[1], p[2]} / 255.0f;
 }
 
-glm::vec3 average(const Image& image) {
+glm::vec3 average(const PixelImage& image) {
   glm::vec3 sum{0.0f};
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) sum += texel(image, x, y);
@@ -22,7 +22,7 @@ glm::vec3 average(const Image& image) {
 
 // Across the wrap the texture must change no more than between any two neighbours, or a
 // seam shows on every tile of a scrolling track.
-float worstStep(const Image& image, bool acrossWrap) {
+float worstStep(const PixelImage& image, bool acrossWrap) {
   float worst = 0.0f;
   const int n = image.width;
   for (int i = 0; i < n; ++i) {
@@ -36,27 +36,27 @@ float worstStep(const Image& image, bool acrossWrap) {
 }
 
 TEST(TextureGenerator, TexturesTileWithoutSeams) {
-  for (ProceduralTexture t : {ProceduralTexture::Lava, ProceduralTexture::Ice, ProceduralTexture::Stripes}) {
-    const Image image = TextureGenerator::make(t);
+  for (TextureKind t : {TextureKind::Lava, TextureKind::Ice, TextureKind::Stripes}) {
+    const PixelImage image = TextureGenerator::make(t);
     ASSERT_EQ(image.width, TextureGenerator::kSize);
     EXPECT_LE(worstStep(image, true), worstStep(image, false) + 0.1f) << static_cast<int>(t);
   }
 }
 
 TEST(TextureGenerator, ColoursReadAsWhatTheyAre) {
-  const glm::vec3 lava = average(TextureGenerator::make(ProceduralTexture::Lava));
+  const glm::vec3 lava = average(TextureGenerator::make(TextureKind::Lava));
   EXPECT_GT(lava.r, lava.g);
   EXPECT_GT(lava.g, lava.b);
-  const glm::vec3 ice = average(TextureGenerator::make(ProceduralTexture::Ice));
+  const glm::vec3 ice = average(TextureGenerator::make(TextureKind::Ice));
   EXPECT_GT(ice.b, ice.r);
   EXPECT_GT(ice.r, 0.6f) << "ice is pale";
   // Tinted textures stay light and grey so the material colour decides the hue.
-  for (ProceduralTexture t : {ProceduralTexture::Stripes, ProceduralTexture::Checker}) {
+  for (TextureKind t : {TextureKind::Stripes, TextureKind::Checker}) {
     const glm::vec3 c = average(TextureGenerator::make(t));
     EXPECT_NEAR(c.r, c.b, 0.01f);
     EXPECT_GT(c.r, 0.8f);
   }
-  const Image none = TextureGenerator::make(ProceduralTexture::None);
+  const PixelImage none = TextureGenerator::make(TextureKind::None);
   EXPECT_EQ(texel(none, 0, 0), glm::vec3(1.0f));
 }
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/render/Image.h"
+#include "platform/render/PixelImage.h"
 
 struct stbtt_fontinfo;
 
@@ -53,7 +53,7 @@ class FontAtlas {
   float distancePerPixel() const { return distancePerPixel_; }
 
   // One channel, rows in texture order.
-  const Image& image() const { return image_; }
+  const PixelImage& image() const { return image_; }
 
  private:
   int findGlyph(std::uint32_t codepoint) const;
@@ -71,7 +71,7 @@ class FontAtlas {
   float descent_ = 0.0f;
   float lineGap_ = 0.0f;
   float distancePerPixel_ = 0.0f;
-  Image image_;
+  PixelImage image_;
 };
 
 }  // namespace fb

@@ -10,9 +10,26 @@ namespace {
 
 constexpr float kShadowOpacity = 0.5f;
 constexpr float kShadowFadeHeight = 4.0f;
+constexpr float kShadowWidening = 1.4f;
 
-int batchKey(const MeshItem& item) {
-  return static_cast<int>(item.mesh) * kProceduralTextureCount + static_cast<int>(item.material.texture);
+int batchKey(const MeshItem& item, int detail, bool frosted) {
+  const int shape = static_cast<int>(item.mesh) * PrimitiveMesh::kDetailLevels + detail;
+  return (shape * kTextureKindCount + static_cast<int>(item.material.texture)) * 2 + (frosted ? 1 : 0);
+}
+
+// The radius of a sphere round the item's box, in the world.
+float boundingRadius(const MeshItem& item) {
+  const glm::vec3 half = PrimitiveMesh::halfExtents(item.mesh);
+  glm::vec3 extent{0.0f};
+  for (int axis = 0; axis < 3; ++axis) extent += glm::abs(glm::vec3(item.model[axis])) * half[axis];
+  return glm::length(extent);
+}
+
+bool outside(const MeshView& view, const glm::vec3& centre, float radius) {
+  for (const glm::vec4& plane : view.planes) {
+    if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius) return true;
+  }
+  return false;
 }
 
 MeshInstance toInstance(const MeshItem& item) {
@@ -22,19 +39,65 @@ MeshInstance toInstance(const MeshItem& item) {
 
 }  // namespace
 
+MeshView MeshView::of(const glm::mat4& viewProjection, const glm::vec3& position, const glm::vec3& forward,
+                      float pixelsPerUnit) {
+  MeshView view;
+  view.position = position;
+  view.forward = forward;
+  view.pixelsPerUnit = pixelsPerUnit;
+  view.cull = true;
+  // The clip volume's six sides, from the rows of the matrix; normalised so that distances
+  // compare with radii.
+  const glm::mat4 t = glm::transpose(viewProjection);
+  const glm::vec4 sides[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+  for (int i = 0; i < 6; ++i) {
+    const float length = glm::length(glm::vec3(sides[i]));
+    view.planes[i] = length > 0.0f ? sides[i] / length : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+  }
+  return view;
+}
+
+int MeshQueue::detailFor(const MeshItem& item, const MeshView& view) {
+  if (!PrimitiveMesh::isRound(item.mesh) || !(view.pixelsPerUnit > 0.0f)) return 0;
+  const float depth = std::max(glm::dot(glm::vec3(item.model[3]) - view.position, view.forward), 0.05f);
+  const float pixels = boundingRadius(item) * view.pixelsPerUnit / depth;
+  int detail = 0;
+  for (const float least : kDetailPixels) {
+    if (pixels >= least) return detail;
+    ++detail;
+  }
+  return detail;
+}
+
 void MeshQueue::build(const std::vector<MeshItem>& items, const glm::vec3& cameraPosition,
                       const glm::vec3& cameraForward) {
+  MeshView view;
+  view.position = cameraPosition;
+  view.forward = cameraForward;
+  build(items, view);
+}
+
+void MeshQueue::build(const std::vector<MeshItem>& items, const MeshView& view) {
   opaqueOrder_.clear();
   transparentOrder_.clear();
   shadows_.clear();
+  culledCount_ = 0;
   for (int i = 0; i < static_cast<int>(items.size()); ++i) {
     const MeshItem& item = items[static_cast<size_t>(i)];
     const float alpha = item.material.color.a;
     if (alpha <= kInvisibleAlpha) continue;
-    const float depth = glm::dot(glm::vec3(item.model[3]) - cameraPosition, cameraForward);
-    const Entry entry{batchKey(item), depth, i};
-    (alpha >= kOpaqueAlpha ? opaqueOrder_ : transparentOrder_).push_back(entry);
+    // A shadow may reach into the view from a thing just outside it.
     if (item.castsBlobShadow) addShadow(item);
+    const glm::vec3 centre{item.model[3]};
+    if (view.cull && outside(view, centre, boundingRadius(item))) {
+      ++culledCount_;
+      continue;
+    }
+    const float depth = glm::dot(centre - view.position, view.forward);
+    const int detail = detailFor(item, view);
+    const bool frosted = item.material.frost > 0.0f;
+    const Entry entry{batchKey(item, detail, frosted), depth, i, detail, frosted};
+    (alpha >= kOpaqueAlpha ? opaqueOrder_ : transparentOrder_).push_back(entry);
   }
   std::sort(opaqueOrder_.begin(), opaqueOrder_.end(), [](const Entry& a, const Entry& b) {
     if (a.key != b.key) return a.key < b.key;
@@ -59,7 +122,8 @@ void MeshQueue::emit(const std::vector<MeshItem>& items, const std::vector<Entry
   for (const Entry& entry : order) {
     const MeshItem& item = items[static_cast<size_t>(entry.index)];
     if (batches.empty() || entry.key != lastKey) {
-      batches.push_back({item.mesh, item.material.texture, static_cast<int>(instances_.size()), 0});
+      batches.push_back(
+          {item.mesh, item.material.texture, static_cast<int>(instances_.size()), 0, entry.detail, entry.frosted});
       lastKey = entry.key;
     }
     instances_.push_back(toInstance(item));
@@ -68,22 +132,41 @@ void MeshQueue::emit(const std::vector<MeshItem>& items, const std::vector<Entry
 }
 
 void MeshQueue::addShadow(const MeshItem& item) {
-  const glm::vec3 half = PrimitiveMesh::halfExtents(item.mesh);
-  const glm::mat4& m = item.model;
-  // World-space half size of the item's box, good for its footprint and its lowest point.
-  glm::vec3 extent{0.0f};
-  for (int axis = 0; axis < 3; ++axis) {
-    extent += glm::abs(glm::vec3(m[axis])) * half[axis];
+  ShadowItem shadow;
+  if (shadowOf(item.model, PrimitiveMesh::halfExtents(item.mesh), item.shadowGroundY, item.material.color.a, shadow)) {
+    shadows_.push_back(shadow);
   }
-  const glm::vec3 centre{m[3]};
-  if (centre.y < item.shadowGroundY) return;
-  const float height = std::max(0.0f, centre.y - extent.y - item.shadowGroundY);
+}
+
+bool MeshQueue::shadowOf(const glm::mat4& model, const glm::vec3& halfExtents, float groundY, float alpha,
+                         ShadowItem& out) {
+  // The box's three half axes seen from above, summed as a spread: a turned bar makes a
+  // turned, long shadow and a cube a round one.
+  float xx = 0.0f, xz = 0.0f, zz = 0.0f, lowest = 0.0f;
+  for (int axis = 0; axis < 3; ++axis) {
+    const glm::vec3 a = glm::vec3(model[axis]) * halfExtents[axis];
+    xx += a.x * a.x;
+    xz += a.x * a.z;
+    zz += a.z * a.z;
+    lowest += std::fabs(a.y);
+  }
+  const glm::vec3 centre{model[3]};
+  if (!(centre.y >= groundY)) return false;
+  const float height = std::max(0.0f, centre.y - lowest - groundY);
   const float fade = 1.0f - std::min(1.0f, height / kShadowFadeHeight);
-  const float opacity = kShadowOpacity * fade * std::min(1.0f, item.material.color.a);
-  // A little wider than the item, so a soft rim shows around things that stand on the ground.
-  const float radius = std::max(extent.x, extent.z) * 1.4f;
-  if (opacity <= 0.0f || radius <= 0.0f) return;
-  shadows_.push_back({{centre.x, item.shadowGroundY, centre.z, radius}, opacity});
+  const float opacity = kShadowOpacity * fade * std::clamp(alpha, 0.0f, 1.0f);
+  // The square root of the spread gives the ellipse's half axes; a little wider than the
+  // box, so a soft rim shows round things that stand on the ground.
+  const float det = std::max(0.0f, xx * zz - xz * xz);
+  const float s = std::sqrt(det);
+  const float t = std::sqrt(xx + zz + 2.0f * s);
+  if (!(opacity > 0.0f) || !(t > 1e-6f)) return false;
+  const float k = kShadowWidening / t;
+  out.centre = {centre.x, groundY, centre.z};
+  out.axisA = k * glm::vec2{xx + s, xz};
+  out.axisB = k * glm::vec2{xz, zz + s};
+  out.opacity = opacity;
+  return true;
 }
 
 }  // namespace fb

@@ -6,7 +6,15 @@ namespace fb {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr int kRoundSegments = 32;
+
+// How finely round primitives are divided at each level of detail: segments round the
+// axis, rings of a sphere from pole to pole, and steps of a capsule's quarter circle.
+struct Division {
+  int segments;
+  int rings;
+  int steps;
+};
+constexpr Division kDivisions[PrimitiveMesh::kDetailLevels] = {{32, 16, 8}, {16, 8, 4}, {10, 6, 3}, {8, 5, 2}};
 
 // A point of the profile that is turned about the Y axis to make round primitives.
 struct ProfilePoint {
@@ -37,12 +45,12 @@ void addQuad(MeshData& mesh, const glm::vec3 (&corners)[4], const glm::vec3& nor
 
 // Turns the profile (listed from bottom to top) about Y. Going up the profile and then
 // round in the direction of increasing angle keeps the outward side on the right hand.
-void addRevolution(MeshData& mesh, const ProfilePoint* profile, int count) {
+void addRevolution(MeshData& mesh, const ProfilePoint* profile, int count, int segments) {
   const std::uint16_t base = vertexCount(mesh);
   for (int j = 0; j < count; ++j) {
     const ProfilePoint& p = profile[j];
-    for (int i = 0; i <= kRoundSegments; ++i) {
-      const float u = static_cast<float>(i) / kRoundSegments;
+    for (int i = 0; i <= segments; ++i) {
+      const float u = static_cast<float>(i) / static_cast<float>(segments);
       const float angle = u * 2.0f * kPi;
       const float c = std::cos(angle);
       const float s = std::sin(angle);
@@ -51,9 +59,9 @@ void addRevolution(MeshData& mesh, const ProfilePoint* profile, int count) {
       mesh.vertices.push_back({position, normal, {1.0f - u, p.v}});
     }
   }
-  const int stride = kRoundSegments + 1;
+  const int stride = segments + 1;
   for (int j = 0; j + 1 < count; ++j) {
-    for (int i = 0; i < kRoundSegments; ++i) {
+    for (int i = 0; i < segments; ++i) {
       const auto at = [&](int ring, int column) { return static_cast<std::uint16_t>(base + ring * stride + column); };
       const std::uint16_t a = at(j, i);
       const std::uint16_t b = at(j + 1, i);
@@ -65,17 +73,17 @@ void addRevolution(MeshData& mesh, const ProfilePoint* profile, int count) {
 }
 
 // A flat round cap at height y, facing up or down.
-void addDisc(MeshData& mesh, float y, float radius, bool facingUp) {
+void addDisc(MeshData& mesh, float y, float radius, bool facingUp, int segments) {
   const std::uint16_t centre = vertexCount(mesh);
   const glm::vec3 normal{0.0f, facingUp ? 1.0f : -1.0f, 0.0f};
   mesh.vertices.push_back({{0.0f, y, 0.0f}, normal, {0.5f, 0.5f}});
-  for (int i = 0; i <= kRoundSegments; ++i) {
-    const float angle = static_cast<float>(i) / kRoundSegments * 2.0f * kPi;
+  for (int i = 0; i <= segments; ++i) {
+    const float angle = static_cast<float>(i) / static_cast<float>(segments) * 2.0f * kPi;
     const float c = std::cos(angle);
     const float s = std::sin(angle);
     mesh.vertices.push_back({{radius * c, y, radius * s}, normal, {0.5f + 0.5f * c, 0.5f + 0.5f * s}});
   }
-  for (int i = 0; i < kRoundSegments; ++i) {
+  for (int i = 0; i < segments; ++i) {
     const auto rim = static_cast<std::uint16_t>(centre + 1 + i);
     const auto next = static_cast<std::uint16_t>(rim + 1);
     if (facingUp) {
@@ -88,10 +96,10 @@ void addDisc(MeshData& mesh, float y, float radius, bool facingUp) {
 
 // Quarter circle of a hemisphere from its pole to its equator, or back; `lower` picks
 // the bottom one. Points run upwards either way.
-void appendHemisphere(std::vector<ProfilePoint>& out, float radius, float centreY, bool lower, float vFrom, float vTo) {
-  constexpr int kSteps = 8;
-  for (int k = 0; k <= kSteps; ++k) {
-    const float t = static_cast<float>(k) / kSteps;
+void appendHemisphere(std::vector<ProfilePoint>& out, float radius, float centreY, bool lower, float vFrom, float vTo,
+                      int steps) {
+  for (int k = 0; k <= steps; ++k) {
+    const float t = static_cast<float>(k) / static_cast<float>(steps);
     // Angle from the equator: -90 degrees at the bottom pole, +90 at the top pole.
     const float angle = lower ? (-0.5f * kPi + t * 0.5f * kPi) : (t * 0.5f * kPi);
     const float c = std::cos(angle);
@@ -114,34 +122,33 @@ MeshData buildCube() {
   return mesh;
 }
 
-MeshData buildSphere() {
+MeshData buildSphere(const Division& division) {
   MeshData mesh;
   std::vector<ProfilePoint> profile;
-  constexpr int kRings = 16;
-  for (int k = 0; k <= kRings; ++k) {
-    const float t = static_cast<float>(k) / kRings;
+  for (int k = 0; k <= division.rings; ++k) {
+    const float t = static_cast<float>(k) / static_cast<float>(division.rings);
     const float angle = -0.5f * kPi + t * kPi;
     profile.push_back({0.5f * std::cos(angle), 0.5f * std::sin(angle), std::cos(angle), std::sin(angle), t});
   }
-  addRevolution(mesh, profile.data(), static_cast<int>(profile.size()));
+  addRevolution(mesh, profile.data(), static_cast<int>(profile.size()), division.segments);
   return mesh;
 }
 
-MeshData buildCapsule() {
+MeshData buildCapsule(const Division& division) {
   MeshData mesh;
   std::vector<ProfilePoint> profile;
-  appendHemisphere(profile, 0.5f, -0.5f, true, 0.0f, 0.25f);
-  appendHemisphere(profile, 0.5f, 0.5f, false, 0.75f, 1.0f);
-  addRevolution(mesh, profile.data(), static_cast<int>(profile.size()));
+  appendHemisphere(profile, 0.5f, -0.5f, true, 0.0f, 0.25f, division.steps);
+  appendHemisphere(profile, 0.5f, 0.5f, false, 0.75f, 1.0f, division.steps);
+  addRevolution(mesh, profile.data(), static_cast<int>(profile.size()), division.segments);
   return mesh;
 }
 
-MeshData buildCylinder() {
+MeshData buildCylinder(const Division& division) {
   MeshData mesh;
   const ProfilePoint side[2] = {{0.5f, -1.0f, 1.0f, 0.0f, 0.0f}, {0.5f, 1.0f, 1.0f, 0.0f, 1.0f}};
-  addRevolution(mesh, side, 2);
-  addDisc(mesh, 1.0f, 0.5f, true);
-  addDisc(mesh, -1.0f, 0.5f, false);
+  addRevolution(mesh, side, 2, division.segments);
+  addDisc(mesh, 1.0f, 0.5f, true, division.segments);
+  addDisc(mesh, -1.0f, 0.5f, false, division.segments);
   return mesh;
 }
 
@@ -180,16 +187,21 @@ MeshData buildQuad() {
 
 }  // namespace
 
-MeshData PrimitiveMesh::build(Primitive primitive) {
+bool PrimitiveMesh::isRound(Primitive primitive) {
+  return primitive == Primitive::Sphere || primitive == Primitive::Capsule || primitive == Primitive::Cylinder;
+}
+
+MeshData PrimitiveMesh::build(Primitive primitive, int detail) {
+  const Division& division = kDivisions[detail < 0 ? 0 : (detail >= kDetailLevels ? kDetailLevels - 1 : detail)];
   switch (primitive) {
     case Primitive::Cube:
       return buildCube();
     case Primitive::Sphere:
-      return buildSphere();
+      return buildSphere(division);
     case Primitive::Capsule:
-      return buildCapsule();
+      return buildCapsule(division);
     case Primitive::Cylinder:
-      return buildCylinder();
+      return buildCylinder(division);
     case Primitive::Plane:
       return buildPlane();
     case Primitive::Quad:

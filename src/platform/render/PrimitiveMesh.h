@@ -10,7 +10,13 @@ namespace fb {
 // plane 10 x 10 on XZ facing +Y; quad 1 x 1 on XY facing -Z (towards an unrotated camera).
 class PrimitiveMesh {
  public:
-  static MeshData build(Primitive primitive);
+  // Round primitives come at a few levels of detail, 0 the finest: a sphere a few pixels
+  // across needs no thousand triangles, and a software rasteriser shades every vertex on
+  // the thread that draws.
+  static constexpr int kDetailLevels = 4;
+  static MeshData build(Primitive primitive, int detail = 0);
+  // Sphere, capsule and cylinder: the ones whose detail changes anything.
+  static bool isRound(Primitive primitive);
   // Half size of the primitive's bounding box in its own space.
   static glm::vec3 halfExtents(Primitive primitive);
 };

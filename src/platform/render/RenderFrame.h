@@ -15,15 +15,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/ui/Image.h"
+
 namespace fb {
 
-enum class Primitive : std::uint8_t { Cube, Sphere, Capsule, Cylinder, Plane, Quad };
+// The scene's primitives and procedural textures (MeshRenderer.h) are drawn as they are.
+// The textures are made in code at start-up; they are light and tileable so that the
+// material colour tints them, while Lava and Ice carry their own colours.
 inline constexpr int kPrimitiveCount = 6;
-
-// Textures made in code at start-up. They are light and tileable so that the material
-// colour tints them; Lava and Ice carry their own colours and are best used with white.
-enum class ProceduralTexture : std::uint8_t { None, Lava, Ice, Stripes, Checker };
-inline constexpr int kProceduralTextureCount = 5;
+inline constexpr int kTextureKindCount = 5;
 
 struct Camera {
   glm::vec3 position{0.0f, 3.0f, -6.0f};
@@ -51,7 +52,7 @@ struct Sky {
 
 struct MaterialData {
   glm::vec4 color{1.0f};  // alpha below 1 draws the item as transparent
-  ProceduralTexture texture = ProceduralTexture::None;
+  TextureKind texture = TextureKind::None;
   glm::vec2 textureOffset{0.0f};
   glm::vec2 textureScale{1.0f};
   glm::vec3 emissive{0.0f};
@@ -66,6 +67,15 @@ struct MeshItem {
   bool castsBlobShadow = false;
   // World height of the ground that the blob shadow falls on.
   float shadowGroundY = 0.0f;
+};
+
+// A soft dark blot on the ground: an ellipse round `centre` spanned by two half axes on the
+// ground (x and z of the world).
+struct ShadowItem {
+  glm::vec3 centre{0.0f};
+  glm::vec2 axisA{0.5f, 0.0f};
+  glm::vec2 axisB{0.0f, 0.5f};
+  float opacity = 0.5f;
 };
 
 struct BeamItem {
@@ -83,8 +93,6 @@ struct ParticleItem {
   float size = 0.2f;  // diameter in world units
   glm::vec4 color{1.0f};
 };
-
-enum class FillMethod : std::uint8_t { None, Horizontal, Vertical, Radial360 };
 
 // Where a fill starts. Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
 // Radial360: 0 bottom, 1 right, 2 top, 3 left.
@@ -107,6 +115,10 @@ struct UiQuad {
   FillOrigin fillOrigin = 0;
   bool fillClockwise = true;
   float cornerRadius = 0.0f;  // pixels; half the smaller side makes a circle
+  // A turned or slanted widget: its corners on the screen, counter-clockwise from the lower
+  // left. The rectangle then only gives the bounds.
+  bool turned = false;
+  glm::vec2 corners[4] = {};
 };
 
 enum class TextAlignH : std::uint8_t { Left, Center, Right };
@@ -119,6 +131,7 @@ struct UiText {
   glm::vec4 color{1.0f};
   TextAlignH alignH = TextAlignH::Left;
   TextAlignV alignV = TextAlignV::Top;
+  bool bold = false;
 };
 
 enum class UiItemKind : std::uint8_t { Quad, Text };
@@ -136,9 +149,13 @@ struct RenderFrame {
   Sky sky;
   float time = 0.0f;  // seconds; drives the beam flicker
   std::vector<MeshItem> meshes;
+  // Shadows besides those of the meshes that cast their own: one for a figure of many parts.
+  std::vector<ShadowItem> shadows;
   std::vector<BeamItem> beams;
   std::vector<ParticleItem> particles;
   std::vector<UiItem> ui;
+  // For the statistics overlay: the objects of the scene, drawn or not.
+  int sceneObjects = 0;
 };
 
 }  // namespace fb

@@ -5,9 +5,11 @@ namespace fb {
 // What the last frame cost, for the frame-statistics overlay and the benchmarks.
 struct RenderStats {
   int drawCalls = 0;
+  int sceneObjects = 0;  // in the scene, drawn or not
   int meshItems = 0;  // meshes in the frame, drawn or not
   int opaqueBatches = 0;
   int transparentItems = 0;
+  int culledItems = 0;  // outside the view, not drawn
   int blobShadows = 0;
   int beams = 0;
   int particles = 0;

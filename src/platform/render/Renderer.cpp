@@ -14,6 +14,8 @@
 #include "platform/render/PrimitiveMesh.h"
 #include "platform/render/ShaderSources.h"
 #include "platform/render/TextureGenerator.h"
+#include "platform/services/Log.h"
+#include "platform/ui/PictureCatalog.h"
 
 namespace fb {
 namespace {
@@ -88,22 +90,63 @@ bool Renderer::init(const RendererDef& def) {
   buildGeometry();
   if (!buildTextures()) return false;
   ready_ = true;
+  warmUp();
   return true;
+}
+
+// Draws, once, a tiny frame that meets every way of drawing the renderer has. Drivers
+// prepare the code for each on first use; done here, that happens at start-up rather than
+// as a hitch the first time the beam fires or a box fades.
+void Renderer::warmUp() {
+  RenderFrame frame;
+  frame.camera.position = {0.0f, 0.0f, -3.0f};
+  for (int texture = 0; texture < kTextureKindCount; ++texture) {
+    for (float frost : {0.0f, 1.0f}) {
+      for (float alpha : {1.0f, 0.5f}) {
+        MeshItem item;
+        item.material.texture = static_cast<TextureKind>(texture);
+        item.material.frost = frost;
+        item.material.color.a = alpha;
+        item.castsBlobShadow = true;
+        frame.meshes.push_back(item);
+      }
+    }
+  }
+  frame.beams.emplace_back();
+  frame.particles.emplace_back();
+  frame.shadows.emplace_back();
+  UiItem quad;
+  quad.quad.rect = {0.0f, 0.0f, 8.0f, 8.0f};
+  quad.quad.cornerRadius = 2.0f;
+  frame.ui.push_back(quad);
+  UiItem text;
+  text.kind = UiItemKind::Text;
+  text.text.text = "Aa";
+  text.text.rect = {0.0f, 0.0f, 16.0f, 16.0f};
+  text.text.fontSize = 8.0f;
+  frame.ui.push_back(text);
+  constexpr int kSize = 16;
+  draw(frame, kSize, kSize);
+  stats_ = RenderStats{};
+  // Nothing the caller drew is on show yet.
+  target_.destroy();
 }
 
 void Renderer::shutdown() {
   ready_ = false;
   target_.destroy();
-  meshProgram_.destroy();
+  for (ShaderProgram& program : meshPrograms_) program.destroy();
   skyProgram_.destroy();
   shadowProgram_.destroy();
   particleProgram_.destroy();
   beamProgram_.destroy();
   uiProgram_.destroy();
-  for (GpuMesh& mesh : meshes_) mesh.destroy();
+  for (auto& details : meshes_) {
+    for (GpuMesh& mesh : details) mesh.destroy();
+  }
   for (Texture2D& texture : textures_) texture.destroy();
   fontTexture_.destroy();
-  pictures_.clear();
+  pictureTextures_.clear();
   for (GpuBuffer* buffer : {&instanceBuffer_, &shadowBuffer_, &particleBuffer_, &beamBuffer_, &uiBuffer_}) {
     buffer->destroy();
   }
@@ -120,7 +163,6 @@ bool Renderer::buildPrograms() {
     const char* vertex;
     const char* fragment;
   } programs[] = {
-      {&meshProgram_, "mesh", shaders::kMeshVertex, shaders::kMeshFragment},
       {&skyProgram_, "sky", shaders::kSkyVertex, shaders::kSkyFragment},
       {&shadowProgram_, "shadow", shaders::kShadowVertex, shaders::kShadowFragment},
       {&particleProgram_, "particle", shaders::kParticleVertex, shaders::kParticleFragment},
@@ -130,11 +172,20 @@ bool Renderer::buildPrograms() {
   for (const auto& p : programs) {
     if (!p.program->build(p.name, p.vertex, p.fragment, detail)) return fail("renderer: " + detail);
   }
-  const ShaderProgram& m = meshProgram_;
-  meshUniforms_ = {m.uniform("uViewProjection"), m.uniform("uAlbedo"),         m.uniform("uIce"),
-                   m.uniform("uTextured"),       m.uniform("uLightDirection"), m.uniform("uLightColor"),
-                   m.uniform("uAmbient"),        m.uniform("uCameraPosition"), m.uniform("uFogColor"),
-                   m.uniform("uFogRange")};
+  static const char* const kVariantDefines[kMeshVariants] = {"", "#define TEXTURED\n", "#define FROSTED\n",
+                                                             "#define TEXTURED\n#define FROSTED\n"};
+  for (int v = 0; v < kMeshVariants; ++v) {
+    ShaderProgram& m = meshPrograms_[v];
+    const std::string fragment = std::string(kVariantDefines[v]) + shaders::kMeshFragment;
+    if (!m.build("mesh", shaders::kMeshVertex, fragment.c_str(), detail)) return fail("renderer: " + detail);
+    meshUniforms_[v] = {m.uniform("uViewProjection"), m.uniform("uAlbedo"),         m.uniform("uIce"),
+                        m.uniform("uLightDirection"), m.uniform("uLightColor"),     m.uniform("uAmbient"),
+                        m.uniform("uCameraPosition"), m.uniform("uFogColor"),       m.uniform("uFogRange")};
+    // Samplers keep their units for good: albedo on 0, ice on 1.
+    m.use();
+    glUniform1i(meshUniforms_[v].albedo, 0);
+    glUniform1i(meshUniforms_[v].ice, 1);
+  }
   const ShaderProgram& s = skyProgram_;
   skyUniforms_ = {
       s.uniform("uInverseViewProjection"), s.uniform("uCameraPosition"), s.uniform("uSkyTop"), s.uniform("uSkyBottom"),
@@ -145,10 +196,7 @@ bool Renderer::buildPrograms() {
   beamTime_ = beamProgram_.uniform("uTime");
   uiScreenSize_ = uiProgram_.uniform("uScreenSize");
 
-  // Samplers keep their units for good: albedo or picture on 0, ice or font on 1.
-  meshProgram_.use();
-  glUniform1i(meshUniforms_.albedo, 0);
-  glUniform1i(meshUniforms_.ice, 1);
+  // Samplers keep their units for good: picture on 0, font on 1.
   uiProgram_.use();
   glUniform1i(uiProgram_.uniform("uPicture"), 0);
   glUniform1i(uiProgram_.uniform("uFont"), 1);
@@ -159,7 +207,9 @@ bool Renderer::buildPrograms() {
 void Renderer::buildGeometry() {
   instanceBuffer_.create(GpuBuffer::Kind::Vertices);
   for (int i = 0; i < kPrimitiveCount; ++i) {
-    meshes_[i].upload(PrimitiveMesh::build(static_cast<Primitive>(i)));
+    const auto primitive = static_cast<Primitive>(i);
+    const int details = PrimitiveMesh::isRound(primitive) ? PrimitiveMesh::kDetailLevels : 1;
+    for (int detail = 0; detail < details; ++detail) meshes_[i][detail].upload(PrimitiveMesh::build(primitive, detail));
   }
   const VertexAttribute sprite[] = {{0, 3, Type::Float, offsetof(SpriteVertex, position)},
                                     {1, 2, Type::Float, offsetof(SpriteVertex, local)},
@@ -185,7 +235,7 @@ void Renderer::buildGeometry() {
                                 {2, 4, Type::UnsignedByteNormalized, offsetof(UiVertex, color)},
                                 {3, 2, Type::Float, offsetof(UiVertex, local)},
                                 {4, 2, Type::Float, offsetof(UiVertex, halfSize)},
-                                {5, 2, Type::Float, offsetof(UiVertex, cornerRadius)}};
+                                {5, 4, Type::Float, offsetof(UiVertex, cornerRadius)}};
   uiArray_.attach(uiBuffer_, sizeof(UiVertex), ui, 6, false);
 
   // Core profiles draw nothing without a vertex array, even when the shader reads no input.
@@ -194,10 +244,10 @@ void Renderer::buildGeometry() {
 }
 
 bool Renderer::buildTextures() {
-  for (int i = 0; i < kProceduralTextureCount; ++i) {
+  for (int i = 0; i < kTextureKindCount; ++i) {
     // Procedural textures are soft, so the nearest mipmap hides its steps; on the ground,
     // which fills half the screen, that saves a good part of the texturing.
-    const Image image = TextureGenerator::make(static_cast<ProceduralTexture>(i));
+    const PixelImage image = TextureGenerator::make(static_cast<TextureKind>(i));
     if (!textures_[i].create(image, true, Texture2D::Filter::MipmapNearest)) {
       return fail("renderer: cannot create the procedural textures");
     }
@@ -220,8 +270,9 @@ Renderer::View Renderer::makeView(const Camera& camera, int width, int height) c
   const float fov = glm::radians(std::clamp(camera.verticalFovDegrees, 1.0f, 179.0f));
   const glm::mat4 projection =
       glm::perspective(fov, static_cast<float>(width) / static_cast<float>(height), nearPlane, farPlane);
-  return {projection * view, camera.position, rotation * glm::vec3{0, 0, 1}, rotation * glm::vec3{1, 0, 0},
-          rotation * glm::vec3{0, 1, 0}};
+  return {projection * view,          camera.position,
+          rotation * glm::vec3{0, 0, 1}, rotation * glm::vec3{1, 0, 0},
+          rotation * glm::vec3{0, 1, 0}, static_cast<float>(height) / (2.0f * std::tan(0.5f * fov))};
 }
 
 void Renderer::draw(const RenderFrame& frame, int framebufferWidth, int framebufferHeight) {
@@ -229,12 +280,13 @@ void Renderer::draw(const RenderFrame& frame, int framebufferWidth, int framebuf
   const double cpuStart = threadCpuSeconds();
   overlay_.update(std::chrono::duration<double>(start.time_since_epoch()).count(), stats_);
   stats_ = RenderStats{};
+  stats_.sceneObjects = frame.sceneObjects;
   if (!ready_ || framebufferWidth <= 0 || framebufferHeight <= 0) return;
   std::string detail;
   if (!target_.ensure(framebufferWidth, framebufferHeight, samples_, detail)) {
     // Some drivers refuse multisampled targets at some sizes; a plain one still works.
     if (samples_ == 0 || !target_.ensure(framebufferWidth, framebufferHeight, 0, detail)) {
-      if (error_.empty()) std::fprintf(stderr, "renderer: %s\n", detail.c_str());
+      if (error_.empty() && log_ != nullptr) log_->error("renderer: " + detail);
       error_ = "renderer: " + detail;
       return;
     }
@@ -244,8 +296,8 @@ void Renderer::draw(const RenderFrame& frame, int framebufferWidth, int framebuf
   // First everything the processor works out, then the calls to GL, so that the time of
   // our own work can be told apart from the driver's.
   const View view = makeView(frame.camera, framebufferWidth, framebufferHeight);
-  queue_.build(frame.meshes, view.position, view.forward);
-  prepareShadows();
+  queue_.build(frame.meshes, MeshView::of(view.viewProjection, view.position, view.forward, view.pixelsPerUnit));
+  prepareShadows(frame);
   prepareParticles(frame, view);
   prepareBeams(frame, view);
   prepareInterface(frame, framebufferHeight);
@@ -267,27 +319,34 @@ void Renderer::draw(const RenderFrame& frame, int framebufferWidth, int framebuf
   stats_.wallMilliseconds = 1000.0 * secondsSince(start);
 }
 
-void Renderer::drawMeshes(const RenderFrame& frame, const View& view) {
-  const std::vector<MeshInstance>& instances = queue_.instances();
-  stats_.meshItems = static_cast<int>(frame.meshes.size());
-  stats_.opaqueBatches = static_cast<int>(queue_.opaqueBatches().size());
-  stats_.transparentItems = queue_.transparentCount();
-  instanceBuffer_.uploadStream(instances.data(), instances.size() * sizeof(MeshInstance));
-
+void Renderer::setMeshUniforms(const RenderFrame& frame, const View& view) {
   const DirectionalLight& light = frame.light;
   const glm::vec3 lightDirection =
       glm::length(light.direction) > 1e-6f ? glm::normalize(light.direction) : glm::vec3{0, -1, 0};
   const Sky& sky = frame.sky;
   const float fogSpan = sky.fogEnd - sky.fogStart;
-  meshProgram_.use();
-  setMat4(meshUniforms_.viewProjection, view.viewProjection);
-  setVec3(meshUniforms_.lightDirection, lightDirection);
-  setVec3(meshUniforms_.lightColor, light.color);
-  setVec3(meshUniforms_.ambient, light.ambient);
-  setVec3(meshUniforms_.cameraPosition, view.position);
-  setVec3(meshUniforms_.fogColor, sky.bottom);
-  glUniform2f(meshUniforms_.fogRange, sky.fogStart, fogSpan > 0.0f ? 1.0f / fogSpan : 0.0f);
-  textures_[static_cast<int>(ProceduralTexture::Ice)].bind(1);
+  for (int v = 0; v < kMeshVariants; ++v) {
+    const MeshUniforms& u = meshUniforms_[v];
+    meshPrograms_[v].use();
+    setMat4(u.viewProjection, view.viewProjection);
+    setVec3(u.lightDirection, lightDirection);
+    setVec3(u.lightColor, light.color);
+    setVec3(u.ambient, light.ambient);
+    setVec3(u.cameraPosition, view.position);
+    setVec3(u.fogColor, sky.bottom);
+    glUniform2f(u.fogRange, sky.fogStart, fogSpan > 0.0f ? 1.0f / fogSpan : 0.0f);
+  }
+}
+
+void Renderer::drawMeshes(const RenderFrame& frame, const View& view) {
+  const std::vector<MeshInstance>& instances = queue_.instances();
+  stats_.meshItems = static_cast<int>(frame.meshes.size());
+  stats_.opaqueBatches = static_cast<int>(queue_.opaqueBatches().size());
+  stats_.transparentItems = queue_.transparentCount();
+  stats_.culledItems = queue_.culledCount();
+  instanceBuffer_.uploadStream(instances.data(), instances.size() * sizeof(MeshInstance));
+  setMeshUniforms(frame, view);
+  textures_[static_cast<int>(TextureKind::Ice)].bind(1);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -298,29 +357,43 @@ void Renderer::drawMeshes(const RenderFrame& frame, const View& view) {
   // Mirroring +Z into GL's -Z turns the outward faces clockwise on screen.
   glFrontFace(GL_CW);
   drawBatches(queue_.opaqueBatches());
+  // The opaque part goes to the GPU (or the software rasteriser's threads) now, to be worked
+  // on while the rest of the frame is prepared.
+  glFlush();
 
   drawSky(frame, view);
   drawShadows(view);
 
   if (!queue_.transparentBatches().empty()) {
-    meshProgram_.use();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_CULL_FACE);
+    textures_[static_cast<int>(TextureKind::Ice)].bind(1);
     drawBatches(queue_.transparentBatches());
   }
   glDisable(GL_CULL_FACE);
 }
 
+// Ice already carries its own pattern; the frozen look is laid over other surfaces only.
+Renderer::MeshVariant Renderer::variantOf(const MeshBatch& batch) {
+  const bool textured = batch.texture != TextureKind::None;
+  if (batch.frosted && batch.texture != TextureKind::Ice) return textured ? kFrostedTextured : kFrosted;
+  return textured ? kTextured : kPlain;
+}
+
 void Renderer::drawBatches(const std::vector<MeshBatch>& batches) {
+  int current = -1;
   for (const MeshBatch& batch : batches) {
-    // Untextured batches skip the texture fetch altogether.
-    glUniform1i(meshUniforms_.textured, batch.texture != ProceduralTexture::None ? 1 : 0);
-    textures_[static_cast<int>(batch.texture)].bind(0);
-    const GpuMesh& mesh = meshes_[static_cast<int>(batch.mesh)];
+    const MeshVariant variant = variantOf(batch);
+    if (variant != current) {
+      meshPrograms_[variant].use();
+      current = variant;
+    }
+    if (batch.texture != TextureKind::None) textures_[static_cast<int>(batch.texture)].bind(0);
+    const GpuMesh& mesh = meshes_[static_cast<int>(batch.mesh)][batch.detail];
     mesh.drawInstanced(instanceBuffer_, static_cast<std::size_t>(batch.firstInstance) * sizeof(MeshInstance),
                        batch.instanceCount);
     ++stats_.drawCalls;
@@ -360,14 +433,18 @@ void Renderer::addSprite(std::vector<SpriteVertex>& out, const glm::vec3& centre
   out.insert(out.end(), {a, b, c, a, c, d});
 }
 
-void Renderer::prepareShadows() {
+void Renderer::addShadow(const ShadowItem& shadow) {
+  if (!(shadow.opacity > 0.0f)) return;
+  const glm::vec3 centre = shadow.centre + glm::vec3{0.0f, kShadowLift, 0.0f};
+  addSprite(shadowVertices_, centre, {shadow.axisA.x, 0.0f, shadow.axisA.y}, {shadow.axisB.x, 0.0f, shadow.axisB.y},
+            {0.0f, 0.0f, 0.0f, std::min(shadow.opacity, 1.0f)});
+  ++stats_.blobShadows;
+}
+
+void Renderer::prepareShadows(const RenderFrame& frame) {
   shadowVertices_.clear();
-  for (const BlobShadow& shadow : queue_.shadows()) {
-    const glm::vec3 centre = glm::vec3(shadow.centreRadius) + glm::vec3{0.0f, kShadowLift, 0.0f};
-    const float r = shadow.centreRadius.w;
-    addSprite(shadowVertices_, centre, {r, 0.0f, 0.0f}, {0.0f, 0.0f, r}, {0.0f, 0.0f, 0.0f, shadow.opacity});
-  }
-  stats_.blobShadows = static_cast<int>(queue_.shadows().size());
+  for (const ShadowItem& shadow : queue_.shadows()) addShadow(shadow);
+  for (const ShadowItem& shadow : frame.shadows) addShadow(shadow);
 }
 
 void Renderer::drawShadows(const View& view) {
@@ -478,13 +555,12 @@ void Renderer::drawBeams(const RenderFrame& frame, const View& view) {
 
 unsigned Renderer::pictureTexture(const std::string& name) {
   if (name.empty()) return 0;
-  if (const Texture2D* picture = pictures_.find(name)) return picture->id();
-  ++stats_.missingPictures;
-  // Said once per name: the quad still shows, in its plain colour.
-  if (reportedPictures_.insert(name).second) {
-    std::fprintf(stderr, "renderer: no picture named '%s'; drawing a plain quad\n", name.c_str());
-  }
-  return 0;
+  // The catalogue has already said, once, which names it has no picture for; such a quad
+  // still shows, in its plain colour.
+  const Picture* picture = pictures_ != nullptr ? pictures_->findLoaded(name) : nullptr;
+  const unsigned texture = picture != nullptr ? pictureTextures_.textureFor(name, *picture) : 0;
+  if (texture == 0) ++stats_.missingPictures;
+  return texture;
 }
 
 void Renderer::addOverlay(int height) {
@@ -529,7 +605,7 @@ void Renderer::drawInterface(int width, int height) {
   fontTexture_.bind(1);
   glActiveTexture(GL_TEXTURE0);
   uiArray_.bind();
-  const unsigned white = textures_[static_cast<int>(ProceduralTexture::None)].id();
+  const unsigned white = textures_[static_cast<int>(TextureKind::None)].id();
   for (const UiDraw& draw : interface_.draws()) {
     glBindTexture(GL_TEXTURE_2D, draw.texture != 0 ? draw.texture : white);
     glDrawArrays(GL_TRIANGLES, draw.firstVertex, draw.vertexCount);
@@ -558,24 +634,6 @@ bool Renderer::saveScreenshot(const std::string& path) {
   }
   return true;
 }
-
-bool Renderer::registerPicture(const std::string& name, int width, int height, const std::uint8_t* rgba) {
-  if (!ready_) {
-    error_ = "picture '" + name + "': the renderer is not initialised";
-    return false;
-  }
-  return pictures_.add(name, width, height, rgba, error_);
-}
-
-bool Renderer::loadPicture(const std::string& name, const std::string& pngPath) {
-  if (!ready_) {
-    error_ = pngPath + ": the renderer is not initialised";
-    return false;
-  }
-  return pictures_.load(name, pngPath, error_);
-}
-
-std::optional<glm::ivec2> Renderer::pictureSize(const std::string& name) const { return pictures_.size(name); }
 
 glm::vec2 Renderer::measureText(std::string_view text, float fontSize, float wrapWidth) {
   if (!font_.loaded()) return {0.0f, 0.0f};

@@ -2,17 +2,16 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/render/FontAtlas.h"
 #include "platform/render/GpuBuffer.h"
 #include "platform/render/GpuMesh.h"
 #include "platform/render/MeshQueue.h"
-#include "platform/render/PictureLibrary.h"
+#include "platform/render/PictureTextures.h"
+#include "platform/render/PrimitiveMesh.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/RenderStats.h"
 #include "platform/render/RenderTarget.h"
@@ -24,6 +23,9 @@
 #include "platform/render/VertexArray.h"
 
 namespace fb {
+
+class Log;
+class PictureCatalog;
 
 struct RendererDef {
   std::string fontPath;  // DejaVuSans.ttf, copied beside the game's data by the build
@@ -61,10 +63,11 @@ class Renderer {
   void setStatsOverlayVisible(bool visible) { overlayVisible_ = visible; }
   bool statsOverlayVisible() const { return overlayVisible_; }
 
-  // Pictures for interface quads: RGBA pixels, top row first.
-  bool registerPicture(const std::string& name, int width, int height, const std::uint8_t* rgba);
-  bool loadPicture(const std::string& name, const std::string& pngPath);
-  std::optional<glm::ivec2> pictureSize(const std::string& name) const;
+  // Where interface quads find their pictures by name (the interface's catalogue, which
+  // outlives the renderer or is unset first). Without one, quads draw in plain colour.
+  void setPictures(const PictureCatalog* pictures) { pictures_ = pictures; }
+  // Where run-time faults (a refused render target) are reported, once.
+  void setLog(Log* log) { log_ = log; }
 
   // Size text would take, in pixels; wrapWidth <= 0 never wraps.
   glm::vec2 measureText(std::string_view text, float fontSize, float wrapWidth = 0.0f);
@@ -73,8 +76,12 @@ class Renderer {
 
  private:
   struct MeshUniforms {
-    int viewProjection, albedo, ice, textured, lightDirection, lightColor, ambient, cameraPosition, fogColor, fogRange;
+    int viewProjection, albedo, ice, lightDirection, lightColor, ambient, cameraPosition, fogColor, fogRange;
   };
+  // The mesh shader's variants: with or without a texture, with or without the frozen look
+  // laid over it.
+  enum MeshVariant { kPlain, kTextured, kFrosted, kFrostedTextured, kMeshVariants };
+  static MeshVariant variantOf(const MeshBatch& batch);
   struct SkyUniforms {
     int inverseViewProjection, cameraPosition, top, bottom, sunDirection, sunColor, grid;
   };
@@ -95,15 +102,18 @@ class Renderer {
   struct View {
     glm::mat4 viewProjection;
     glm::vec3 position, forward, right, up;
+    float pixelsPerUnit;  // on the screen, of a unit one unit in front of the camera
   };
 
   bool fail(const std::string& message);
   bool buildPrograms();
   void buildGeometry();
   bool buildTextures();
+  void warmUp();
   View makeView(const Camera& camera, int width, int height) const;
 
-  void prepareShadows();
+  void prepareShadows(const RenderFrame& frame);
+  void addShadow(const ShadowItem& shadow);
   void prepareParticles(const RenderFrame& frame, const View& view);
   static void addSprite(std::vector<SpriteVertex>& out, const glm::vec3& centre, const glm::vec3& right,
                         const glm::vec3& up, const glm::vec4& color);
@@ -113,6 +123,7 @@ class Renderer {
 
   void drawMeshes(const RenderFrame& frame, const View& view);
   void drawBatches(const std::vector<MeshBatch>& batches);
+  void setMeshUniforms(const RenderFrame& frame, const View& view);
   void drawSky(const RenderFrame& frame, const View& view);
   void drawShadows(const View& view);
   void drawParticles(const View& view);
@@ -133,17 +144,18 @@ class Renderer {
   TextLayout layout_;
   MeshQueue queue_;
   UiBatchBuilder interface_;
-  PictureLibrary pictures_;
-  std::unordered_set<std::string> reportedPictures_;
+  const PictureCatalog* pictures_ = nullptr;
+  PictureTextures pictureTextures_;
+  Log* log_ = nullptr;
   RenderTarget target_;
 
-  ShaderProgram meshProgram_;
+  ShaderProgram meshPrograms_[kMeshVariants];
   ShaderProgram skyProgram_;
   ShaderProgram shadowProgram_;
   ShaderProgram particleProgram_;
   ShaderProgram beamProgram_;
   ShaderProgram uiProgram_;
-  MeshUniforms meshUniforms_{};
+  MeshUniforms meshUniforms_[kMeshVariants]{};
   SkyUniforms skyUniforms_{};
   int particleViewProjection_ = -1;
   int shadowViewProjection_ = -1;
@@ -151,8 +163,8 @@ class Renderer {
   int beamTime_ = -1;
   int uiScreenSize_ = -1;
 
-  GpuMesh meshes_[kPrimitiveCount];
-  Texture2D textures_[kProceduralTextureCount];
+  GpuMesh meshes_[kPrimitiveCount][PrimitiveMesh::kDetailLevels];
+  Texture2D textures_[kTextureKindCount];
   Texture2D fontTexture_;
   GpuBuffer instanceBuffer_;
   GpuBuffer shadowBuffer_;

@@ -8,7 +8,9 @@ namespace fb::shaders {
 
 // Lighting is worked out per vertex and only textures, frost and fog per pixel: the
 // primitives are flat-faced or finely divided, so it looks the same, and a software
-// rasteriser spends its time filling pixels.
+// rasteriser spends its time filling pixels. For the same reason the fragment stage comes
+// in variants (TEXTURED, FROSTED defined or not) rather than branching: a software
+// rasteriser tends to run both sides of a branch.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -87,7 +89,6 @@ flat in vec4 vColor;
 flat in vec4 vEmissiveFrost;
 uniform sampler2D uAlbedo;
 uniform sampler2D uIce;
-uniform bool uTextured;
 uniform vec3 uFogColor;
 out vec4 oColor;
 
@@ -99,17 +100,20 @@ vec3 shoulder(vec3 c) {
 }
 
 void main() {
-  vec4 texel = uTextured ? texture(uAlbedo, vUv) : vec4(1.0);
+#ifdef TEXTURED
+  vec4 texel = texture(uAlbedo, vUv);
+#else
+  vec4 texel = vec4(1.0);
+#endif
   vec3 albedo = vColor.rgb * texel.rgb;
-  float frost = vEmissiveFrost.a;
-  if (frost > 0.0) {
-    // The frozen look is projected on the world along the face's main axis, so it keeps
-    // the same grain on boxes of any size.
-    vec3 an = abs(vNormal);
-    vec2 p = (an.x > an.y && an.x > an.z) ? vWorld.zy : ((an.y > an.z) ? vWorld.xz : vWorld.xy);
-    vec3 ice = texture(uIce, p * 0.6).rgb;
-    albedo = mix(albedo, ice * vec3(0.95, 1.02, 1.08), frost * 0.85);
-  }
+#ifdef FROSTED
+  // The frozen look is projected on the world along the face's main axis, so it keeps the
+  // same grain on boxes of any size.
+  vec3 an = abs(vNormal);
+  vec2 p = (an.x > an.y && an.x > an.z) ? vWorld.zy : ((an.y > an.z) ? vWorld.xz : vWorld.xy);
+  vec3 ice = texture(uIce, p * 0.6).rgb;
+  albedo = mix(albedo, ice * vec3(0.95, 1.02, 1.08), vEmissiveFrost.a * 0.85);
+#endif
   vec3 color = shoulder(albedo * vLight + vAdded) + vEmissiveFrost.rgb * texel.rgb;
   oColor = vec4(mix(color, uFogColor, vFog), vColor.a * texel.a);
 }
@@ -283,12 +287,12 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aLocal;
 layout(location = 4) in vec2 aHalfSize;
-layout(location = 5) in vec2 aStyle;
+layout(location = 5) in vec4 aStyle;
 uniform vec2 uScreenSize;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vShape;
-out vec2 vStyle;
+out vec4 vStyle;
 void main() {
   vUv = aUv;
   vColor = aColor;
@@ -302,7 +306,7 @@ inline constexpr const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vShape;
-in vec2 vStyle;
+in vec4 vStyle;
 uniform sampler2D uPicture;
 uniform sampler2D uFont;
 out vec4 oColor;
@@ -315,7 +319,12 @@ void main() {
   if (vStyle.y > 0.0) {
     // The atlas is mipmapped too: small text would otherwise skip over thin strokes.
     float distance = textureGrad(uFont, vUv, dx, dy).r;
-    color.a *= smoothstep(0.5 - vStyle.y, 0.5 + vStyle.y, distance);
+    float fill = smoothstep(vStyle.z - vStyle.y, vStyle.z + vStyle.y, distance);
+    // The halo fades out over the distance field's reach beyond the outline, under the fill.
+    float halo = vStyle.w * smoothstep(0.08, vStyle.z, distance) * (1.0 - fill);
+    float cover = fill + halo;
+    color.rgb = (color.rgb * fill + vec3(0.03, 0.07, 0.16) * halo) / max(cover, 1e-4);
+    color.a *= cover;
   } else if (vStyle.y == 0.0) {
     color *= textureGrad(uPicture, vUv, dx, dy);
   }

@@ -22,9 +22,9 @@ void StatsOverlay::update(double nowSeconds, const RenderStats& lastFrame) {
   const double frameMs = 1000.0 * span / windowFrames_;
   const double cpuMs = windowCpu_ / windowFrames_;
   char line[256];
-  std::snprintf(line, sizeof line, "%.0f fps  %.2f ms\nrender %.2f ms  %d draws\n%d objects  %d ui  %d tris", fps_,
-                frameMs, cpuMs, lastFrame.drawCalls, lastFrame.meshItems + lastFrame.beams + lastFrame.particles,
-                lastFrame.uiItems, lastFrame.triangles);
+  std::snprintf(line, sizeof line, "%.0f fps  %.2f ms\nrender %.2f ms  %d draws\n%d objects  %d meshes  %d ui\n%d tris",
+                fps_, frameMs, cpuMs, lastFrame.drawCalls, lastFrame.sceneObjects,
+                lastFrame.meshItems - lastFrame.culledItems, lastFrame.uiItems, lastFrame.triangles);
   text_.assign(line);
   windowStart_ = nowSeconds;
   windowFrames_ = 0;

@@ -21,7 +21,7 @@ Texture2D& Texture2D::operator=(Texture2D&& other) noexcept {
   return *this;
 }
 
-bool Texture2D::create(const Image& image, bool repeat, Filter filter) {
+bool Texture2D::create(const PixelImage& image, bool repeat, Filter filter) {
   if (image.width <= 0 || image.height <= 0 || (image.channels != 1 && image.channels != 4)) return false;
   const size_t expected = static_cast<size_t>(image.width) * image.height * image.channels;
   if (image.pixels.size() < expected) return false;

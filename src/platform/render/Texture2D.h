@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/render/Image.h"
+#include "platform/render/PixelImage.h"
 
 namespace fb {
 
@@ -21,7 +21,7 @@ class Texture2D {
   };
 
   // One channel (red) or four (RGBA). Repeating textures tile.
-  bool create(const Image& image, bool repeat, Filter filter);
+  bool create(const PixelImage& image, bool repeat, Filter filter);
   void destroy();
   void bind(int unit) const;
 

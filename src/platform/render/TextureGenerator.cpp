@@ -91,17 +91,17 @@ glm::vec3 checker(float u, float v) {
   return glm::vec3{light ? 1.0f : 0.8f};
 }
 
-glm::vec3 sample(ProceduralTexture texture, float u, float v) {
+glm::vec3 sample(TextureKind texture, float u, float v) {
   switch (texture) {
-    case ProceduralTexture::Lava:
+    case TextureKind::Lava:
       return lava(u, v);
-    case ProceduralTexture::Ice:
+    case TextureKind::Ice:
       return ice(u, v);
-    case ProceduralTexture::Stripes:
+    case TextureKind::Stripes:
       return stripes(u, v);
-    case ProceduralTexture::Checker:
+    case TextureKind::Checker:
       return checker(u, v);
-    case ProceduralTexture::None:
+    case TextureKind::None:
       break;
   }
   return glm::vec3{1.0f};
@@ -113,9 +113,9 @@ std::uint8_t toByte(float value) {
 
 }  // namespace
 
-Image TextureGenerator::make(ProceduralTexture texture) {
-  Image image;
-  const int size = texture == ProceduralTexture::None ? 1 : kSize;
+PixelImage TextureGenerator::make(TextureKind texture) {
+  PixelImage image;
+  const int size = texture == TextureKind::None ? 1 : kSize;
   image.width = size;
   image.height = size;
   image.channels = 4;

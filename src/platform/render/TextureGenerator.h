@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/render/Image.h"
+#include "platform/render/PixelImage.h"
 #include "platform/render/RenderFrame.h"
 
 namespace fb {
@@ -10,7 +10,7 @@ namespace fb {
 class TextureGenerator {
  public:
   static constexpr int kSize = 256;
-  static Image make(ProceduralTexture texture);
+  static PixelImage make(TextureKind texture);
 };
 
 }  // namespace fb

@@ -43,6 +43,13 @@ int radialFan(float amount, FillOrigin origin, bool clockwise, glm::vec2 (&point
 
 }  // namespace
 
+// Light letters are the ones that vanish against a bright sky or a pale track; dark ones
+// read on their own and keep their crisp edges.
+float UiBatchBuilder::haloFor(const glm::vec4& color) {
+  const float luminance = 0.299f * color.r + 0.587f * color.g + 0.114f * color.b;
+  return luminance >= kHaloFromLuminance ? kHaloOpacity : 0.0f;
+}
+
 std::uint32_t UiBatchBuilder::packColor(const glm::vec4& color) {
   const auto channel = [](float v) {
     return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -103,13 +110,19 @@ void UiBatchBuilder::addQuad(const UiQuad& quad, unsigned picture) {
   } else {
     joinAnyRun();
   }
-  const glm::vec2 size{r.w, r.h};
+  // A turned quad spans its corners; its own size is the length of its sides.
+  const glm::vec2 origin = quad.turned ? quad.corners[0] : glm::vec2{r.x, r.y};
+  const glm::vec2 alongX = quad.turned ? quad.corners[1] - quad.corners[0] : glm::vec2{r.w, 0.0f};
+  const glm::vec2 alongY = quad.turned ? quad.corners[3] - quad.corners[0] : glm::vec2{0.0f, r.h};
+  const glm::vec2 size{glm::length(alongX), glm::length(alongY)};
+  if (size.x <= 0.0f || size.y <= 0.0f) return;
   const glm::vec2 half = 0.5f * size;
   const float radius = std::clamp(quad.cornerRadius, 0.0f, std::min(half.x, half.y));
   const std::uint32_t color = packColor(quad.color);
   const float style = picture != 0 ? 0.0f : -1.0f;
   const auto emit = [&](const glm::vec2& p) {
-    vertices_.push_back({glm::vec2{r.x, r.y} + p * size, p, color, (p - 0.5f) * size, half, radius, style});
+    vertices_.push_back(
+        {origin + alongX * p.x + alongY * p.y, p, color, (p - 0.5f) * size, half, radius, style, 0.0f, 0.0f});
   };
   for (int i = 1; i + 1 < count; ++i) {
     emit(points[0]);
@@ -129,9 +142,12 @@ void UiBatchBuilder::addText(const UiText& text, const FontAtlas& font, TextLayo
   const float scale = text.fontSize / FontAtlas::kBaseSize;
   // Half a screen pixel of the distance field, so glyph edges are antialiased at any size.
   const float softness = 0.5f * font.distancePerPixel() / scale;
+  // Bold moves the outline outwards by a few atlas pixels, well inside the field's reach.
+  const float edge = text.bold ? kOutlineEdge - kBoldWidening * font.distancePerPixel() : kOutlineEdge;
+  const float halo = haloFor(text.color);
   const std::uint32_t color = packColor(text.color);
   const auto emit = [&](float x, float y, float u, float v) {
-    vertices_.push_back({{x, y}, {u, v}, color, {0.0f, 0.0f}, {0.0f, 0.0f}, 0.0f, softness});
+    vertices_.push_back({{x, y}, {u, v}, color, {0.0f, 0.0f}, {0.0f, 0.0f}, 0.0f, softness, edge, halo});
   };
   for (const GlyphQuad& g : glyphs_) {
     emit(g.x0, g.y0, g.u0, g.v1);

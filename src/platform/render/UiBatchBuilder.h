@@ -19,6 +19,10 @@ struct UiVertex {
   float cornerRadius;
   // The edge width of a glyph for text, 0 for a picture, below 0 for plain colour.
   float textSoftness;
+  // Text: where the glyph's outline lies in the distance field; lower is bolder.
+  float textEdge;
+  // Text: how strongly a soft dark halo sets light letters off whatever lies behind them.
+  float textHalo;
 };
 
 // A run of triangles that share one picture.
@@ -34,6 +38,15 @@ struct UiDraw {
 class UiBatchBuilder {
  public:
   static constexpr int kMaxFanPoints = 8;
+  // The glyph outline in the font's distance field, and how far bold text moves it out,
+  // in atlas pixels.
+  static constexpr float kOutlineEdge = 0.5f;
+  static constexpr float kBoldWidening = 1.3f;
+  // Letters at least this light (by luminance) get the halo.
+  static constexpr float kHaloFromLuminance = 0.55f;
+  static constexpr float kHaloOpacity = 0.5f;
+  // The halo of a text in this colour.
+  static float haloFor(const glm::vec4& color);
 
   void begin();
   // `picture` 0 draws the quad in its plain colour.

@@ -115,8 +115,19 @@ void Window::pollEvents() {
   pressed_ = false;
   released_ = false;
   if (handle_ != nullptr) glfwPollEvents();
-  // Some events arrive outside polling (a resize while going full screen); collecting them
-  // apart keeps those too.
+  collectEvents();
+}
+
+void Window::waitEvents(double timeoutSeconds) {
+  pressed_ = false;
+  released_ = false;
+  if (handle_ != nullptr) glfwWaitEventsTimeout(timeoutSeconds > 0.0 ? timeoutSeconds : 0.0);
+  collectEvents();
+}
+
+// Some events arrive outside polling (a resize while going full screen); collecting them
+// apart keeps those too.
+void Window::collectEvents() {
   events_.clear();
   events_.swap(pending_);
 }
@@ -129,8 +140,8 @@ glm::vec2 Window::toFramebufferPixels(glm::dvec2 cursor, glm::ivec2 windowSize, 
           static_cast<float>(static_cast<double>(framebufferSize.y) - cursor.y * scale.y)};
 }
 
-PointerState Window::pointer() const {
-  PointerState state;
+WindowPointer Window::pointer() const {
+  WindowPointer state;
   state.down = buttonDown_;
   state.pressed = pressed_;
   state.released = released_;

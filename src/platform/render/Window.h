@@ -27,7 +27,7 @@ struct WindowEvent {
 // The left mouse button and the cursor (or the first touch, where the system turns touches
 // into the pointer). Position is in framebuffer pixels with y up. `pressed` and `released`
 // remember edges since the last poll, so a tap shorter than a frame is not lost.
-struct PointerState {
+struct WindowPointer {
   bool down = false;
   bool pressed = false;
   bool released = false;
@@ -58,9 +58,11 @@ class Window {
 
   // Gathers what happened since the last call; the events stay readable until the next.
   void pollEvents();
+  // The same, sleeping until something happens or the time is up (a paused game).
+  void waitEvents(double timeoutSeconds);
   const std::vector<WindowEvent>& events() const { return events_; }
 
-  PointerState pointer() const;
+  WindowPointer pointer() const;
   glm::ivec2 framebufferSize() const;
   glm::ivec2 windowSize() const;
   // False while another window has the keyboard or this one is minimised.
@@ -91,6 +93,7 @@ class Window {
   static void onClose(GLFWwindow* handle);
   static void onFramebufferSize(GLFWwindow* handle, int width, int height);
   void push(WindowEventKind kind);
+  void collectEvents();
 
   GLFWwindow* handle_ = nullptr;
   std::vector<WindowEvent> events_;

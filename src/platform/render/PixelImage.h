@@ -6,7 +6,7 @@
 namespace fb {
 
 // Pixels in rows from the bottom up, the order the GPU expects, `channels` bytes each.
-struct Image {
+struct PixelImage {
   int width = 0;
   int height = 0;
   int channels = 4;
