@@ -26,25 +26,29 @@ void Win_Dude::onTriggerBegin(fb::Collider& other) {
   fb::SceneObject& hit = other.object();
   if (once || !hit.compareTag("Player")) return;
   GameManager* game = GameManager::Instance();
-  Player* player = hit.getComponent<Player>();
-  if (player && player->canvas) player->canvas->setActive(false);
-  if (game && game->camera_dude) game->camera_dude->setActive(false);
-  if (game && game->camera_dude_02) game->camera_dude_02->setActive(true);
-  if (player) StopRunner(*player);
-  if (game) game->gameState = GameState::Completed;
-  if (part) part->setActive(true);
+  EndRun(scene(), hit.getComponent<Player>(), part.get());
   engine().log().info("Victory Success");
   if (game && game->tapticManager) game->tapticManager->Impact(HapticKind::Success, 0.0f, 1);
   Win();
   once = true;
 }
 
-void Win_Dude::StopRunner(Player& player) {
+void Win_Dude::EndRun(fb::Scene& scene, Player* player, fb::SceneObject* effect) {
+  GameManager* game = GameManager::Instance();
+  if (player && player->canvas) player->canvas->setActive(false);
+  if (game && game->camera_dude) game->camera_dude->setActive(false);
+  if (game && game->camera_dude_02) game->camera_dude_02->setActive(true);
+  if (player) StopRunner(scene, *player);
+  if (game) game->gameState = GameState::Completed;
+  if (effect) effect->setActive(true);
+}
+
+void Win_Dude::StopRunner(fb::Scene& scene, Player& player) {
   if (player.skin_01) player.skin_01->setEulerAngles(fb::Vec3(0.0f, 180.0f, 0.0f));
   if (player.my_Animator) player.my_Animator->setBool("win", true);
   player.finish = true;
   if (player.LaserScript) player.LaserScript->prepareToDisable();
-  if (player.Instance) scene().destroy(*player.Instance, kLaserLinger);
+  if (player.Instance) scene.destroy(*player.Instance, kLaserLinger);
 }
 
 void Win_Dude::Win() {

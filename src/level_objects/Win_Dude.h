@@ -19,8 +19,13 @@ class Win_Dude : public fb::Component {
   // The HUD goes at once, the level-complete panel comes 2 s later.
   void Win();
 
+  // The run's end at a finish, shared by every goal a level can end at: the character's
+  // interface hidden, the finish rig shown, the win pose, the laser let go, the state set to
+  // Completed and the goal's effect shown.
+  static void EndRun(fb::Scene& scene, Player* player, fb::SceneObject* effect);
+
  private:
-  void StopRunner(Player& player);
+  static void StopRunner(fb::Scene& scene, Player& player);
 
   bool once = false;
 };

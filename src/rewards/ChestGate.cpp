@@ -7,11 +7,8 @@
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/physics/Collider.h"
+#include "level_objects/Win_Dude.h"
 #include "player/Player.h"
-
-namespace {
-constexpr double kLaserLinger = 1.0;
-}
 
 // The progress bar measures the run to the gate as it would to a finish line.
 void ChestGate::onStart() {
@@ -24,22 +21,9 @@ void ChestGate::onTriggerBegin(fb::Collider& other) {
   GameManager* game = GameManager::Instance();
   Player* player = hit.getComponent<Player>();
   if (!player) player = hit.getComponentInParent<Player>();
-  if (player && player->canvas) player->canvas->setActive(false);
-  if (game && game->camera_dude) game->camera_dude->setActive(false);
-  if (game && game->camera_dude_02) game->camera_dude_02->setActive(true);
-  if (player) StopRunner(*player);
-  if (game) game->gameState = GameState::Completed;
-  if (part) part->setActive(true);
+  Win_Dude::EndRun(scene(), player, part.get());
   if (game && game->tapticManager) game->tapticManager->Impact(HapticKind::Success, 0.0f, 1);
   OpenChestRoom();
-}
-
-void ChestGate::StopRunner(Player& player) {
-  if (player.skin_01) player.skin_01->setEulerAngles(fb::Vec3(0.0f, 180.0f, 0.0f));
-  if (player.my_Animator) player.my_Animator->setBool("win", true);
-  player.finish = true;
-  if (player.LaserScript) player.LaserScript->prepareToDisable();
-  if (player.Instance) scene().destroy(*player.Instance, kLaserLinger);
 }
 
 void ChestGate::OpenChestRoom() {

@@ -27,7 +27,6 @@ class ChestGate : public fb::Component {
   void onTriggerBegin(fb::Collider& other) override;
 
  private:
-  void StopRunner(Player& player);
   fb::Routine ReplayWithoutRoom();
 
   bool once = false;
