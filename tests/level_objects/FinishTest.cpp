@@ -123,7 +123,9 @@ TEST(FinishTest, ACoinPaysExactlyOnceHoweverLongTheCharacterStaysInIt) {
     EXPECT_FALSE(coinObject.getComponent<fb::BoxCollider>()->enabled());
     EXPECT_EQ(f.countNamed("CoinLabel"), c.showText ? 1u : 0u);
     EXPECT_EQ(f.countNamed("CoinSparkle"), c.showParticle ? 1u : 0u);
-    if (c.showText) EXPECT_EQ(f.object("CoinLabel")->position(), fb::Vec3(2.0f, 0.9f, 0.0f));
+    if (c.showText) {
+      EXPECT_EQ(f.object("CoinLabel")->position(), fb::Vec3(2.0f, 0.9f, 0.0f));
+    }
 
     // Two contacts reported in the same step pay once too.
     coin.onTriggerBegin(*f.character().getComponent<fb::CapsuleCollider>());

@@ -93,7 +93,9 @@ TEST(IceTest, TheTrailLaysAPiecePerIntervalWithAPulseAndALogLineEach) {
     const int pieces = static_cast<int>(f.countNamed("PieceDown") + f.countNamed("PieceUp"));
     EXPECT_GE(pieces, c.low) << c.up << c.down;
     EXPECT_LE(pieces, c.high) << c.up << c.down;
-    if (*c.piece) EXPECT_EQ(static_cast<int>(f.countNamed(c.piece)), pieces);
+    if (*c.piece) {
+      EXPECT_EQ(static_cast<int>(f.countNamed(c.piece)), pieces);
+    }
     EXPECT_EQ(f.count(HapticKind::LightImpact), pieces);
     EXPECT_EQ(f.count("Light"), pieces);
   }

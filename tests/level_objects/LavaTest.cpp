@@ -52,7 +52,9 @@ TEST(LavaTest, HoldingTheBeamDrainsPerStepAndStopsJustBelowTheSolidStage) {
     EXPECT_EQ(steps, c.steps) << "start " << c.start;
     EXPECT_GE(lava.fillAmount, c.low) << "start " << c.start;
     EXPECT_LE(lava.fillAmount, c.high) << "start " << c.start;
-    if (c.start > 0.0f) EXPECT_GT(lava.fillAmount, 0.0f) << "holding never takes a block below zero";
+    if (c.start > 0.0f) {
+      EXPECT_GT(lava.fillAmount, 0.0f) << "holding never takes a block below zero";
+    }
   }
 }
 

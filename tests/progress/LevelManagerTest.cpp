@@ -93,7 +93,9 @@ TEST(LevelManagerTest, PlaysTheListInOrderThenARandomTail) {
     EXPECT_EQ(rig.key("Level", 0), completed + 2);
     EXPECT_EQ(rig.key("Session", 0), completed + 2);
     EXPECT_EQ(rig.key("LevelUp", 0), 1);
-    if (completed == 4) EXPECT_TRUE(rig.key("LevelIndex", -1) == 2 || rig.key("LevelIndex", -1) == 3);
+    if (completed == 4) {
+      EXPECT_TRUE(rig.key("LevelIndex", -1) == 2 || rig.key("LevelIndex", -1) == 3);
+    }
   }
   EXPECT_EQ(tailSeen.size(), 3u);
 }

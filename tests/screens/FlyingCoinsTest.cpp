@@ -64,7 +64,9 @@ TEST(SpreadCollectable, ABurstMakesOneCoinMoreThanSpawnCountEachArrivingWithAPul
       EXPECT_GE(p.time - burst, 1.6 + kFrame - 1e-6);
       EXPECT_LE(p.time - burst, 2.0 + 2 * kFrame + 1e-6);
     }
-    if (c.coins > 0) EXPECT_EQ(s.f.component<fb::Animator>("Target")->currentState(), "CollectableScale");
+    if (c.coins > 0) {
+      EXPECT_EQ(s.f.component<fb::Animator>("Target")->currentState(), "CollectableScale");
+    }
     EXPECT_EQ(s.coins().size(), c.coins);
     s.f.runFor(0.5);
     EXPECT_TRUE(s.coins().empty());
@@ -106,13 +108,17 @@ TEST(UICoin, BurstsWithinTheReachThenClosesOnTheTargetShrinkingAndStraightening)
       for (fb::SceneObject* coin : coins) {
         ASSERT_EQ(coin->parent(), &s.spreader->object());
         const fb::Vec3 p = coin->localPosition();
-        if (c.rangeX == 0) EXPECT_EQ(p.x, 0.0f);
+        if (c.rangeX == 0) {
+          EXPECT_EQ(p.x, 0.0f);
+        }
         EXPECT_LE(std::abs(p.x), static_cast<float>(c.rangeX));
         EXPECT_LE(std::abs(p.y), static_cast<float>(c.rangeY));
         movedY = movedY || p.y != 0.0f;
       }
     }
-    if (c.rangeY >= 50) EXPECT_TRUE(movedY);
+    if (c.rangeY >= 50) {
+      EXPECT_TRUE(movedY);
+    }
 
     // Past the last arrival and before the removal: on the target, straight, and shrunk to
     // just below zero, where the shrinking stops.
