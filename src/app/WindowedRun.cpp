@@ -97,8 +97,9 @@ class WindowedGame {
   enum class Ending { Normal, ScriptOutOfStep, BadData };
   Ending ending_ = Ending::Normal;
   // A player's run pauses while the window is in the background. A run that a machine
-  // drives (a script, a fixed length, screenshots to take) keeps going: nobody may be there
-  // to give the focus back, least of all on a display without a window manager.
+  // drives (a script, the game playing itself, a fixed length, screenshots to take) keeps
+  // going: nobody may be there to give the focus back, least of all on a display without a
+  // window manager.
   bool pausesWithoutFocus_ = true;
   bool paused_ = false;
   bool over_ = false;
@@ -127,8 +128,8 @@ bool WindowedGame::start(std::string& error) {
   for (const auto& [frame, path] : options_.screenshots) {
     screenshots_.add(static_cast<std::uint64_t>(frame < 0 ? 0 : frame), path);
   }
-  pausesWithoutFocus_ =
-      script_ == nullptr && !options_.frames && !options_.seconds && options_.screenshots.empty();
+  pausesWithoutFocus_ = script_ == nullptr && !options_.autoplay && !options_.frames && !options_.seconds &&
+                        options_.screenshots.empty();
   resizeScreen();
   gInterrupted = 0;
   std::signal(SIGINT, onInterrupt);
