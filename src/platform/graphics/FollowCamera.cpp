@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "platform/graphics/CameraExtension.h"
+#include "platform/graphics/GraphicsSystem.h"
+#include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"
 
 namespace fb {
@@ -15,7 +17,14 @@ float approachFactor(float seconds, float dt) {
 }
 }  // namespace
 
-void FollowCamera::onShow() { snapped_ = false; }
+void FollowCamera::onShow() {
+  snapped_ = false;
+  if (GraphicsSystem* system = engine().system<GraphicsSystem>()) system->add(*this);
+}
+
+void FollowCamera::onHide() {
+  if (GraphicsSystem* system = engine().system<GraphicsSystem>()) system->remove(*this);
+}
 
 void FollowCamera::runExtensions(CameraStage stage, float deltaTime) {
   extensions_.clear();

@@ -35,6 +35,7 @@ class FollowCamera : public Component {
   void snap() { snapped_ = false; }
 
   void onShow() override;
+  void onHide() override;
 
  private:
   void runExtensions(CameraStage stage, float deltaTime);

@@ -1,11 +1,23 @@
 #include "platform/graphics/GraphicsSystem.h"
 
+#include <algorithm>
+
 #include "platform/graphics/FollowCamera.h"
 #include "platform/loop/Engine.h"
 
 namespace fb {
 
+void GraphicsSystem::add(FollowCamera& rig) {
+  if (std::find(rigs_.begin(), rigs_.end(), &rig) == rigs_.end()) rigs_.push_back(&rig);
+}
+
+void GraphicsSystem::remove(FollowCamera& rig) {
+  std::erase(rigs_, &rig);
+  if (live_ == &rig) live_ = nullptr;
+}
+
 void GraphicsSystem::sceneLoaded(Scene&) {
+  rigs_.clear();
   live_ = nullptr;
   hasView_ = false;
   blendLeft_ = 0.0f;
@@ -17,8 +29,6 @@ void GraphicsSystem::sceneLoaded(Scene&) {
 void GraphicsSystem::afterLateUpdate(Engine& engine) {
   if (!engine.hasScene()) return;
   const float dt = engine.time().deltaTime();
-  rigs_.clear();
-  engine.scene().findComponents(rigs_);
   FollowCamera* best = nullptr;
   for (FollowCamera* rig : rigs_) {
     if (!rig->isActiveAndEnabled()) continue;

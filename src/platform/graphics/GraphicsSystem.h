@@ -18,6 +18,10 @@ class GraphicsSystem : public EngineSystem {
   void afterLateUpdate(Engine& engine) override;
   void sceneLoaded(Scene& scene) override;
 
+  // Rigs join while shown, so the frame never searches the scene for them.
+  void add(FollowCamera& rig);
+  void remove(FollowCamera& rig);
+
   // The view for this frame.
   const CameraState& view() const { return view_; }
   FollowCamera* liveRig() const { return live_; }
