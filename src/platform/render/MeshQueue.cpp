@@ -1,6 +1,7 @@
 #include "platform/render/MeshQueue.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/render/PrimitiveMesh.h"
@@ -23,6 +24,16 @@ float boundingRadius(const MeshItem& item) {
   glm::vec3 extent{0.0f};
   for (int axis = 0; axis < 3; ++axis) extent += glm::abs(glm::vec3(item.model[axis])) * half[axis];
   return glm::length(extent);
+}
+
+// The radius of the item's round cross-section in the world: the widest of a sphere's axes,
+// and of a capsule's or cylinder's two axes across its length.
+float roundRadius(const MeshItem& item) {
+  const float x = glm::length(glm::vec3(item.model[0]));
+  const float y = glm::length(glm::vec3(item.model[1]));
+  const float z = glm::length(glm::vec3(item.model[2]));
+  const float across = std::max(x, z);
+  return 0.5f * (item.mesh == Primitive::Sphere ? std::max(across, y) : across);
 }
 
 bool outside(const MeshView& view, const glm::vec3& centre, float radius) {
@@ -60,13 +71,20 @@ MeshView MeshView::of(const glm::mat4& viewProjection, const glm::vec3& position
 int MeshQueue::detailFor(const MeshItem& item, const MeshView& view) {
   if (!PrimitiveMesh::isRound(item.mesh) || !(view.pixelsPerUnit > 0.0f)) return 0;
   const float depth = std::max(glm::dot(glm::vec3(item.model[3]) - view.position, view.forward), 0.05f);
-  const float pixels = boundingRadius(item) * view.pixelsPerUnit / depth;
-  int detail = 0;
-  for (const float least : kDetailPixels) {
-    if (pixels >= least) return detail;
-    ++detail;
+  const float pixels = roundRadius(item) * view.pixelsPerUnit / depth;
+  static const std::array<float, PrimitiveMesh::kDetailLevels> largest = [] {
+    // The largest radius in pixels each detail draws within the allowed outline error.
+    std::array<float, PrimitiveMesh::kDetailLevels> radii{};
+    for (int detail = 0; detail < PrimitiveMesh::kDetailLevels; ++detail) {
+      const float sides = static_cast<float>(PrimitiveMesh::segments(detail));
+      radii[detail] = kOutlinePixels / (1.0f - std::cos(3.14159265f / sides));
+    }
+    return radii;
+  }();
+  for (int detail = PrimitiveMesh::kDetailLevels - 1; detail > 0; --detail) {
+    if (pixels <= largest[detail]) return detail;
   }
-  return detail;
+  return 0;
 }
 
 void MeshQueue::build(const std::vector<MeshItem>& items, const glm::vec3& cameraPosition,

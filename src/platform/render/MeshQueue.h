@@ -60,10 +60,13 @@ class MeshQueue {
 
   static constexpr float kOpaqueAlpha = 0.999f;
   static constexpr float kInvisibleAlpha = 0.002f;
-  // The finest detail for round things at least this many pixels in radius, each coarser
-  // one down to the next figure, the coarsest below the last.
-  static constexpr float kDetailPixels[3] = {40.0f, 14.0f, 6.0f};
-  // The detail to draw an item with, seen from this view.
+  // How far, in pixels, the outline of a round thing drawn with fewer sides may fall inside
+  // the true one: a polygon of n sides round a circle r pixels in radius misses it by
+  // r (1 - cos(pi / n)) at the middle of each side.
+  static constexpr float kOutlinePixels = 0.5f;
+  // The coarsest detail that keeps the item's outline within kOutlinePixels, seen from this
+  // view. The outline is measured on the round cross-section (a tall thin trunk needs no
+  // more sides than a short one of the same girth).
   static int detailFor(const MeshItem& item, const MeshView& view);
 
  private:

@@ -1,5 +1,6 @@
 #include "platform/render/PrimitiveMesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace fb {
@@ -14,7 +15,17 @@ struct Division {
   int rings;
   int steps;
 };
-constexpr Division kDivisions[PrimitiveMesh::kDetailLevels] = {{32, 16, 8}, {16, 8, 4}, {10, 6, 3}, {8, 5, 2}};
+constexpr Division kDivisions[PrimitiveMesh::kDetailLevels] = {
+    {32, 16, 8}, {16, 8, 4}, {10, 6, 3}, {8, 5, 2}, {6, 4, 2}};
+
+// A polygon through points of a circle is smaller than the circle: a coarse sphere would
+// shrink as it moved away and pop back when it came nearer. Coarser levels are widened so
+// that their cross-section covers the circle's area; the finest is left exact.
+float widening(int detail, int segments) {
+  if (detail == 0) return 1.0f;
+  const float n = static_cast<float>(segments);
+  return std::sqrt(2.0f * kPi / (n * std::sin(2.0f * kPi / n)));
+}
 
 // A point of the profile that is turned about the Y axis to make round primitives.
 struct ProfilePoint {
@@ -45,7 +56,9 @@ void addQuad(MeshData& mesh, const glm::vec3 (&corners)[4], const glm::vec3& nor
 
 // Turns the profile (listed from bottom to top) about Y. Going up the profile and then
 // round in the direction of increasing angle keeps the outward side on the right hand.
-void addRevolution(MeshData& mesh, const ProfilePoint* profile, int count, int segments) {
+// A profile point on the axis (a pole) makes one triangle of each quad next to it a sliver
+// of no area; those are left out, the rasteriser would only set them up to throw them away.
+void addRevolution(MeshData& mesh, const ProfilePoint* profile, int count, int segments, float widen) {
   const std::uint16_t base = vertexCount(mesh);
   for (int j = 0; j < count; ++j) {
     const ProfilePoint& p = profile[j];
@@ -54,12 +67,13 @@ void addRevolution(MeshData& mesh, const ProfilePoint* profile, int count, int s
       const float angle = u * 2.0f * kPi;
       const float c = std::cos(angle);
       const float s = std::sin(angle);
-      const glm::vec3 position{p.radius * c, p.y, p.radius * s};
+      const glm::vec3 position{widen * p.radius * c, p.y, widen * p.radius * s};
       const glm::vec3 normal = glm::normalize(glm::vec3{p.normalRadial * c, p.normalY, p.normalRadial * s});
       mesh.vertices.push_back({position, normal, {1.0f - u, p.v}});
     }
   }
   const int stride = segments + 1;
+  const auto onAxis = [](const ProfilePoint& p) { return std::fabs(p.radius) < 1e-6f; };
   for (int j = 0; j + 1 < count; ++j) {
     for (int i = 0; i < segments; ++i) {
       const auto at = [&](int ring, int column) { return static_cast<std::uint16_t>(base + ring * stride + column); };
@@ -67,7 +81,8 @@ void addRevolution(MeshData& mesh, const ProfilePoint* profile, int count, int s
       const std::uint16_t b = at(j + 1, i);
       const std::uint16_t c = at(j + 1, i + 1);
       const std::uint16_t d = at(j, i + 1);
-      mesh.indices.insert(mesh.indices.end(), {a, b, c, a, c, d});
+      if (!onAxis(profile[j + 1])) mesh.indices.insert(mesh.indices.end(), {a, b, c});
+      if (!onAxis(profile[j])) mesh.indices.insert(mesh.indices.end(), {a, c, d});
     }
   }
 }
@@ -122,7 +137,7 @@ MeshData buildCube() {
   return mesh;
 }
 
-MeshData buildSphere(const Division& division) {
+MeshData buildSphere(const Division& division, float widen) {
   MeshData mesh;
   std::vector<ProfilePoint> profile;
   for (int k = 0; k <= division.rings; ++k) {
@@ -130,25 +145,25 @@ MeshData buildSphere(const Division& division) {
     const float angle = -0.5f * kPi + t * kPi;
     profile.push_back({0.5f * std::cos(angle), 0.5f * std::sin(angle), std::cos(angle), std::sin(angle), t});
   }
-  addRevolution(mesh, profile.data(), static_cast<int>(profile.size()), division.segments);
+  addRevolution(mesh, profile.data(), static_cast<int>(profile.size()), division.segments, widen);
   return mesh;
 }
 
-MeshData buildCapsule(const Division& division) {
+MeshData buildCapsule(const Division& division, float widen) {
   MeshData mesh;
   std::vector<ProfilePoint> profile;
   appendHemisphere(profile, 0.5f, -0.5f, true, 0.0f, 0.25f, division.steps);
   appendHemisphere(profile, 0.5f, 0.5f, false, 0.75f, 1.0f, division.steps);
-  addRevolution(mesh, profile.data(), static_cast<int>(profile.size()), division.segments);
+  addRevolution(mesh, profile.data(), static_cast<int>(profile.size()), division.segments, widen);
   return mesh;
 }
 
-MeshData buildCylinder(const Division& division) {
+MeshData buildCylinder(const Division& division, float widen) {
   MeshData mesh;
   const ProfilePoint side[2] = {{0.5f, -1.0f, 1.0f, 0.0f, 0.0f}, {0.5f, 1.0f, 1.0f, 0.0f, 1.0f}};
-  addRevolution(mesh, side, 2, division.segments);
-  addDisc(mesh, 1.0f, 0.5f, true, division.segments);
-  addDisc(mesh, -1.0f, 0.5f, false, division.segments);
+  addRevolution(mesh, side, 2, division.segments, widen);
+  addDisc(mesh, 1.0f, 0.5f * widen, true, division.segments);
+  addDisc(mesh, -1.0f, 0.5f * widen, false, division.segments);
   return mesh;
 }
 
@@ -191,17 +206,21 @@ bool PrimitiveMesh::isRound(Primitive primitive) {
   return primitive == Primitive::Sphere || primitive == Primitive::Capsule || primitive == Primitive::Cylinder;
 }
 
+int PrimitiveMesh::segments(int detail) { return kDivisions[std::clamp(detail, 0, kDetailLevels - 1)].segments; }
+
 MeshData PrimitiveMesh::build(Primitive primitive, int detail) {
-  const Division& division = kDivisions[detail < 0 ? 0 : (detail >= kDetailLevels ? kDetailLevels - 1 : detail)];
+  detail = std::clamp(detail, 0, kDetailLevels - 1);
+  const Division& division = kDivisions[detail];
+  const float widen = widening(detail, division.segments);
   switch (primitive) {
     case Primitive::Cube:
       return buildCube();
     case Primitive::Sphere:
-      return buildSphere(division);
+      return buildSphere(division, widen);
     case Primitive::Capsule:
-      return buildCapsule(division);
+      return buildCapsule(division, widen);
     case Primitive::Cylinder:
-      return buildCylinder(division);
+      return buildCylinder(division, widen);
     case Primitive::Plane:
       return buildPlane();
     case Primitive::Quad:

@@ -13,8 +13,10 @@ class PrimitiveMesh {
   // Round primitives come at a few levels of detail, 0 the finest: a sphere a few pixels
   // across needs no thousand triangles, and a software rasteriser shades every vertex on
   // the thread that draws.
-  static constexpr int kDetailLevels = 4;
+  static constexpr int kDetailLevels = 5;
   static MeshData build(Primitive primitive, int detail = 0);
+  // How many sides a round primitive has round its axis at this detail.
+  static int segments(int detail);
   // Sphere, capsule and cylinder: the ones whose detail changes anything.
   static bool isRound(Primitive primitive);
   // Half size of the primitive's bounding box in its own space.
