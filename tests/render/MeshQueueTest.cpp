@@ -199,6 +199,18 @@ TEST(MeshQueue, SmallRoundThingsAreDrawnWithLessDetailInTheirOwnBatches) {
   EXPECT_EQ(MeshQueue::detailFor(placedAt(Primitive::Sphere, {0, 0, 90.0f}), MeshView{}), 0)
       << "without a screen to measure on, everything at full detail";
 
+  // The sides a round thing needs follow its girth, not its length.
+  MeshItem trunk = placedAt(Primitive::Cylinder, {0, 0, 8.0f});
+  trunk.model = glm::scale(trunk.model, {0.3f, 1.0f, 0.3f});
+  MeshItem tallTrunk = trunk;
+  tallTrunk.model = glm::scale(tallTrunk.model, {1.0f, 12.0f, 1.0f});
+  const int trunkDetail = MeshQueue::detailFor(trunk, view);
+  EXPECT_GT(trunkDetail, 0);
+  EXPECT_EQ(MeshQueue::detailFor(tallTrunk, view), trunkDetail);
+  MeshItem stoutTrunk = trunk;
+  stoutTrunk.model = glm::scale(stoutTrunk.model, {8.0f, 1.0f, 8.0f});
+  EXPECT_LT(MeshQueue::detailFor(stoutTrunk, view), trunkDetail);
+
   MeshQueue queue;
   queue.build({placedAt(Primitive::Sphere, {0, 0, 2}), placedAt(Primitive::Sphere, {0, 0, 90}),
                placedAt(Primitive::Sphere, {1, 0, 90})},

@@ -97,6 +97,9 @@ TEST(PrimitiveMesh, CoarserDetailsKeepTheShapeWithFewerTriangles) {
       float volume = 0.0f;
       for (size_t i = 0; i < mesh.indices.size(); i += 3) {
         const glm::vec3& a = mesh.vertices[mesh.indices[i]].position;
+        const glm::vec3 area = glm::cross(mesh.vertices[mesh.indices[i + 1]].position - a,
+                                          mesh.vertices[mesh.indices[i + 2]].position - a);
+        EXPECT_GT(glm::length(area), 1e-6f) << "a sliver at triangle " << i / 3 << ", detail " << detail;
         volume += glm::dot(a, glm::cross(mesh.vertices[mesh.indices[i + 1]].position,
                                          mesh.vertices[mesh.indices[i + 2]].position)) /
                   6.0f;
