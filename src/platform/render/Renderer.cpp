@@ -176,8 +176,10 @@ bool Renderer::buildPrograms() {
                                                              "#define TEXTURED\n#define FROSTED\n"};
   for (int v = 0; v < kMeshVariants; ++v) {
     ShaderProgram& m = meshPrograms_[v];
-    const std::string fragment = std::string(kVariantDefines[v]) + shaders::kMeshFragment;
-    if (!m.build("mesh", shaders::kMeshVertex, fragment.c_str(), detail)) return fail("renderer: " + detail);
+    const std::string common = std::string(kVariantDefines[v]) + shaders::kMeshCommon;
+    const std::string vertex = common + shaders::kMeshVertex;
+    const std::string fragment = common + shaders::kMeshFragment;
+    if (!m.build("mesh", vertex.c_str(), fragment.c_str(), detail)) return fail("renderer: " + detail);
     meshUniforms_[v] = {m.uniform("uViewProjection"), m.uniform("uAlbedo"),         m.uniform("uIce"),
                         m.uniform("uLightDirection"), m.uniform("uLightColor"),     m.uniform("uAmbient"),
                         m.uniform("uCameraPosition"), m.uniform("uFogColor"),       m.uniform("uFogRange")};

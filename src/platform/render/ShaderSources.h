@@ -8,9 +8,22 @@ namespace fb::shaders {
 
 // Lighting is worked out per vertex and only textures, frost and fog per pixel: the
 // primitives are flat-faced or finely divided, so it looks the same, and a software
-// rasteriser spends its time filling pixels. For the same reason the fragment stage comes
-// in variants (TEXTURED, FROSTED defined or not) rather than branching: a software
-// rasteriser tends to run both sides of a branch.
+// rasteriser spends its time filling pixels and setting up what the vertex stage hands on.
+// So both stages come in variants (TEXTURED, FROSTED defined or not) rather than branching,
+// and each variant hands on only what its fragment stage reads: a plain surface gets its
+// finished colour from the vertex stage, three or four numbers instead of seventeen.
+inline constexpr const char* kMeshCommon = R"(
+// Bright light rolls off towards 1 instead of clipping, so white surfaces in full sun keep
+// their shape.
+vec3 shoulder(vec3 c) {
+  vec3 over = max(c - 0.75, 0.0);
+  return min(c, vec3(0.75)) + over / (1.0 + 4.0 * over);
+}
+#if defined(TEXTURED) || defined(FROSTED)
+#define PER_PIXEL
+#endif
+)";
+
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -27,15 +40,23 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
 uniform vec2 uFogRange;
+#ifdef PER_PIXEL
+out vec4 vDiffuseFog;  // the colour lit, before the texture, in rgb; fog in a
+out vec4 vAddedAlpha;  // light added on top in rgb; opacity in a
+flat out vec4 vEmissiveFrost;
+#else
+out vec4 vShaded;  // the finished colour and opacity
+#endif
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
+#ifdef FROSTED
+out vec3 vLight;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec3 vLight;
-out vec3 vAdded;
-out float vFog;
-flat out vec4 vColor;
-flat out vec4 vEmissiveFrost;
+#endif
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -54,7 +75,7 @@ void main() {
   // Soft light: wrapped diffuse, and an ambient that is brighter on faces turned up.
   float ndl = dot(n, l);
   float wrapped = ndl * 0.5 + 0.5;
-  vLight = uAmbient * (0.7 + 0.3 * (n.y * 0.5 + 0.5)) + uLightColor * (wrapped * wrapped);
+  vec3 light = uAmbient * (0.7 + 0.3 * (n.y * 0.5 + 0.5)) + uLightColor * (wrapped * wrapped);
 
   // A power of 48 by squaring; ice shines more.
   float s = max(dot(n, normalize(l + v)), 0.0);
@@ -65,57 +86,72 @@ void main() {
   float edge = 1.0 - max(dot(n, v), 0.0);
   // Ice scatters light inside and glints at grazing angles.
   float icy = edge * edge * edge * (0.05 + 0.55 * frost) + 0.1 * frost;
-  vAdded = uLightColor * specular + icy * vec3(0.78, 0.92, 1.0);
+  vec3 added = uLightColor * specular + icy * vec3(0.78, 0.92, 1.0);
 
   float fog = clamp((distance - uFogRange.x) * uFogRange.y, 0.0, 1.0);
-  vFog = fog * fog;
+  fog *= fog;
+#ifdef PER_PIXEL
+  vDiffuseFog = vec4(iColor.rgb * light, fog);
+  vAddedAlpha = vec4(added, iColor.a);
+  vEmissiveFrost = iEmissiveFrost;
+#else
+  vec3 color = shoulder(iColor.rgb * light + added) + iEmissiveFrost.rgb;
+  vShaded = vec4(mix(color, uFogColor, fog), iColor.a);
+#endif
+#ifdef TEXTURED
   vUv = aUv * iUvTransform.xy + iUvTransform.zw;
+#endif
+#ifdef FROSTED
+  vLight = light;
   vWorld = world.xyz;
   vNormal = n;
-  vColor = iColor;
-  vEmissiveFrost = iEmissiveFrost;
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
 
 inline constexpr const char* kMeshFragment = R"(
-in vec2 vUv;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec3 vLight;
-in vec3 vAdded;
-in float vFog;
-flat in vec4 vColor;
-flat in vec4 vEmissiveFrost;
 uniform sampler2D uAlbedo;
 uniform sampler2D uIce;
 uniform vec3 uFogColor;
 out vec4 oColor;
-
-// Bright light rolls off towards 1 instead of clipping, so white surfaces in full sun keep
-// their shape.
-vec3 shoulder(vec3 c) {
-  vec3 over = max(c - 0.75, 0.0);
-  return min(c, vec3(0.75)) + over / (1.0 + 4.0 * over);
-}
+#ifdef PER_PIXEL
+in vec4 vDiffuseFog;
+in vec4 vAddedAlpha;
+flat in vec4 vEmissiveFrost;
+#else
+in vec4 vShaded;
+#endif
+#ifdef TEXTURED
+in vec2 vUv;
+#endif
+#ifdef FROSTED
+in vec3 vLight;
+in vec3 vWorld;
+in vec3 vNormal;
+#endif
 
 void main() {
+#ifdef PER_PIXEL
 #ifdef TEXTURED
   vec4 texel = texture(uAlbedo, vUv);
 #else
   vec4 texel = vec4(1.0);
 #endif
-  vec3 albedo = vColor.rgb * texel.rgb;
+  vec3 lit = vDiffuseFog.rgb * texel.rgb;
 #ifdef FROSTED
   // The frozen look is projected on the world along the face's main axis, so it keeps the
   // same grain on boxes of any size.
   vec3 an = abs(vNormal);
   vec2 p = (an.x > an.y && an.x > an.z) ? vWorld.zy : ((an.y > an.z) ? vWorld.xz : vWorld.xy);
   vec3 ice = texture(uIce, p * 0.6).rgb;
-  albedo = mix(albedo, ice * vec3(0.95, 1.02, 1.08), vEmissiveFrost.a * 0.85);
+  lit = mix(lit, ice * vec3(0.95, 1.02, 1.08) * vLight, vEmissiveFrost.a * 0.85);
 #endif
-  vec3 color = shoulder(albedo * vLight + vAdded) + vEmissiveFrost.rgb * texel.rgb;
-  oColor = vec4(mix(color, uFogColor, vFog), vColor.a * texel.a);
+  vec3 color = shoulder(lit + vAddedAlpha.rgb) + vEmissiveFrost.rgb * texel.rgb;
+  oColor = vec4(mix(color, uFogColor, vDiffuseFog.a), vAddedAlpha.a * texel.a);
+#else
+  oColor = vShaded;
+#endif
 }
 )";
 
