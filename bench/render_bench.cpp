@@ -8,7 +8,9 @@
 // the character runs, steers and fires. Prints, per size: frames per second of the whole
 // game (logic, drawing and presenting, uncapped), the renderer's own processor time per
 // frame (reading the scene plus sorting and batching, before any GL call), the processor
-// time of Renderer::draw on the calling thread (GL driver included), the processor time of
+// time of reading the scene and drawing on the calling thread (GL driver included; the
+// previous frame is presented between the renderer's two halves, as the game's window
+// does, and that is left out), the processor time of
 // every thread (the software rasteriser's included), draw calls, and heap allocations per
 // frame inside the renderer once warm; and the number of cores beside them.
 // --synthetic draws a made-up busy frame instead (300 lit cubes, 200 interface quads and
@@ -234,13 +236,24 @@ Result runLevel(int level, int width, int height, const Options& options, const 
   fb::RenderFrame frame;
   Measure measure;
   bool measuring = false;
+  bool pending = false;
   const auto render = [&] {
     const std::size_t allocationsBefore = allocations;
     const double cpuStart = threadCpuSeconds();
     scene.fill(frame);
     const double fillMs = 1000.0 * (threadCpuSeconds() - cpuStart);
-    renderer.draw(frame, size.x, size.y);
-    const double drawThreadMs = 1000.0 * (threadCpuSeconds() - cpuStart);
+    renderer.prepare(frame, size.x, size.y);
+    // As the game's window does: the previous frame is presented between the two halves,
+    // having been drawn by the rasteriser while this frame's step and preparation ran.
+    double swapMs = 0.0;
+    if (pending) {
+      const double swapStart = threadCpuSeconds();
+      window.swapBuffers();
+      swapMs = 1000.0 * (threadCpuSeconds() - swapStart);
+    }
+    renderer.submit(frame);
+    pending = true;
+    const double drawThreadMs = 1000.0 * (threadCpuSeconds() - cpuStart) - swapMs;
     if (measuring) {
       measure.add(fillMs + renderer.stats().prepareMilliseconds, renderer.stats(), drawThreadMs,
                   allocations - allocationsBefore);
@@ -261,8 +274,8 @@ Result runLevel(int level, int width, int height, const Options& options, const 
     }
     engine->frame(kFrameTime, render);
     if (i + 1 == kWarmupFrames + options.frames) saveShot(renderer, options, "level", width, height);
-    window.swapBuffers();
   }
+  window.swapBuffers();
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   result.fps = options.frames / seconds;
   result.allThreadsMs = 1000.0 * (processCpuSeconds() - cpuStart) / options.frames;
@@ -438,7 +451,8 @@ int main(int argc, char** argv) {
               options.synthetic ? "synthetic" : ("Game, level index " + std::to_string(level)).c_str());
   std::printf(
       "fps: whole game frames, uncapped; own ms: the renderer's processor time before any GL call (reading the\n"
-      "scene, sorting, batching, laying out); draw ms: Renderer::draw on the calling thread, GL driver included;\n"
+      "scene, sorting, batching, laying out); draw ms: reading the scene and both halves of the renderer on the\n"
+      "calling thread, GL driver included, presenting left out;\n"
       "all ms: every thread of the process per frame, rasteriser and game included\n");
   std::printf("%-10s %6s %7s %8s %8s %8s %8s %7s %6s %6s %6s %8s %8s\n", "size", "cores", "samples", "fps", "own ms",
               "own max", "draw ms", "all ms", "draws", "max", "meshes", "tris", "allocs/f");

@@ -69,6 +69,7 @@ class WindowedGame {
   bool runFrame();
   void resizeScreen();
   void drawFrame();
+  void presentPending();
   void takeScreenshots();
   void saveKeyScreenshot();
   bool limitsReached() const;
@@ -104,6 +105,8 @@ class WindowedGame {
   bool paused_ = false;
   bool over_ = false;
   bool drawn_ = false;
+  // A frame is in the back buffer, drawn but not yet on show.
+  bool pending_ = false;
   bool keyScreenshot_ = false;
 };
 
@@ -209,6 +212,7 @@ bool WindowedGame::step() {
 void WindowedGame::redrawPaused() {
   lastFrame_ = Clock::time_point{};
   if (!drawn_) return;
+  presentPending();
   renderer_.draw(frame_, framebuffer_.x, framebuffer_.y);
   if (keyScreenshot_) saveKeyScreenshot();
   window_.swapBuffers();
@@ -229,7 +233,6 @@ bool WindowedGame::runFrame() {
       lastFrame_ == Clock::time_point{} ? kFirstFrameSeconds : std::chrono::duration<double>(now - lastFrame_).count();
   lastFrame_ = now;
   engine_.frame(dt, [this] { drawFrame(); });
-  window_.swapBuffers();
   if (!engine_.fatalError().empty()) {
     fail(engine_.fatalError());
     ending_ = Ending::BadData;
@@ -240,11 +243,22 @@ bool WindowedGame::runFrame() {
 
 void WindowedGame::drawFrame() {
   scene_->fill(frame_);
-  renderer_.draw(frame_, framebuffer_.x, framebuffer_.y);
+  renderer_.prepare(frame_, framebuffer_.x, framebuffer_.y);
+  // The previous frame goes on show only now, so that the rasteriser finishes it while this
+  // frame's game step and preparation run on the processor.
+  presentPending();
+  renderer_.submit(frame_);
   drawn_ = true;
+  pending_ = true;
   // The frame is still in the back buffer until the swap.
   takeScreenshots();
   if (keyScreenshot_) saveKeyScreenshot();
+}
+
+void WindowedGame::presentPending() {
+  if (!pending_) return;
+  window_.swapBuffers();
+  pending_ = false;
 }
 
 void WindowedGame::takeScreenshots() {
@@ -281,6 +295,7 @@ void WindowedGame::pace() {
 }
 
 int WindowedGame::finish() {
+  presentPending();
   if (ending_ == Ending::BadData) return status_;
   if (ending_ == Ending::Normal) engine_.quitApplication();
   engine_.writeEndTrace();

@@ -278,11 +278,17 @@ Renderer::View Renderer::makeView(const Camera& camera, int width, int height) c
 }
 
 void Renderer::draw(const RenderFrame& frame, int framebufferWidth, int framebufferHeight) {
+  prepare(frame, framebufferWidth, framebufferHeight);
+  submit(frame);
+}
+
+void Renderer::prepare(const RenderFrame& frame, int framebufferWidth, int framebufferHeight) {
   const Clock::time_point start = Clock::now();
   const double cpuStart = threadCpuSeconds();
   overlay_.update(std::chrono::duration<double>(start.time_since_epoch()).count(), stats_);
   stats_ = RenderStats{};
   stats_.sceneObjects = frame.sceneObjects;
+  prepared_ = false;
   if (!ready_ || framebufferWidth <= 0 || framebufferHeight <= 0) return;
   std::string detail;
   if (!target_.ensure(framebufferWidth, framebufferHeight, samples_, detail)) {
@@ -294,31 +300,42 @@ void Renderer::draw(const RenderFrame& frame, int framebufferWidth, int framebuf
     }
     samples_ = 0;
   }
-
-  // First everything the processor works out, then the calls to GL, so that the time of
-  // our own work can be told apart from the driver's.
-  const View view = makeView(frame.camera, framebufferWidth, framebufferHeight);
-  queue_.build(frame.meshes, MeshView::of(view.viewProjection, view.position, view.forward, view.pixelsPerUnit));
+  width_ = framebufferWidth;
+  height_ = framebufferHeight;
+  view_ = makeView(frame.camera, framebufferWidth, framebufferHeight);
+  queue_.build(frame.meshes, MeshView::of(view_.viewProjection, view_.position, view_.forward, view_.pixelsPerUnit));
   prepareShadows(frame);
-  prepareParticles(frame, view);
-  prepareBeams(frame, view);
+  prepareParticles(frame, view_);
+  prepareBeams(frame, view_);
   prepareInterface(frame, framebufferHeight);
+  prepared_ = true;
   stats_.prepareMilliseconds = 1000.0 * (threadCpuSeconds() - cpuStart);
+  stats_.cpuMilliseconds = stats_.prepareMilliseconds;
+  stats_.wallMilliseconds = 1000.0 * secondsSince(start);
+}
 
+void Renderer::submit(const RenderFrame& frame) {
+  if (!prepared_) return;
+  prepared_ = false;
+  const Clock::time_point start = Clock::now();
+  const double cpuStart = threadCpuSeconds();
   target_.bindForDrawing();
   const Sky& sky = frame.sky;
   glDepthMask(GL_TRUE);
   // Clearing to the colour below the horizon leaves the sky pass only the part above it.
   glClearColor(sky.bottom.r, sky.bottom.g, sky.bottom.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  drawMeshes(frame, view);
-  drawParticles(view);
-  drawBeams(frame, view);
-  drawInterface(framebufferWidth, framebufferHeight);
+  drawMeshes(frame, view_);
+  drawParticles(view_);
+  drawBeams(frame, view_);
+  drawInterface(width_, height_);
   target_.present();
   glBindVertexArray(0);
-  stats_.cpuMilliseconds = 1000.0 * (threadCpuSeconds() - cpuStart);
-  stats_.wallMilliseconds = 1000.0 * secondsSince(start);
+  // The rest of the frame goes to the rasteriser now rather than at the swap, so that a
+  // caller who presents the frame later has it drawn meanwhile.
+  glFlush();
+  stats_.cpuMilliseconds += 1000.0 * (threadCpuSeconds() - cpuStart);
+  stats_.wallMilliseconds += 1000.0 * secondsSince(start);
 }
 
 void Renderer::setMeshUniforms(const RenderFrame& frame, const View& view) {

@@ -55,6 +55,12 @@ class Renderer {
 
   // Draws the frame and puts it in the window's back buffer; the caller swaps.
   void draw(const RenderFrame& frame, int framebufferWidth, int framebufferHeight);
+  // draw() in its two halves, so that a caller can present the previous frame in between
+  // and have it finish drawing while this one is worked out: first the processor's part
+  // (culling, sorting, batching, laying out), which touches no GL; then the GL calls, which
+  // need the same frame, unchanged.
+  void prepare(const RenderFrame& frame, int framebufferWidth, int framebufferHeight);
+  void submit(const RenderFrame& frame);
   // Writes what the last draw produced as a PNG. Call it after draw and before the swap,
   // while the frame is still in the back buffer.
   bool saveScreenshot(const std::string& path);
@@ -132,6 +138,10 @@ class Renderer {
   unsigned pictureTexture(const std::string& name);
 
   bool ready_ = false;
+  bool prepared_ = false;
+  View view_{};
+  int width_ = 0;
+  int height_ = 0;
   bool overlayVisible_ = false;
   int samples_ = 0;
   std::string error_;
