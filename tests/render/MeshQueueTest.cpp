@@ -176,6 +176,23 @@ TEST(MeshQueue, LeavesOutWhatLiesWhollyOutsideTheView) {
     EXPECT_EQ(queue.instances().size(), c.kept ? 1u : 0u) << c.name;
     EXPECT_EQ(queue.culledCount(), c.kept ? 0 : 1) << c.name;
   }
+  // Past the end of the fog, things and their shadows are the fog's colour alone.
+  MeshView foggy = cameraView();
+  foggy.fogEnd = 40.0f;
+  const struct {
+    const char* name;
+    float z;
+    bool kept;
+  } fogCases[] = {{"in the fog", 39.0f, true}, {"reaching back out of it", 40.4f, true}, {"wholly in it", 42.0f, false}};
+  for (const auto& c : fogCases) {
+    MeshItem thing = placedAt(Primitive::Cube, {0, 0.5f, c.z});
+    thing.castsBlobShadow = true;
+    MeshQueue queue;
+    queue.build({thing}, foggy);
+    EXPECT_EQ(queue.instances().size(), c.kept ? 1u : 0u) << c.name;
+    EXPECT_EQ(queue.shadows().size(), c.kept ? 1u : 0u) << c.name;
+  }
+
   // A shadow still falls from a thing just outside the view.
   MeshItem behind = placedAt(Primitive::Cube, {0, 0.5f, -1.0f});
   behind.castsBlobShadow = true;

@@ -104,10 +104,17 @@ void MeshQueue::build(const std::vector<MeshItem>& items, const MeshView& view) 
     const MeshItem& item = items[static_cast<size_t>(i)];
     const float alpha = item.material.color.a;
     if (alpha <= kInvisibleAlpha) continue;
+    const glm::vec3 centre{item.model[3]};
+    const float radius = boundingRadius(item);
+    // Beyond the end of the fog a thing is drawn in the fog's colour alone, as is the
+    // ground its shadow would fall on.
+    if (view.fogEnd > 0.0f && glm::length(centre - view.position) - radius > view.fogEnd) {
+      ++culledCount_;
+      continue;
+    }
     // A shadow may reach into the view from a thing just outside it.
     if (item.castsBlobShadow) addShadow(item);
-    const glm::vec3 centre{item.model[3]};
-    if (view.cull && outside(view, centre, boundingRadius(item))) {
+    if (view.cull && outside(view, centre, radius)) {
       ++culledCount_;
       continue;
     }

@@ -35,6 +35,8 @@ struct MeshView {
   bool cull = false;
   glm::vec4 planes[6] = {};  // inside where dot(plane, (p, 1)) >= 0
   float pixelsPerUnit = 0.0f;
+  // Where the fog has wholly covered what lies behind it; 0 for no fog.
+  float fogEnd = 0.0f;
 
   static MeshView of(const glm::mat4& viewProjection, const glm::vec3& position, const glm::vec3& forward,
                      float pixelsPerUnit);
@@ -55,7 +57,7 @@ class MeshQueue {
   const std::vector<MeshBatch>& transparentBatches() const { return transparent_; }
   const std::vector<ShadowItem>& shadows() const { return shadows_; }
   int transparentCount() const { return transparentCount_; }
-  // Items left out for lying outside the view.
+  // Items left out for lying outside the view or wholly inside the fog.
   int culledCount() const { return culledCount_; }
 
   static constexpr float kOpaqueAlpha = 0.999f;

@@ -303,7 +303,9 @@ void Renderer::prepare(const RenderFrame& frame, int framebufferWidth, int frame
   width_ = framebufferWidth;
   height_ = framebufferHeight;
   view_ = makeView(frame.camera, framebufferWidth, framebufferHeight);
-  queue_.build(frame.meshes, MeshView::of(view_.viewProjection, view_.position, view_.forward, view_.pixelsPerUnit));
+  MeshView meshView = MeshView::of(view_.viewProjection, view_.position, view_.forward, view_.pixelsPerUnit);
+  if (frame.sky.fogEnd > frame.sky.fogStart) meshView.fogEnd = frame.sky.fogEnd;
+  queue_.build(frame.meshes, meshView);
   prepareShadows(frame);
   prepareParticles(frame, view_);
   prepareBeams(frame, view_);
