@@ -87,24 +87,24 @@ void addRevolution(MeshData& mesh, const ProfilePoint* profile, int count, int s
   }
 }
 
-// A flat round cap at height y, facing up or down.
+// A flat round cap at height y, facing up or down: a fan from one corner of the rim, which
+// needs two triangles fewer than one from the centre.
 void addDisc(MeshData& mesh, float y, float radius, bool facingUp, int segments) {
-  const std::uint16_t centre = vertexCount(mesh);
+  const std::uint16_t first = vertexCount(mesh);
   const glm::vec3 normal{0.0f, facingUp ? 1.0f : -1.0f, 0.0f};
-  mesh.vertices.push_back({{0.0f, y, 0.0f}, normal, {0.5f, 0.5f}});
-  for (int i = 0; i <= segments; ++i) {
+  for (int i = 0; i < segments; ++i) {
     const float angle = static_cast<float>(i) / static_cast<float>(segments) * 2.0f * kPi;
     const float c = std::cos(angle);
     const float s = std::sin(angle);
     mesh.vertices.push_back({{radius * c, y, radius * s}, normal, {0.5f + 0.5f * c, 0.5f + 0.5f * s}});
   }
-  for (int i = 0; i < segments; ++i) {
-    const auto rim = static_cast<std::uint16_t>(centre + 1 + i);
-    const auto next = static_cast<std::uint16_t>(rim + 1);
+  for (int i = 1; i + 1 < segments; ++i) {
+    const auto here = static_cast<std::uint16_t>(first + i);
+    const auto next = static_cast<std::uint16_t>(here + 1);
     if (facingUp) {
-      mesh.indices.insert(mesh.indices.end(), {centre, next, rim});
+      mesh.indices.insert(mesh.indices.end(), {first, next, here});
     } else {
-      mesh.indices.insert(mesh.indices.end(), {centre, rim, next});
+      mesh.indices.insert(mesh.indices.end(), {first, here, next});
     }
   }
 }
