@@ -221,7 +221,8 @@ void main() { oColor = vec4(vColor, 1.0); }
 )";
 
 // Blob shadows and particles are small quads built on the processor, a few hundred per
-// frame: cheaper there than as instances, which a software rasteriser sets up one by one.
+// frame, each kind drawn with one call: four corners are no work to place, and camera-facing
+// particles would otherwise need their own instanced shader.
 inline constexpr const char* kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aLocal;
