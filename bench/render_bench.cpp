@@ -189,6 +189,27 @@ struct Measure {
   }
 };
 
+// Per-frame figures of a measured run that began at `start` (wall clock) and `cpuStart`
+// (the process's processor time).
+Result summarise(const Measure& measure, int frames, Clock::time_point start, double cpuStart,
+                 const fb::RenderFrame& frame, const fb::Renderer& renderer) {
+  Result result;
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  result.fps = frames / seconds;
+  result.allThreadsMs = 1000.0 * (processCpuSeconds() - cpuStart) / frames;
+  result.ownMs = measure.own / frames;
+  result.ownMsWorst = measure.ownWorst;
+  result.drawThreadMs = measure.drawThread / frames;
+  result.drawCalls = static_cast<int>(measure.draws / frames);
+  result.drawCallsWorst = measure.drawsWorst;
+  result.triangles = static_cast<int>(measure.triangles / frames);
+  result.allocationsPerFrame = static_cast<double>(measure.allocations) / frames;
+  result.meshes = static_cast<int>(frame.meshes.size());
+  result.uiItems = static_cast<int>(frame.ui.size());
+  result.samples = renderer.samples();
+  return result;
+}
+
 bool openWindow(fb::Window& window, fb::Renderer& renderer, int width, int height, const Options& options,
                 const char* argv0) {
   fb::WindowDef def;
@@ -218,7 +239,6 @@ void saveShot(fb::Renderer& renderer, const Options& options, const char* what, 
 }
 
 Result runLevel(int level, int width, int height, const Options& options, const char* argv0) {
-  Result result;
   fb::Window window;
   fb::Renderer renderer;
   if (!openWindow(window, renderer, width, height, options, argv0)) std::exit(1);
@@ -276,20 +296,7 @@ Result runLevel(int level, int width, int height, const Options& options, const 
     if (i + 1 == kWarmupFrames + options.frames) saveShot(renderer, options, "level", width, height);
   }
   window.swapBuffers();
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  result.fps = options.frames / seconds;
-  result.allThreadsMs = 1000.0 * (processCpuSeconds() - cpuStart) / options.frames;
-  result.ownMs = measure.own / options.frames;
-  result.ownMsWorst = measure.ownWorst;
-  result.drawThreadMs = measure.drawThread / options.frames;
-  result.drawCalls = static_cast<int>(measure.draws / options.frames);
-  result.drawCallsWorst = measure.drawsWorst;
-  result.triangles = static_cast<int>(measure.triangles / options.frames);
-  result.allocationsPerFrame = static_cast<double>(measure.allocations) / options.frames;
-  result.meshes = static_cast<int>(frame.meshes.size());
-  result.uiItems = static_cast<int>(frame.ui.size());
-  result.samples = renderer.samples();
-  return result;
+  return summarise(measure, options.frames, start, cpuStart, frame, renderer);
 }
 
 glm::mat4 placed(const glm::vec3& position, const glm::vec3& scale, float yawDegrees) {
@@ -369,7 +376,6 @@ void buildSyntheticInterface(fb::RenderFrame& frame, int width, int height) {
 }
 
 Result runSynthetic(int width, int height, const Options& options, const char* argv0) {
-  Result result;
   fb::Window window;
   fb::Renderer renderer;
   if (!openWindow(window, renderer, width, height, options, argv0)) std::exit(1);
@@ -401,20 +407,7 @@ Result runSynthetic(int width, int height, const Options& options, const char* a
     if (i + 1 == warmup + options.frames) saveShot(renderer, options, "synthetic", width, height);
     window.swapBuffers();
   }
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  result.fps = options.frames / seconds;
-  result.allThreadsMs = 1000.0 * (processCpuSeconds() - cpuStart) / options.frames;
-  result.ownMs = measure.own / options.frames;
-  result.ownMsWorst = measure.ownWorst;
-  result.drawThreadMs = measure.drawThread / options.frames;
-  result.drawCalls = static_cast<int>(measure.draws / options.frames);
-  result.drawCallsWorst = measure.drawsWorst;
-  result.triangles = static_cast<int>(measure.triangles / options.frames);
-  result.allocationsPerFrame = static_cast<double>(measure.allocations) / options.frames;
-  result.meshes = static_cast<int>(frame.meshes.size());
-  result.uiItems = static_cast<int>(frame.ui.size());
-  result.samples = renderer.samples();
-  return result;
+  return summarise(measure, options.frames, start, cpuStart, frame, renderer);
 }
 
 }  // namespace
