@@ -164,8 +164,8 @@ bool Renderer::buildPrograms() {
     const char* fragment;
   } programs[] = {
       {&skyProgram_, "sky", shaders::kSkyVertex, shaders::kSkyFragment},
-      {&shadowProgram_, "shadow", shaders::kShadowVertex, shaders::kShadowFragment},
-      {&particleProgram_, "particle", shaders::kParticleVertex, shaders::kParticleFragment},
+      {&shadowProgram_, "shadow", shaders::kSpriteVertex, shaders::kShadowFragment},
+      {&particleProgram_, "particle", shaders::kSpriteVertex, shaders::kParticleFragment},
       {&beamProgram_, "beam", shaders::kBeamVertex, shaders::kBeamFragment},
       {&uiProgram_, "interface", shaders::kUiVertex, shaders::kUiFragment},
   };

@@ -223,32 +223,9 @@ void main() { oColor = vec4(vColor, 1.0); }
 // Blob shadows and particles are small quads built on the processor, a few hundred per
 // frame, each kind drawn with one call: four corners are no work to place, and camera-facing
 // particles would otherwise need their own instanced shader.
-inline constexpr const char* kShadowVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aLocal;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProjection;
-out vec2 vLocal;
-out float vOpacity;
-void main() {
-  vLocal = aLocal;
-  vOpacity = aColor.a;
-  gl_Position = uViewProjection * vec4(aPosition, 1.0);
-}
-)";
-
-inline constexpr const char* kShadowFragment = R"(
-in vec2 vLocal;
-in float vOpacity;
-out vec4 oColor;
-void main() {
-  float r2 = dot(vLocal, vLocal);
-  float falloff = 1.0 - smoothstep(0.15, 1.0, r2);
-  oColor = vec4(0.06, 0.08, 0.16, vOpacity * falloff);
-}
-)";
-
-inline constexpr const char* kParticleVertex = R"(
+// Both are drawn by one vertex stage: a corner's place, where it lies across its quad and
+// its colour.
+inline constexpr const char* kSpriteVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aLocal;
 layout(location = 2) in vec4 aColor;
@@ -259,6 +236,17 @@ void main() {
   vLocal = aLocal;
   vColor = aColor;
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kShadowFragment = R"(
+in vec2 vLocal;
+in vec4 vColor;
+out vec4 oColor;
+void main() {
+  float r2 = dot(vLocal, vLocal);
+  float falloff = 1.0 - smoothstep(0.15, 1.0, r2);
+  oColor = vec4(0.06, 0.08, 0.16, vColor.a * falloff);
 }
 )";
 
