@@ -101,8 +101,8 @@ void runFrames(benchmark::State& state, fb::Engine& engine, int unitsPerFrame, c
   const double frames = static_cast<double>(state.iterations());
   state.counters["allocs_per_frame"] = static_cast<double>(gAllocations - allocationsBefore) / frames;
   if (unitsPerFrame > 0)
-    state.counters[unitName] = benchmark::Counter(frames * unitsPerFrame, benchmark::Counter::kIsRate |
-                                                                                benchmark::Counter::kInvert);
+    state.counters[unitName] =
+        benchmark::Counter(frames * unitsPerFrame, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_FrameOverhead_PerFrameComponents(benchmark::State& state) {

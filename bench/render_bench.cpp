@@ -233,8 +233,8 @@ bool openWindow(fb::Window& window, fb::Renderer& renderer, int width, int heigh
 
 void saveShot(fb::Renderer& renderer, const Options& options, const char* what, int width, int height) {
   if (options.shotDir.empty()) return;
-  const std::string path = options.shotDir + "/render_bench_" + what + "_" + std::to_string(width) + "x" +
-                           std::to_string(height) + ".png";
+  const std::string path =
+      options.shotDir + "/render_bench_" + what + "_" + std::to_string(width) + "x" + std::to_string(height) + ".png";
   if (!renderer.saveScreenshot(path)) std::fprintf(stderr, "%s\n", renderer.lastError().c_str());
 }
 
@@ -402,7 +402,8 @@ Result runSynthetic(int width, int height, const Options& options, const char* a
     renderer.draw(frame, size.x, size.y);
     const double drawThreadMs = 1000.0 * (threadCpuSeconds() - threadStart);
     if (i >= warmup) {
-      measure.add(renderer.stats().prepareMilliseconds, renderer.stats(), drawThreadMs, allocations - allocationsBefore);
+      measure.add(renderer.stats().prepareMilliseconds, renderer.stats(), drawThreadMs,
+                  allocations - allocationsBefore);
     }
     if (i + 1 == warmup + options.frames) saveShot(renderer, options, "synthetic", width, height);
     window.swapBuffers();
@@ -439,8 +440,8 @@ int main(int argc, char** argv) {
   int level = options.level;
   int levelMeshes = 0;
   if (!options.synthetic && level < 0) level = busiestLevel(levelMeshes);
-  std::printf("cores (nproc): %u   LP_NUM_THREADS: %s   frames: %d   scene: %s\n",
-              std::thread::hardware_concurrency(), threads ? threads : "(all)", options.frames,
+  std::printf("cores (nproc): %u   LP_NUM_THREADS: %s   frames: %d   scene: %s\n", std::thread::hardware_concurrency(),
+              threads ? threads : "(all)", options.frames,
               options.synthetic ? "synthetic" : ("Game, level index " + std::to_string(level)).c_str());
   std::printf(
       "fps: whole game frames, uncapped; own ms: the renderer's processor time before any GL call (reading the\n"

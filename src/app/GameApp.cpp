@@ -89,7 +89,8 @@ int runGame(const CommandLine& options) {
   registerGameTypes(engine);
   if (!engine.loadBuildList()) return fail(engine.fatalError());
   for (const auto& [key, value] : options.settings) engine.settings().setInt(key, value);
-  const std::string first = options.scene.empty() ? (engine.buildList().empty() ? "" : engine.buildList()[0]) : options.scene;
+  const std::string first =
+      options.scene.empty() ? (engine.buildList().empty() ? "" : engine.buildList()[0]) : options.scene;
   if (first.empty()) return fail("data/build.json: expected at least one scene");
   if (!engine.startWithScene(first)) return fail(engine.fatalError());
 

@@ -131,8 +131,8 @@ bool WindowedGame::start(std::string& error) {
   for (const auto& [frame, path] : options_.screenshots) {
     screenshots_.add(static_cast<std::uint64_t>(frame < 0 ? 0 : frame), path);
   }
-  pausesWithoutFocus_ = script_ == nullptr && !options_.autoplay && !options_.frames && !options_.seconds &&
-                        options_.screenshots.empty();
+  pausesWithoutFocus_ =
+      script_ == nullptr && !options_.autoplay && !options_.frames && !options_.seconds && options_.screenshots.empty();
   resizeScreen();
   gInterrupted = 0;
   std::signal(SIGINT, onInterrupt);
@@ -301,8 +301,8 @@ int WindowedGame::finish() {
   engine_.writeEndTrace();
   // A picture that was asked for and never written must not pass for a good run.
   for (const fb::ScreenshotSchedule::Request& request : screenshots_.pending()) {
-    fail("frostbeam: --screenshot " + std::to_string(request.frame) + ":" + request.path +
-         ": the run ended at frame " + std::to_string(engine_.frameIndex()) + ", before that frame");
+    fail("frostbeam: --screenshot " + std::to_string(request.frame) + ":" + request.path + ": the run ended at frame " +
+         std::to_string(engine_.frameIndex()) + ", before that frame");
   }
   return status_;
 }

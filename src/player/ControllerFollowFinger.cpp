@@ -37,7 +37,8 @@ void ControllerFollowFinger::onUpdate() {
   fb::SceneObject& rig = object();
   if (!FollowRotate && rig.eulerAngles() != fb::Vec3(0.0f)) rig.setEulerAngles(fb::Vec3(0.0f));
 
-  const bool straight = movementType == ControllerDirection::Horizontal || movementType == ControllerDirection::Vertical;
+  const bool straight =
+      movementType == ControllerDirection::Horizontal || movementType == ControllerDirection::Vertical;
   if (rangeType != RangeType::RECTANGLE || !straight) {
     unStop = false;
     ShowStop = false;

@@ -1,13 +1,13 @@
 #include "rewards/ChestGate.h"
 
 #include "core/GameManager.h"
+#include "level_objects/Win_Dude.h"
 #include "platform/anim/Animator.h"
 #include "platform/loop/Engine.h"
 #include "platform/math/Math.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/physics/Collider.h"
-#include "level_objects/Win_Dude.h"
 #include "player/Player.h"
 
 // The progress bar measures the run to the gate as it would to a finish line.

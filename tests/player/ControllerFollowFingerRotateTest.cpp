@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "PlayerTestScene.h"
 #include "platform/data/TypeRegistry.h"
 #include "player/ControllerFollowFingerRotate.h"
-#include "PlayerTestScene.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "PlayerTestScene.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/physics/Collider.h"
 #include "player/ControllerFollowFinger.h"
 #include "player/Player.h"
-#include "PlayerTestScene.h"
 
 namespace {
 
@@ -113,8 +113,9 @@ TEST(ControllerFollowFingerTest, MovementTypeChoosesTheAxesTheRigFollows) {
     ControllerDirection type;
     bool followsX, followsZ;
   };
-  for (const Case& c : {Case{ControllerDirection::Horizontal, true, false}, Case{ControllerDirection::Vertical, false, true},
-                        Case{ControllerDirection::Both, true, true}, Case{ControllerDirection::Line, true, true}}) {
+  for (const Case& c :
+       {Case{ControllerDirection::Horizontal, true, false}, Case{ControllerDirection::Vertical, false, true},
+        Case{ControllerDirection::Both, true, true}, Case{ControllerDirection::Line, true, true}}) {
     SCOPED_TRACE(static_cast<int>(c.type));
     Drag d(Range::RECTANGLE, c.type);
     d.press(d.finger);
@@ -255,7 +256,7 @@ TEST(ControllerFollowFingerTest, CreateHolderArrangesHolderAndRedMarkerAroundThe
   auto* renderer = marker.getComponent<fb::MeshRenderer>();
   ASSERT_NE(renderer, nullptr);
   EXPECT_EQ(renderer->material.color, fb::Color(1.0f, 0.0f, 0.0f, 1.0f));
-  EXPECT_FALSE(collider);  // gone at once: the marker touches nothing
+  EXPECT_FALSE(collider);                    // gone at once: the marker touches nothing
   EXPECT_FALSE(c->CreateHolder(false, ""));  // already arranged: nothing more happens
   EXPECT_EQ(rig.parent(), holder);
 }

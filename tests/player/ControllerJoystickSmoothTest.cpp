@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "PlayerTestScene.h"
 #include "core/HUDPanel.h"
 #include "platform/ui/Joystick.h"
 #include "player/ControllerJoystickSmooth.h"
-#include "PlayerTestScene.h"
 
 namespace {
 

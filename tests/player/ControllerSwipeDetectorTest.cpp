@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "PlayerTestScene.h"
 #include "platform/data/TypeRegistry.h"
 #include "player/ControllerSwipeDetector.h"
 #include "player/ControllerSwipeLogger.h"
-#include "PlayerTestScene.h"
 
 namespace {
 
@@ -36,7 +36,8 @@ class Swipes : public PlayerTestScene {
     fb::SceneObject& o = scene().createObject("Swipe");
     detector = o.addComponent<ControllerSwipeDetector>();
     if (onlyAfterRelease) {
-      const fb::FieldInfo* f = engine().types().typeOf<ControllerSwipeDetector>()->findField("detectSwipeOnlyAfterRelease");
+      const fb::FieldInfo* f =
+          engine().types().typeOf<ControllerSwipeDetector>()->findField("detectSwipeOnlyAfterRelease");
       *static_cast<bool*>(f->address(detector)) = true;
     }
     scene().bringToLife(o);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "PlayerTestScene.h"
 #include "player/Movement.h"
 #include "player/Player.h"
-#include "PlayerTestScene.h"
 
 namespace {
 
@@ -44,15 +44,14 @@ TEST_P(MovementSpeedTest, ChoosesTheSpeedFromThePlayerFlags) {
   EXPECT_FLOAT_EQ(runner.position().x, 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Flags, MovementSpeedTest,
-    ::testing::Values(SpeedCase{"Running", false, false, false, false, false, 6.0f},
-                      SpeedCase{"Firing", false, false, false, false, true, 4.0f},
-                      SpeedCase{"SkatingOverridesFiring", false, false, false, true, true, 9.0f},
-                      SpeedCase{"BlockedStops", false, true, false, true, true, 0.0f},
-                      SpeedCase{"CarriedByLavaStops", false, false, true, false, true, 0.0f},
-                      SpeedCase{"LavaOverridesEverything", true, true, true, true, true, 2.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Flags, MovementSpeedTest,
+                         ::testing::Values(SpeedCase{"Running", false, false, false, false, false, 6.0f},
+                                           SpeedCase{"Firing", false, false, false, false, true, 4.0f},
+                                           SpeedCase{"SkatingOverridesFiring", false, false, false, true, true, 9.0f},
+                                           SpeedCase{"BlockedStops", false, true, false, true, true, 0.0f},
+                                           SpeedCase{"CarriedByLavaStops", false, false, true, false, true, 0.0f},
+                                           SpeedCase{"LavaOverridesEverything", true, true, true, true, true, 2.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MovementTest, MovesOnlyInPlayAlongItsOwnForwardWhateverItsScale) {
   PlayerTestScene s("PlayerScene.json");

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "PlayerTestScene.h"
 #include "platform/graphics/FollowCamera.h"
 #include "platform/graphics/LaserBeam.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/Player.h"
-#include "PlayerTestScene.h"
 
 namespace {
 

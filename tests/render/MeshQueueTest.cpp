@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/MeshQueue.h"
@@ -49,10 +48,8 @@ TEST(MeshQueue, OpaqueMeshesBatchPerPrimitiveAndTextureNearestFirst) {
 
 TEST(MeshQueue, TransparentMeshesGoFarthestFirstAndMergeOnlyNeighbours) {
   const std::vector<MeshItem> items = {
-      item(Primitive::Cube, TextureKind::None, 2.0f, 0.5f),
-      item(Primitive::Cube, TextureKind::None, 8.0f, 0.5f),
-      item(Primitive::Sphere, TextureKind::None, 6.0f, 0.5f),
-      item(Primitive::Cube, TextureKind::None, 7.0f, 0.5f),
+      item(Primitive::Cube, TextureKind::None, 2.0f, 0.5f),   item(Primitive::Cube, TextureKind::None, 8.0f, 0.5f),
+      item(Primitive::Sphere, TextureKind::None, 6.0f, 0.5f), item(Primitive::Cube, TextureKind::None, 7.0f, 0.5f),
       item(Primitive::Cube, TextureKind::None, 4.0f, 1.0f),  // opaque
       item(Primitive::Cube, TextureKind::None, 5.0f, 0.0f),  // faded out: not drawn
   };
@@ -183,7 +180,8 @@ TEST(MeshQueue, LeavesOutWhatLiesWhollyOutsideTheView) {
     const char* name;
     float z;
     bool kept;
-  } fogCases[] = {{"in the fog", 39.0f, true}, {"reaching back out of it", 40.4f, true}, {"wholly in it", 42.0f, false}};
+  } fogCases[] = {
+      {"in the fog", 39.0f, true}, {"reaching back out of it", 40.4f, true}, {"wholly in it", 42.0f, false}};
   for (const auto& c : fogCases) {
     MeshItem thing = placedAt(Primitive::Cube, {0, 0.5f, c.z});
     thing.castsBlobShadow = true;

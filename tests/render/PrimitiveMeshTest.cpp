@@ -86,7 +86,8 @@ TEST(PrimitiveMesh, CoarserDetailsKeepTheShapeWithFewerTriangles) {
   const struct {
     Primitive primitive;
     float volume;
-  } cases[] = {{Primitive::Sphere, kPi / 6.0f}, {Primitive::Capsule, kPi * 0.25f + kPi / 6.0f},
+  } cases[] = {{Primitive::Sphere, kPi / 6.0f},
+               {Primitive::Capsule, kPi * 0.25f + kPi / 6.0f},
                {Primitive::Cylinder, kPi * 0.5f}};
   for (const auto& c : cases) {
     size_t previous = 1u << 30;
@@ -107,7 +108,8 @@ TEST(PrimitiveMesh, CoarserDetailsKeepTheShapeWithFewerTriangles) {
       EXPECT_NEAR(volume, c.volume, c.volume * 0.2f) << static_cast<int>(c.primitive) << " at detail " << detail;
     }
   }
-  EXPECT_EQ(PrimitiveMesh::build(Primitive::Cube, 3).indices.size(), PrimitiveMesh::build(Primitive::Cube).indices.size());
+  EXPECT_EQ(PrimitiveMesh::build(Primitive::Cube, 3).indices.size(),
+            PrimitiveMesh::build(Primitive::Cube).indices.size());
 }
 
 TEST(PrimitiveMesh, FlatPrimitivesFaceWhereTheSceneExpects) {

@@ -6,8 +6,8 @@
 // labels are.
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 #include <signal.h>
+#include <stb_image.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -279,8 +279,10 @@ void checkLabels(const Png& png, const RenderFrame& frame, const std::string& wh
     if (letters == 0) continue;
     const glm::vec3 colour = glm::vec3(text.color);
     int inked = 0;
-    for (int y = std::max(0, static_cast<int>(text.rect.y)); y < std::min(png.height, static_cast<int>(text.rect.y + text.rect.h)); ++y) {
-      for (int x = std::max(0, static_cast<int>(text.rect.x)); x < std::min(png.width, static_cast<int>(text.rect.x + text.rect.w)); ++x) {
+    for (int y = std::max(0, static_cast<int>(text.rect.y));
+         y < std::min(png.height, static_cast<int>(text.rect.y + text.rect.h)); ++y) {
+      for (int x = std::max(0, static_cast<int>(text.rect.x));
+           x < std::min(png.width, static_cast<int>(text.rect.x + text.rect.w)); ++x) {
         inked += difference(png.at(x, y), colour) < 0.1f ? 1 : 0;
       }
     }
@@ -310,11 +312,11 @@ TEST_P(SceneRenderTest, TheGameInAWindowShowsSkyTrackAndItsInterface) {
   }
   const fs::path first = dir / "first.png";
   const fs::path hud = dir / "hud.png";
-  const GameRun run = runGame("--window " + name + " --input '" + (dir / "play.jsonl").string() + "' --screenshot " +
-                              std::to_string(kFirstShot) + ":'" + first.string() + "' --screenshot " +
-                              std::to_string(kHudShot) + ":'" + hud.string() + "' --frames " +
-                              std::to_string(kHudShot + 5),
-                          dir);
+  const GameRun run =
+      runGame("--window " + name + " --input '" + (dir / "play.jsonl").string() + "' --screenshot " +
+                  std::to_string(kFirstShot) + ":'" + first.string() + "' --screenshot " + std::to_string(kHudShot) +
+                  ":'" + hud.string() + "' --frames " + std::to_string(kHudShot + 5),
+              dir);
   ASSERT_EQ(run.status, 0) << run.errors;
 
   const Png firstPng = readPng(first);
@@ -345,15 +347,17 @@ TEST_P(SceneRenderTest, TheGameInAWindowShowsSkyTrackAndItsInterface) {
     EXPECT_TRUE(sky.mostly()) << shot.name << ": " << sky.matches << " of " << sky.samples << " sky samples; "
                               << sky.firstMiss;
     const Tally track = checkTrack(shot.png, shot.frame);
-    EXPECT_TRUE(track.mostly()) << shot.name << ": " << track.matches << " of " << track.samples
-                                << " track samples; " << track.firstMiss;
+    EXPECT_TRUE(track.mostly()) << shot.name << ": " << track.matches << " of " << track.samples << " track samples; "
+                                << track.firstMiss;
   }
   checkLabels(hudPng, ref.hud, "HUD frame");
   if (!HasFailure()) fs::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(PortraitSizes, SceneRenderTest, ::testing::Values(glm::ivec2{540, 960}, glm::ivec2{1080, 1920}),
-                         [](const auto& info) { return std::to_string(info.param.x) + "x" + std::to_string(info.param.y); });
+INSTANTIATE_TEST_SUITE_P(PortraitSizes, SceneRenderTest,
+                         ::testing::Values(glm::ivec2{540, 960}, glm::ivec2{1080, 1920}), [](const auto& info) {
+                           return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
 
 // A picture that was asked for and not written is a failed run, not a quiet one.
 TEST(WindowedRun, ScreenshotsThatCannotBeTakenFailTheRun) {
@@ -397,7 +401,9 @@ TEST(WindowedRun, APlayersRunPausesWhileAnotherWindowHasTheFocus) {
             0);
   const auto seconds = [](double s) { ::usleep(static_cast<useconds_t>(s * 1e6)); };
   seconds(1.5);
-  ASSERT_EQ(std::system((binary + " --frames 400 --data-dir '" + (dir / "other").string() + "' >/dev/null 2>&1 &").c_str()), 0);
+  ASSERT_EQ(
+      std::system((binary + " --frames 400 --data-dir '" + (dir / "other").string() + "' >/dev/null 2>&1 &").c_str()),
+      0);
   seconds(3.0);
   int player = 0;
   std::ifstream(pid) >> player;

@@ -94,12 +94,15 @@ TEST(SceneRenderer, DrawsEveryRendererThatIsShownSwitchedOnAndNotHeldBackByItsGr
     std::function<void(DrawnScene&)> change;
     size_t meshes;
   } steps[] = {
-      {"group off hides every part", [](DrawnScene& d) { d.object("Runner").getComponent<RendererGroup>()->setEnabled(false); }, 3},
+      {"group off hides every part",
+       [](DrawnScene& d) { d.object("Runner").getComponent<RendererGroup>()->setEnabled(false); }, 3},
       {"group on again", [](DrawnScene& d) { d.object("Runner").getComponent<RendererGroup>()->setEnabled(true); }, 6},
-      {"a renderer switched on", [](DrawnScene& d) { d.object("Off").getComponent<MeshRenderer>()->setEnabled(true); }, 7},
+      {"a renderer switched on", [](DrawnScene& d) { d.object("Off").getComponent<MeshRenderer>()->setEnabled(true); },
+       7},
       {"an object shown", [](DrawnScene& d) { d.object("Hidden").setActive(true); }, 8},
       {"a part's object hidden", [](DrawnScene& d) { d.object("Body").setActive(false); }, 6},
-      {"a renderer switched off", [](DrawnScene& d) { d.object("Crate").getComponent<MeshRenderer>()->setEnabled(false); }, 5},
+      {"a renderer switched off",
+       [](DrawnScene& d) { d.object("Crate").getComponent<MeshRenderer>()->setEnabled(false); }, 5},
   };
   for (const auto& step : steps) {
     step.change(s);
@@ -222,8 +225,9 @@ TEST(SceneRenderer, TheInterfaceComesInDrawOrderWithItsFillsTextsGroupsAndButton
 
   const UiItem& tilted = s.frame.ui[1];
   EXPECT_TRUE(tilted.quad.turned);
-  EXPECT_NEAR(glm::length(tilted.quad.corners[1] - tilted.quad.corners[0]),
-              100.0f * s.object("Back").localScale().x, 0.5f) << "keeps its size while turned";
+  EXPECT_NEAR(glm::length(tilted.quad.corners[1] - tilted.quad.corners[0]), 100.0f * s.object("Back").localScale().x,
+              0.5f)
+      << "keeps its size while turned";
   EXPECT_FALSE(s.frame.ui[0].quad.turned);
 
   const UiItem* dial = s.widget(UiItemKind::Quad, s.object("Dial").getComponent<RectTransform>()->screenRect());

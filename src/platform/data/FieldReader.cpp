@@ -112,7 +112,8 @@ bool FieldReader::read(const FieldType& type, const Json& j, void* dst, const st
       if (!j.is_boolean()) return fail(place, "expected true or false");
       *static_cast<bool*>(dst) = j.get<bool>();
       return true;
-    case FieldKind::Int: return readInt(j, place, *static_cast<int*>(dst));
+    case FieldKind::Int:
+      return readInt(j, place, *static_cast<int*>(dst));
     case FieldKind::Float:
       if (!j.is_number()) return fail(place, "expected a number");
       *static_cast<float*>(dst) = j.get<float>();
@@ -125,10 +126,14 @@ bool FieldReader::read(const FieldType& type, const Json& j, void* dst, const st
       if (!j.is_string()) return fail(place, "expected a string");
       *static_cast<std::string*>(dst) = j.get<std::string>();
       return true;
-    case FieldKind::Vec2: return readFloats(j, place, &static_cast<Vec2*>(dst)->x, 2);
-    case FieldKind::Vec3: return readFloats(j, place, &static_cast<Vec3*>(dst)->x, 3);
-    case FieldKind::Color: return readColor(j, place, *static_cast<Color*>(dst));
-    case FieldKind::Enum: return readEnum(type, j, dst, place);
+    case FieldKind::Vec2:
+      return readFloats(j, place, &static_cast<Vec2*>(dst)->x, 2);
+    case FieldKind::Vec3:
+      return readFloats(j, place, &static_cast<Vec3*>(dst)->x, 3);
+    case FieldKind::Color:
+      return readColor(j, place, *static_cast<Color*>(dst));
+    case FieldKind::Enum:
+      return readEnum(type, j, dst, place);
     case FieldKind::List: {
       if (!j.is_array()) return fail(place, "expected an array");
       type.list.resize(dst, j.size());
@@ -136,10 +141,12 @@ bool FieldReader::read(const FieldType& type, const Json& j, void* dst, const st
         if (!read(*type.element, j[i], type.list.at(dst, i), place + "[" + std::to_string(i) + "]")) return false;
       return true;
     }
-    case FieldKind::Struct: return readStruct(type, j, dst, place);
+    case FieldKind::Struct:
+      return readStruct(type, j, dst, place);
     case FieldKind::ObjectRef:
     case FieldKind::ComponentRef:
-    case FieldKind::Prefab: return readReference(type, j, dst, place);
+    case FieldKind::Prefab:
+      return readReference(type, j, dst, place);
   }
   return fail(place, "unsupported field");
 }

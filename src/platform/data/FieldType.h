@@ -18,8 +18,20 @@ class SceneObject;
 // What a registered field holds. The scene loader, the template copier and the debug tools
 // all walk fields through these descriptions, so a new field type is taught here once.
 enum class FieldKind {
-  Bool, Int, Float, Double, String, Vec2, Vec3, Color, Enum,
-  ObjectRef, ComponentRef, Prefab, List, Struct,
+  Bool,
+  Int,
+  Float,
+  Double,
+  String,
+  Vec2,
+  Vec3,
+  Color,
+  Enum,
+  ObjectRef,
+  ComponentRef,
+  Prefab,
+  List,
+  Struct,
 };
 
 struct FieldInfo;
@@ -61,7 +73,9 @@ concept NamedEnum = std::is_enum_v<E> && requires(E e) {
 template <class S>
 class StructBuilder;
 template <class S>
-concept ReflectedStruct = requires(StructBuilder<S>& b) { S::reflect(b); };
+concept ReflectedStruct = requires(StructBuilder<S>& b) {
+  S::reflect(b);
+};
 
 template <class T>
 struct IsRef : std::false_type {};

@@ -52,10 +52,14 @@ std::unique_ptr<InputScript> InputScript::fromText(const std::string& text, cons
     }
     if (j.contains("pointer")) {
       const std::string p = j["pointer"].is_string() ? j["pointer"].get<std::string>() : "";
-      if (p == "down") e.kind = Kind::Down;
-      else if (p == "move") e.kind = Kind::Move;
-      else if (p == "up") e.kind = Kind::Up;
-      else return fail("pointer: expected \"down\", \"move\" or \"up\"");
+      if (p == "down")
+        e.kind = Kind::Down;
+      else if (p == "move")
+        e.kind = Kind::Move;
+      else if (p == "up")
+        e.kind = Kind::Up;
+      else
+        return fail("pointer: expected \"down\", \"move\" or \"up\"");
       if (e.kind != Kind::Up && !e.hasPosition) return fail("pointer " + p + ": expected x and y");
     } else if (j.contains("click")) {
       if (!j["click"].is_string()) return fail("click: expected a button's object name");
@@ -84,13 +88,21 @@ bool InputScript::apply(Engine& engine, int64_t frame, std::string& error) {
   while (next_ < events_.size() && events_[next_].frame <= frame) {
     const Event& e = events_[next_++];
     switch (e.kind) {
-      case Kind::Down: input.pointerDown(e.position); break;
-      case Kind::Move: input.pointerMove(e.position); break;
-      case Kind::Up:
-        if (e.hasPosition) input.pointerUp(e.position);
-        else input.pointerUp();
+      case Kind::Down:
+        input.pointerDown(e.position);
         break;
-      case Kind::Quit: engine.quit(); break;
+      case Kind::Move:
+        input.pointerMove(e.position);
+        break;
+      case Kind::Up:
+        if (e.hasPosition)
+          input.pointerUp(e.position);
+        else
+          input.pointerUp();
+        break;
+      case Kind::Quit:
+        engine.quit();
+        break;
       case Kind::Click: {
         Vec2 centre;
         const ButtonLocator* locator = engine.buttonLocator();

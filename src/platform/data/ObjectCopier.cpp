@@ -24,18 +24,38 @@ void copyRef(void* dst, void* src, const Remap& remap) {
 
 void copyValue(const FieldType& type, void* dst, void* src, const Remap& remap) {
   switch (type.kind) {
-    case FieldKind::Bool: *static_cast<bool*>(dst) = *static_cast<bool*>(src); break;
+    case FieldKind::Bool:
+      *static_cast<bool*>(dst) = *static_cast<bool*>(src);
+      break;
     case FieldKind::Int:
-    case FieldKind::Enum: *static_cast<int*>(dst) = *static_cast<int*>(src); break;
-    case FieldKind::Float: *static_cast<float*>(dst) = *static_cast<float*>(src); break;
-    case FieldKind::Double: *static_cast<double*>(dst) = *static_cast<double*>(src); break;
-    case FieldKind::String: *static_cast<std::string*>(dst) = *static_cast<std::string*>(src); break;
-    case FieldKind::Vec2: *static_cast<Vec2*>(dst) = *static_cast<Vec2*>(src); break;
-    case FieldKind::Vec3: *static_cast<Vec3*>(dst) = *static_cast<Vec3*>(src); break;
-    case FieldKind::Color: *static_cast<Color*>(dst) = *static_cast<Color*>(src); break;
+    case FieldKind::Enum:
+      *static_cast<int*>(dst) = *static_cast<int*>(src);
+      break;
+    case FieldKind::Float:
+      *static_cast<float*>(dst) = *static_cast<float*>(src);
+      break;
+    case FieldKind::Double:
+      *static_cast<double*>(dst) = *static_cast<double*>(src);
+      break;
+    case FieldKind::String:
+      *static_cast<std::string*>(dst) = *static_cast<std::string*>(src);
+      break;
+    case FieldKind::Vec2:
+      *static_cast<Vec2*>(dst) = *static_cast<Vec2*>(src);
+      break;
+    case FieldKind::Vec3:
+      *static_cast<Vec3*>(dst) = *static_cast<Vec3*>(src);
+      break;
+    case FieldKind::Color:
+      *static_cast<Color*>(dst) = *static_cast<Color*>(src);
+      break;
     case FieldKind::ObjectRef:
-    case FieldKind::ComponentRef: copyRef(dst, src, remap); break;
-    case FieldKind::Prefab: copyRef(&static_cast<Prefab*>(dst)->root, &static_cast<Prefab*>(src)->root, remap); break;
+    case FieldKind::ComponentRef:
+      copyRef(dst, src, remap);
+      break;
+    case FieldKind::Prefab:
+      copyRef(&static_cast<Prefab*>(dst)->root, &static_cast<Prefab*>(src)->root, remap);
+      break;
     case FieldKind::List: {
       const size_t n = type.list.size(src);
       type.list.resize(dst, n);

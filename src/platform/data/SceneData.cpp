@@ -21,7 +21,6 @@ struct SceneData::Impl {
   Json root;
 };
 
-
 SceneData::SceneData() : impl_(std::make_unique<Impl>()) {}
 SceneData::~SceneData() = default;
 
@@ -92,7 +91,8 @@ bool Builder::readRef(const FieldType& type, const Json& j, void* dst, const std
   if (j.contains("component")) {
     if (!j["component"].is_string()) return fail(place + ".component", "expected a component type name");
     wanted = engine_.types().find(j["component"].get<std::string>());
-    if (!wanted) return fail(place + ".component", "unknown component type \"" + j["component"].get<std::string>() + "\"");
+    if (!wanted)
+      return fail(place + ".component", "unknown component type \"" + j["component"].get<std::string>() + "\"");
   }
   for (const auto& c : target->components()) {
     if (wanted && c->type() != wanted) continue;
@@ -157,7 +157,8 @@ bool Builder::build(const Json& root, std::vector<SceneObject*>& roots, std::str
     error = error_;
     return false;
   };
-  static const char* kObjectKeys[] = {"id", "name", "tag", "active", "parent", "position", "rotation", "scale", "components"};
+  static const char* kObjectKeys[] = {"id",       "name",     "tag",   "active",    "parent",
+                                      "position", "rotation", "scale", "components"};
   // Pass 1: objects and ids, so references may point forwards.
   for (size_t i = 0; i < objects.size(); ++i) {
     const std::string place = "objects[" + std::to_string(i) + "]";

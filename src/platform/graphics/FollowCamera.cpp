@@ -64,8 +64,8 @@ void FollowCamera::updateRig(float deltaTime) {
   if (noiseAmplitude > 0.0f) {
     noiseTime_ += deltaTime * noiseFrequency;
     const float a = noiseAmplitude;
-    state_.orientationCorrection = fromEulerDegrees(
-        Vec3(a * std::sin(noiseTime_ * 6.283f), a * std::sin(noiseTime_ * 4.1f + 1.3f), 0.0f));
+    state_.orientationCorrection =
+        fromEulerDegrees(Vec3(a * std::sin(noiseTime_ * 6.283f), a * std::sin(noiseTime_ * 4.1f + 1.3f), 0.0f));
   }
   runExtensions(CameraStage::Noise, deltaTime);
 

@@ -17,7 +17,7 @@ class CameraExtension;
 class FollowCamera : public Component {
  public:
   Ref<SceneObject> follow;
-  Ref<SceneObject> lookAt;    // absent: aim at the follow target
+  Ref<SceneObject> lookAt;  // absent: aim at the follow target
   Vec3 followOffset{0.0f, 6.0f, -8.0f};
   Vec3 damping{1.0f, 1.0f, 1.0f};  // seconds to close most of the gap, per axis; 0 is rigid
   Vec3 aimOffset{0.0f, 1.0f, 4.0f};

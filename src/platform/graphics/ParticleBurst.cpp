@@ -19,7 +19,8 @@ void ParticleBurst::emit(int n) {
 
 void ParticleBurst::onShow() {
   particles_.clear();
-  particles_.reserve(static_cast<size_t>(std::max(count, 0)) + (looping ? static_cast<size_t>(rate * lifetime) + 1 : 0));
+  particles_.reserve(static_cast<size_t>(std::max(count, 0)) +
+                     (looping ? static_cast<size_t>(rate * lifetime) + 1 : 0));
   emit(count);
 }
 

@@ -39,7 +39,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     if (trace_.isOpen()) trace_.event(level == LogLevel::Info ? "log" : "error", {{"text", text}});
   });
   trace_.setLog(&log_);
-  settings_ = config_.dataFolder.empty() ? SettingsStore::openInMemory(log_) : SettingsStore::open(config_.dataFolder, log_);
+  settings_ =
+      config_.dataFolder.empty() ? SettingsStore::openInMemory(log_) : SettingsStore::open(config_.dataFolder, log_);
   settings_->setWriteListener([this](std::string_view key, int value) {
     if (trace_.isOpen()) trace_.event("setting", {{"key", key}, {"value", value}});
   });

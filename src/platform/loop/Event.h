@@ -22,7 +22,9 @@ class Event {
  public:
   using Token = uint64_t;
 
-  Event() { add([](Args...) {}, nullptr); }
+  Event() {
+    add([](Args...) {}, nullptr);
+  }
 
   Token subscribe(std::function<void(Args...)> handler, const Object* owner = nullptr) {
     return add(std::move(handler), owner);
@@ -66,9 +68,7 @@ class Event {
     OwnerHandle owner;
     std::function<void(Args...)> handler;
     bool removed = false;
-    bool ownerAlive() const {
-      return owner.index == 0 || Object::resolve(owner.index, owner.generation) != nullptr;
-    }
+    bool ownerAlive() const { return owner.index == 0 || Object::resolve(owner.index, owner.generation) != nullptr; }
   };
 
   Token add(std::function<void(Args...)> handler, const Object* owner) {

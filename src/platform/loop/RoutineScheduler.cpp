@@ -16,9 +16,7 @@ constexpr double kTimeEpsilon = 1e-9;
 double schedulerNow(const RoutineScheduler& s) { return s.now(); }
 int64_t schedulerFrame(const RoutineScheduler& s) { return s.frame(); }
 
-bool RoutineHandle::isRunning() const {
-  return scheduler != nullptr && scheduler->isRunning(index, generation);
-}
+bool RoutineHandle::isRunning() const { return scheduler != nullptr && scheduler->isRunning(index, generation); }
 
 RoutineScheduler::~RoutineScheduler() { clear(); }
 
@@ -47,8 +45,8 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine&& routine) {
 }
 
 bool RoutineScheduler::isRunning(uint32_t index, uint32_t generation) const {
-  return index != 0 && index < entries_.size() && entries_[index].generation == generation &&
-         entries_[index].handle && !entries_[index].cancelled;
+  return index != 0 && index < entries_.size() && entries_[index].generation == generation && entries_[index].handle &&
+         !entries_[index].cancelled;
 }
 
 bool RoutineScheduler::isCurrent(const Queued& q) const {

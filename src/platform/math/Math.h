@@ -22,10 +22,9 @@
 #ifndef GLM_FORCE_CTOR_INIT
 #define GLM_FORCE_CTOR_INIT
 #endif
+#include <cmath>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-
-#include <cmath>
 
 namespace fb {
 
@@ -43,13 +42,13 @@ inline constexpr float rad2deg = 360.0f / (pi * 2.0f);
 
 // Unlike std::clamp this is defined when min > max: a value below min gives min.
 inline float clamp(float value, float min, float max) {
-    if (value < min) {
-        return min;
-    }
-    if (value > max) {
-        return max;
-    }
-    return value;
+  if (value < min) {
+    return min;
+  }
+  if (value > max) {
+    return max;
+  }
+  return value;
 }
 
 inline float clamp01(float value) { return clamp(value, 0.0f, 1.0f); }

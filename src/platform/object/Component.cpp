@@ -41,8 +41,6 @@ void Component::stopAllRoutines() {
   if (routineCount_ > 0) scene().routines().stopAllOf(*this);
 }
 
-void Component::invoke(std::string_view method, double delaySeconds) {
-  scene().invoke(*this, method, delaySeconds);
-}
+void Component::invoke(std::string_view method, double delaySeconds) { scene().invoke(*this, method, delaySeconds); }
 
 }  // namespace fb

@@ -93,9 +93,7 @@ Vec3 SceneObject::inverseTransformPoint(Vec3 world) const {
   return Vec3(inv * Color(world, 1.0f));
 }
 
-void SceneObject::setPosition(Vec3 world) {
-  setLocalPosition(parent_ ? parent_->inverseTransformPoint(world) : world);
-}
+void SceneObject::setPosition(Vec3 world) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(world) : world); }
 
 void SceneObject::setRotation(Quat world) {
   setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);

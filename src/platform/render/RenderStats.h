@@ -6,7 +6,7 @@ namespace fb {
 struct RenderStats {
   int drawCalls = 0;
   int sceneObjects = 0;  // in the scene, drawn or not
-  int meshItems = 0;  // meshes in the frame, drawn or not
+  int meshItems = 0;     // meshes in the frame, drawn or not
   int opaqueBatches = 0;
   int transparentItems = 0;
   int culledItems = 0;  // outside the view, not drawn

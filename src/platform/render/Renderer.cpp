@@ -180,9 +180,9 @@ bool Renderer::buildPrograms() {
     const std::string vertex = common + shaders::kMeshVertex;
     const std::string fragment = common + shaders::kMeshFragment;
     if (!m.build("mesh", vertex.c_str(), fragment.c_str(), detail)) return fail("renderer: " + detail);
-    meshUniforms_[v] = {m.uniform("uViewProjection"), m.uniform("uAlbedo"),         m.uniform("uIce"),
-                        m.uniform("uLightDirection"), m.uniform("uLightColor"),     m.uniform("uAmbient"),
-                        m.uniform("uCameraPosition"), m.uniform("uFogColor"),       m.uniform("uFogRange")};
+    meshUniforms_[v] = {m.uniform("uViewProjection"), m.uniform("uAlbedo"),     m.uniform("uIce"),
+                        m.uniform("uLightDirection"), m.uniform("uLightColor"), m.uniform("uAmbient"),
+                        m.uniform("uCameraPosition"), m.uniform("uFogColor"),   m.uniform("uFogRange")};
     // Samplers keep their units for good: albedo on 0, ice on 1.
     m.use();
     glUniform1i(meshUniforms_[v].albedo, 0);
@@ -272,9 +272,12 @@ Renderer::View Renderer::makeView(const Camera& camera, int width, int height) c
   const float fov = glm::radians(std::clamp(camera.verticalFovDegrees, 1.0f, 179.0f));
   const glm::mat4 projection =
       glm::perspective(fov, static_cast<float>(width) / static_cast<float>(height), nearPlane, farPlane);
-  return {projection * view,          camera.position,
-          rotation * glm::vec3{0, 0, 1}, rotation * glm::vec3{1, 0, 0},
-          rotation * glm::vec3{0, 1, 0}, static_cast<float>(height) / (2.0f * std::tan(0.5f * fov))};
+  return {projection * view,
+          camera.position,
+          rotation * glm::vec3{0, 0, 1},
+          rotation * glm::vec3{1, 0, 0},
+          rotation * glm::vec3{0, 1, 0},
+          static_cast<float>(height) / (2.0f * std::tan(0.5f * fov))};
 }
 
 void Renderer::draw(const RenderFrame& frame, int framebufferWidth, int framebufferHeight) {

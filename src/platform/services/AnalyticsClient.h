@@ -10,13 +10,13 @@ namespace fb {
 // Where the game's progression events go. A client never reports failure to the game: the
 // game goes on whatever happens to its analytics.
 class AnalyticsClient {
-public:
-    virtual ~AnalyticsClient() = default;
+ public:
+  virtual ~AnalyticsClient() = default;
 
-    // The game calls this whenever its game scene starts, so it may come many times.
-    virtual void initialize() = 0;
-    virtual void progressionEvent(ProgressionStatus status, std::string_view progression01,
-                                  std::string_view progression02, std::optional<int> score) = 0;
+  // The game calls this whenever its game scene starts, so it may come many times.
+  virtual void initialize() = 0;
+  virtual void progressionEvent(ProgressionStatus status, std::string_view progression01,
+                                std::string_view progression02, std::optional<int> score) = 0;
 };
 
 }  // namespace fb

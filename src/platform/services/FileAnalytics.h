@@ -15,27 +15,27 @@ class Log;
 //    "progression02":"3","score":12}
 // "time" is the wall clock in UTC; "score" is null when the event has none.
 class FileAnalytics final : public AnalyticsClient {
-public:
-    // The log must outlive the client.
-    FileAnalytics(std::string dataDir, Log& log);
+ public:
+  // The log must outlive the client.
+  FileAnalytics(std::string dataDir, Log& log);
 
-    void initialize() override;
-    void progressionEvent(ProgressionStatus status, std::string_view progression01, std::string_view progression02,
-                          std::optional<int> score) override;
+  void initialize() override;
+  void progressionEvent(ProgressionStatus status, std::string_view progression01, std::string_view progression02,
+                        std::optional<int> score) override;
 
-    const std::string& path() const;
+  const std::string& path() const;
 
-private:
-    bool ensureOpen();
-    void reportFailure(const std::string& reason);
+ private:
+  bool ensureOpen();
+  void reportFailure(const std::string& reason);
 
-    std::string path_;
-    Log& log_;
-    FileHandle file_;
-    // One error line per outage, not one per event.
-    bool failing_ = false;
-    bool brokenLine_ = false;
-    std::string line_;
+  std::string path_;
+  Log& log_;
+  FileHandle file_;
+  // One error line per outage, not one per event.
+  bool failing_ = false;
+  bool brokenLine_ = false;
+  std::string line_;
 };
 
 }  // namespace fb

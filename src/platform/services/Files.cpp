@@ -14,110 +14,113 @@ namespace {
 namespace fs = std::filesystem;
 
 bool report(std::string* error, const std::string& text) {
-    if (error != nullptr) *error = text;
-    return false;
+  if (error != nullptr) *error = text;
+  return false;
 }
 
 std::string withReason(const char* what, const std::string& path, const std::string& reason) {
-    return std::string("cannot ") + what + " '" + path + "': " + reason;
+  return std::string("cannot ") + what + " '" + path + "': " + reason;
 }
 
 const char* modeText(FileMode mode) {
-    switch (mode) {
-    case FileMode::Write: return "wb";
-    case FileMode::Append: return "ab";
-    case FileMode::Read: break;
-    }
-    return "rb";
+  switch (mode) {
+    case FileMode::Write:
+      return "wb";
+    case FileMode::Append:
+      return "ab";
+    case FileMode::Read:
+      break;
+  }
+  return "rb";
 }
 
 bool isFolder(const std::string& path) {
-    std::error_code ec;
-    return fs::is_directory(path, ec);
+  std::error_code ec;
+  return fs::is_directory(path, ec);
 }
 
 std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
 }
 
 // Without trailing separators, so that "folder/" + "/file.data" does not double them.
 std::string tidy(fs::path path) {
-    std::error_code ec;
-    fs::path absolute = fs::absolute(path, ec);
-    if (!ec) path = absolute;
-    std::string text = path.lexically_normal().string();
-    while (text.size() > 1 && text.back() == '/') text.pop_back();
-    return text;
+  std::error_code ec;
+  fs::path absolute = fs::absolute(path, ec);
+  if (!ec) path = absolute;
+  std::string text = path.lexically_normal().string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text;
 }
 
 }  // namespace
 
 bool Files::exists(const std::string& path) {
-    std::error_code ec;
-    return !path.empty() && fs::is_regular_file(path, ec);
+  std::error_code ec;
+  return !path.empty() && fs::is_regular_file(path, ec);
 }
 
 bool Files::create(const std::string& path, std::string* error) {
-    FileHandle handle = open(path, FileMode::Write, error);
-    if (!handle) return false;
-    return close(handle, error);
+  FileHandle handle = open(path, FileMode::Write, error);
+  if (!handle) return false;
+  return close(handle, error);
 }
 
 FileHandle Files::open(const std::string& path, FileMode mode, std::string* error) {
-    if (isFolder(path)) {
-        report(error, withReason("open", path, "it is a folder"));
-        return {};
-    }
-    errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), modeText(mode));
-    if (file == nullptr) {
-        report(error, withReason("open", path, errno != 0 ? std::strerror(errno) : "unknown error"));
-        return {};
-    }
-    return FileHandle(file, path);
+  if (isFolder(path)) {
+    report(error, withReason("open", path, "it is a folder"));
+    return {};
+  }
+  errno = 0;
+  std::FILE* file = std::fopen(path.c_str(), modeText(mode));
+  if (file == nullptr) {
+    report(error, withReason("open", path, errno != 0 ? std::strerror(errno) : "unknown error"));
+    return {};
+  }
+  return FileHandle(file, path);
 }
 
 bool Files::close(FileHandle& handle, std::string* error) {
-    if (!handle.isOpen()) return report(error, "cannot close '" + handle.path() + "': it is not open");
-    if (handle.close()) return true;
-    return report(error, handle.error());
+  if (!handle.isOpen()) return report(error, "cannot close '" + handle.path() + "': it is not open");
+  if (handle.close()) return true;
+  return report(error, handle.error());
 }
 
 bool Files::remove(const std::string& path, std::string* error) {
-    std::error_code ec;
-    const fs::file_status status = fs::symlink_status(path, ec);
-    if (!fs::exists(status)) return report(error, withReason("remove", path, "no such file"));
-    if (fs::is_directory(status)) return report(error, withReason("remove", path, "it is a folder"));
-    if (!fs::remove(path, ec)) return report(error, withReason("remove", path, ec.message()));
-    return true;
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(path, ec);
+  if (!fs::exists(status)) return report(error, withReason("remove", path, "no such file"));
+  if (fs::is_directory(status)) return report(error, withReason("remove", path, "it is a folder"));
+  if (!fs::remove(path, ec)) return report(error, withReason("remove", path, ec.message()));
+  return true;
 }
 
 bool Files::createFolder(const std::string& path, std::string* error) {
-    if (path.empty()) return report(error, "cannot create a folder with no name");
-    std::error_code ec;
-    fs::create_directories(path, ec);
-    if (isFolder(path)) return true;
-    return report(error, withReason("create the folder", path, ec ? ec.message() : "a file is in the way"));
+  if (path.empty()) return report(error, "cannot create a folder with no name");
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  if (isFolder(path)) return true;
+  return report(error, withReason("create the folder", path, ec ? ec.message() : "a file is in the way"));
 }
 
 std::string Files::resolveDataFolder(const std::string& overrideDir, std::string* error) {
-    if (error != nullptr) error->clear();
-    fs::path folder;
-    if (!overrideDir.empty()) {
-        folder = overrideDir;
-    } else if (const std::string xdg = environment("XDG_DATA_HOME"); !xdg.empty() && fs::path(xdg).is_absolute()) {
-        // The XDG rules say a relative value is to be ignored.
-        folder = fs::path(xdg) / "frostbeam";
-    } else if (const std::string home = environment("HOME"); !home.empty()) {
-        folder = fs::path(home) / ".local" / "share" / "frostbeam";
-    } else {
-        report(error, "cannot find a data folder: neither XDG_DATA_HOME nor HOME is set");
-        return {};
-    }
-    const std::string path = tidy(folder);
-    createFolder(path, error);
-    return path;
+  if (error != nullptr) error->clear();
+  fs::path folder;
+  if (!overrideDir.empty()) {
+    folder = overrideDir;
+  } else if (const std::string xdg = environment("XDG_DATA_HOME"); !xdg.empty() && fs::path(xdg).is_absolute()) {
+    // The XDG rules say a relative value is to be ignored.
+    folder = fs::path(xdg) / "frostbeam";
+  } else if (const std::string home = environment("HOME"); !home.empty()) {
+    folder = fs::path(home) / ".local" / "share" / "frostbeam";
+  } else {
+    report(error, "cannot find a data folder: neither XDG_DATA_HOME nor HOME is set");
+    return {};
+  }
+  const std::string path = tidy(folder);
+  createFolder(path, error);
+  return path;
 }
 
 }  // namespace fb

@@ -10,24 +10,24 @@ namespace fb {
 // each failure returns false (or a closed handle) and, when asked, the reason as a sentence
 // that can go straight to the error log.
 class Files {
-public:
-    // A file, not a folder, is at path.
-    static bool exists(const std::string& path);
-    // An empty file at path, emptying one that is there; closed at once.
-    static bool create(const std::string& path, std::string* error = nullptr);
-    static FileHandle open(const std::string& path, FileMode mode = FileMode::Read, std::string* error = nullptr);
-    static bool close(FileHandle& handle, std::string* error = nullptr);
-    // Removes the file at path; a folder is refused, and no file there is a failure.
-    static bool remove(const std::string& path, std::string* error = nullptr);
-    // The folder and any missing parents; true when it exists afterwards.
-    static bool createFolder(const std::string& path, std::string* error = nullptr);
+ public:
+  // A file, not a folder, is at path.
+  static bool exists(const std::string& path);
+  // An empty file at path, emptying one that is there; closed at once.
+  static bool create(const std::string& path, std::string* error = nullptr);
+  static FileHandle open(const std::string& path, FileMode mode = FileMode::Read, std::string* error = nullptr);
+  static bool close(FileHandle& handle, std::string* error = nullptr);
+  // Removes the file at path; a folder is refused, and no file there is a failure.
+  static bool remove(const std::string& path, std::string* error = nullptr);
+  // The folder and any missing parents; true when it exists afterwards.
+  static bool createFolder(const std::string& path, std::string* error = nullptr);
 
-    // The persistent data folder, created if missing: overrideDir when it is not empty, else
-    // $XDG_DATA_HOME/frostbeam, else $HOME/.local/share/frostbeam; always absolute. When the
-    // folder cannot be created the path is still returned (the settings store then keeps to
-    // memory and says so) and the reason goes to error (left empty on success). Empty only when no home folder is
-    // known at all.
-    static std::string resolveDataFolder(const std::string& overrideDir, std::string* error = nullptr);
+  // The persistent data folder, created if missing: overrideDir when it is not empty, else
+  // $XDG_DATA_HOME/frostbeam, else $HOME/.local/share/frostbeam; always absolute. When the
+  // folder cannot be created the path is still returned (the settings store then keeps to
+  // memory and says so) and the reason goes to error (left empty on success). Empty only when no home folder is
+  // known at all.
+  static std::string resolveDataFolder(const std::string& overrideDir, std::string* error = nullptr);
 };
 
 }  // namespace fb

@@ -6,9 +6,9 @@ namespace fb {
 // unchanged; what a kind feels like on a device, and what a device without haptics does, is
 // each backend's concern. Nothing is reported back.
 class HapticsLibrary {
-public:
-    virtual ~HapticsLibrary() = default;
-    virtual void play(int kind) = 0;
+ public:
+  virtual ~HapticsLibrary() = default;
+  virtual void play(int kind) = 0;
 };
 
 }  // namespace fb

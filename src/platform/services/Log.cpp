@@ -10,15 +10,15 @@ void Log::info(std::string_view text) { write(LogLevel::Info, text); }
 void Log::error(std::string_view text) { write(LogLevel::Error, text); }
 
 void Log::write(LogLevel level, std::string_view text) {
-    if (echo_) echoLine(level, text);
-    if (sink_ && !inSink_) {
-        struct Reentry {
-            bool& flag;
-            ~Reentry() { flag = false; }
-        } reentry{inSink_};
-        inSink_ = true;
-        sink_(level, text);
-    }
+  if (echo_) echoLine(level, text);
+  if (sink_ && !inSink_) {
+    struct Reentry {
+      bool& flag;
+      ~Reentry() { flag = false; }
+    } reentry{inSink_};
+    inSink_ = true;
+    sink_(level, text);
+  }
 }
 
 void Log::setSink(Sink sink) { sink_ = std::move(sink); }
@@ -28,12 +28,12 @@ void Log::setEcho(bool echo) { echo_ = echo; }
 bool Log::echo() const { return echo_; }
 
 void Log::echoLine(LogLevel level, std::string_view text) const {
-    std::FILE* stream = level == LogLevel::Error ? stderr : stdout;
-    // Flushed per line: a killed run keeps its log, and stdout and stderr stay in order when
-    // both go to one file.
-    std::fwrite(text.data(), 1, text.size(), stream);
-    std::fputc('\n', stream);
-    std::fflush(stream);
+  std::FILE* stream = level == LogLevel::Error ? stderr : stdout;
+  // Flushed per line: a killed run keeps its log, and stdout and stderr stay in order when
+  // both go to one file.
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fputc('\n', stream);
+  std::fflush(stream);
 }
 
 }  // namespace fb

@@ -11,25 +11,25 @@ enum class LogLevel { Info, Error };
 // put log lines into the trace) sees every line; echo sends them to stdout (info) and stderr
 // (error) as well, which is what a player running from a terminal expects.
 class Log {
-public:
-    using Sink = std::function<void(LogLevel, std::string_view)>;
+ public:
+  using Sink = std::function<void(LogLevel, std::string_view)>;
 
-    void info(std::string_view text);
-    void error(std::string_view text);
-    void write(LogLevel level, std::string_view text);
+  void info(std::string_view text);
+  void error(std::string_view text);
+  void write(LogLevel level, std::string_view text);
 
-    // An empty function removes the sink.
-    void setSink(Sink sink);
-    void setEcho(bool echo);
-    bool echo() const;
+  // An empty function removes the sink.
+  void setSink(Sink sink);
+  void setEcho(bool echo);
+  bool echo() const;
 
-private:
-    void echoLine(LogLevel level, std::string_view text) const;
+ private:
+  void echoLine(LogLevel level, std::string_view text) const;
 
-    Sink sink_;
-    bool echo_ = true;
-    // A sink that itself logs (say, a trace writer reporting a failed write) must not loop.
-    bool inSink_ = false;
+  Sink sink_;
+  bool echo_ = true;
+  // A sink that itself logs (say, a trace writer reporting a failed write) must not loop.
+  bool inSink_ = false;
 };
 
 }  // namespace fb

@@ -19,58 +19,58 @@ constexpr const char* inMemoryNotice = "; progress is kept in memory only and wi
 constexpr int busyTimeoutMs = 1000;
 
 bool isDamage(int rc) {
-    const int primary = rc & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+  const int primary = rc & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 int clampToInt(sqlite3_int64 value) {
-    if (value < INT_MIN) return INT_MIN;
-    if (value > INT_MAX) return INT_MAX;
-    return static_cast<int>(value);
+  if (value < INT_MIN) return INT_MIN;
+  if (value > INT_MAX) return INT_MAX;
+  return static_cast<int>(value);
 }
 
 // sqlite reads a null text pointer as SQL NULL, and an empty view may carry one.
 int bindKey(sqlite3_stmt* statement, std::string_view key) {
-    if (key.size() > static_cast<std::size_t>(INT_MAX)) return SQLITE_TOOBIG;
-    const char* text = key.empty() ? "" : key.data();
-    return sqlite3_bind_text(statement, 1, text, static_cast<int>(key.size()), SQLITE_STATIC);
+  if (key.size() > static_cast<std::size_t>(INT_MAX)) return SQLITE_TOOBIG;
+  const char* text = key.empty() ? "" : key.data();
+  return sqlite3_bind_text(statement, 1, text, static_cast<int>(key.size()), SQLITE_STATIC);
 }
 
 bool pathTaken(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
 // Never overwrites an earlier casualty: two failures within one second get distinct names.
 std::string freeCorruptName(const std::string& path) {
-    const std::string base = path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
-    std::string candidate = base;
-    for (int n = 2; pathTaken(candidate) || pathTaken(candidate + "-wal") || pathTaken(candidate + "-shm"); ++n) {
-        candidate = base + "." + std::to_string(n);
-    }
-    return candidate;
+  const std::string base = path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+  std::string candidate = base;
+  for (int n = 2; pathTaken(candidate) || pathTaken(candidate + "-wal") || pathTaken(candidate + "-shm"); ++n) {
+    candidate = base + "." + std::to_string(n);
+  }
+  return candidate;
 }
 
 // The -wal and -shm files move under the matching names, so sqlite can still open the
 // moved copy together with its log if someone wants to rescue it.
 bool moveAside(const std::string& path, std::string& movedTo, std::string& reason) {
-    movedTo = freeCorruptName(path);
-    std::error_code ec;
-    std::filesystem::rename(path, movedTo, ec);
+  movedTo = freeCorruptName(path);
+  std::error_code ec;
+  std::filesystem::rename(path, movedTo, ec);
+  if (ec) {
+    reason = ec.message();
+    return false;
+  }
+  for (const char* suffix : {"-wal", "-shm"}) {
+    const std::string from = path + suffix;
+    if (!pathTaken(from)) continue;
+    std::filesystem::rename(from, movedTo + suffix, ec);
     if (ec) {
-        reason = ec.message();
-        return false;
+      // A stale log next to a fresh database would be replayed into it; drop it instead.
+      std::filesystem::remove(from, ec);
     }
-    for (const char* suffix : {"-wal", "-shm"}) {
-        const std::string from = path + suffix;
-        if (!pathTaken(from)) continue;
-        std::filesystem::rename(from, movedTo + suffix, ec);
-        if (ec) {
-            // A stale log next to a fresh database would be replayed into it; drop it instead.
-            std::filesystem::remove(from, ec);
-        }
-    }
-    return true;
+  }
+  return true;
 }
 
 }  // namespace
@@ -78,182 +78,180 @@ bool moveAside(const std::string& path, std::string& movedTo, std::string& reaso
 SettingsStore::SettingsStore(Log& log) : log_(log) {}
 
 SettingsStore::~SettingsStore() {
-    if (db_ != nullptr && !pending_.empty()) flushPending();
-    detach();
+  if (db_ != nullptr && !pending_.empty()) flushPending();
+  detach();
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::openInMemory(Log& log) {
-    return std::unique_ptr<SettingsStore>(new SettingsStore(log));
+  return std::unique_ptr<SettingsStore>(new SettingsStore(log));
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& dataDir, Log& log) {
-    auto store = openInMemory(log);
-    if (dataDir.empty()) {
-        log.error(std::string("settings: no data folder") + inMemoryNotice);
-        return store;
-    }
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    if (ec) {
-        log.error("settings: cannot create the data folder '" + dataDir + "' (" + ec.message() + ")" +
-                  inMemoryNotice);
-        return store;
-    }
-
-    const std::string path = (std::filesystem::path(dataDir) / databaseName).string();
-    AttachResult result = store->attach(path);
-    if (result.outcome == Attach::Ok) return store;
-    if (result.outcome == Attach::Failed) {
-        log.error("settings: cannot open '" + path + "' (" + result.reason + ")" + inMemoryNotice);
-        return store;
-    }
-
-    std::string movedTo;
-    std::string moveReason;
-    if (!moveAside(path, movedTo, moveReason)) {
-        log.error("settings: '" + path + "' is damaged (" + result.reason + ") and cannot be moved aside (" +
-                  moveReason + ")" + inMemoryNotice);
-        return store;
-    }
-    const std::string damage = "settings: '" + path + "' was damaged (" + result.reason + "); moved it aside as '" +
-                               movedTo + "'";
-    AttachResult fresh = store->attach(path);
-    if (fresh.outcome == Attach::Ok) {
-        log.error(damage + " and started a fresh store");
-    } else {
-        log.error(damage + " but cannot create a fresh one (" + fresh.reason + ")" + inMemoryNotice);
-    }
+  auto store = openInMemory(log);
+  if (dataDir.empty()) {
+    log.error(std::string("settings: no data folder") + inMemoryNotice);
     return store;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (ec) {
+    log.error("settings: cannot create the data folder '" + dataDir + "' (" + ec.message() + ")" + inMemoryNotice);
+    return store;
+  }
+
+  const std::string path = (std::filesystem::path(dataDir) / databaseName).string();
+  AttachResult result = store->attach(path);
+  if (result.outcome == Attach::Ok) return store;
+  if (result.outcome == Attach::Failed) {
+    log.error("settings: cannot open '" + path + "' (" + result.reason + ")" + inMemoryNotice);
+    return store;
+  }
+
+  std::string movedTo;
+  std::string moveReason;
+  if (!moveAside(path, movedTo, moveReason)) {
+    log.error("settings: '" + path + "' is damaged (" + result.reason + ") and cannot be moved aside (" + moveReason +
+              ")" + inMemoryNotice);
+    return store;
+  }
+  const std::string damage =
+      "settings: '" + path + "' was damaged (" + result.reason + "); moved it aside as '" + movedTo + "'";
+  AttachResult fresh = store->attach(path);
+  if (fresh.outcome == Attach::Ok) {
+    log.error(damage + " and started a fresh store");
+  } else {
+    log.error(damage + " but cannot create a fresh one (" + fresh.reason + ")" + inMemoryNotice);
+  }
+  return store;
 }
 
 SettingsStore::AttachResult SettingsStore::attach(const std::string& path) {
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        AttachResult result = failure(rc, "open");
-        detach();
-        return result;
-    }
-    path_ = path;
-    AttachResult result = checkAndLoad();
-    if (result.outcome == Attach::Damaged) {
-        // Closing would checkpoint the log into the damaged file and delete it; keep both
-        // as they are for whoever wants to rescue them.
-        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    }
-    if (result.outcome != Attach::Ok) {
-        detach();
-        // Half-read rows of a file we gave up on must not pose as stored values.
-        cache_.clear();
-    }
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    AttachResult result = failure(rc, "open");
+    detach();
     return result;
+  }
+  path_ = path;
+  AttachResult result = checkAndLoad();
+  if (result.outcome == Attach::Damaged) {
+    // Closing would checkpoint the log into the damaged file and delete it; keep both
+    // as they are for whoever wants to rescue them.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  }
+  if (result.outcome != Attach::Ok) {
+    detach();
+    // Half-read rows of a file we gave up on must not pose as stored values.
+    cache_.clear();
+  }
+  return result;
 }
 
 SettingsStore::AttachResult SettingsStore::checkAndLoad() {
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, busyTimeoutMs);
-    if (sqlite3_db_readonly(db_, "main") == 1) return {Attach::Failed, "the file is read-only"};
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, busyTimeoutMs);
+  if (sqlite3_db_readonly(db_, "main") == 1) return {Attach::Failed, "the file is read-only"};
 
-    // A damaged page may lie where no query of ours would look; check the whole file once.
-    sqlite3_stmt* check = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
-    if (rc != SQLITE_OK) return failure(rc, "check");
-    rc = sqlite3_step(check);
-    std::string verdict;
-    if (rc == SQLITE_ROW) {
-        const auto* text = sqlite3_column_text(check, 0);
-        verdict = text != nullptr ? reinterpret_cast<const char*>(text) : "";
-    }
-    sqlite3_finalize(check);
-    if (rc != SQLITE_ROW) return failure(rc, "check");
-    if (verdict != "ok") return {Attach::Damaged, "integrity check: " + verdict};
+  // A damaged page may lie where no query of ours would look; check the whole file once.
+  sqlite3_stmt* check = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+  if (rc != SQLITE_OK) return failure(rc, "check");
+  rc = sqlite3_step(check);
+  std::string verdict;
+  if (rc == SQLITE_ROW) {
+    const auto* text = sqlite3_column_text(check, 0);
+    verdict = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+  }
+  sqlite3_finalize(check);
+  if (rc != SQLITE_ROW) return failure(rc, "check");
+  if (verdict != "ok") return {Attach::Damaged, "integrity check: " + verdict};
 
-    sqlite3_stmt* mode = nullptr;
-    rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
-    if (rc != SQLITE_OK) return failure(rc, "set the journal mode");
-    rc = sqlite3_step(mode);
-    std::string journal;
-    if (rc == SQLITE_ROW) {
-        const auto* text = sqlite3_column_text(mode, 0);
-        journal = text != nullptr ? reinterpret_cast<const char*>(text) : "";
-    }
-    sqlite3_finalize(mode);
-    if (rc != SQLITE_ROW) return failure(rc, "set the journal mode");
-    if (journal != "wal") return {Attach::Failed, "cannot keep a write-ahead log (journal mode " + journal + ")"};
+  sqlite3_stmt* mode = nullptr;
+  rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
+  if (rc != SQLITE_OK) return failure(rc, "set the journal mode");
+  rc = sqlite3_step(mode);
+  std::string journal;
+  if (rc == SQLITE_ROW) {
+    const auto* text = sqlite3_column_text(mode, 0);
+    journal = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+  }
+  sqlite3_finalize(mode);
+  if (rc != SQLITE_ROW) return failure(rc, "set the journal mode");
+  if (journal != "wal") return {Attach::Failed, "cannot keep a write-ahead log (journal mode " + journal + ")"};
 
-    const char* setup =
-        "PRAGMA synchronous=NORMAL;"
-        "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;";
-    rc = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return failure(rc, "set up");
+  const char* setup =
+      "PRAGMA synchronous=NORMAL;"
+      "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;";
+  rc = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return failure(rc, "set up");
 
-    sqlite3_stmt* select = nullptr;
-    rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM settings", -1, &select, nullptr);
-    if (rc != SQLITE_OK) return failure(rc, "read");
-    cache_.clear();
-    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-        const int length = sqlite3_column_bytes(select, 0);
-        if (key == nullptr) continue;
-        cache_.insert_or_assign(std::string(key, static_cast<std::size_t>(length)),
-                                clampToInt(sqlite3_column_int64(select, 1)));
-    }
-    sqlite3_finalize(select);
-    if (rc != SQLITE_DONE) return failure(rc, "read");
+  sqlite3_stmt* select = nullptr;
+  rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM settings", -1, &select, nullptr);
+  if (rc != SQLITE_OK) return failure(rc, "read");
+  cache_.clear();
+  while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+    const int length = sqlite3_column_bytes(select, 0);
+    if (key == nullptr) continue;
+    cache_.insert_or_assign(std::string(key, static_cast<std::size_t>(length)),
+                            clampToInt(sqlite3_column_int64(select, 1)));
+  }
+  sqlite3_finalize(select);
+  if (rc != SQLITE_DONE) return failure(rc, "read");
 
-    rc = sqlite3_prepare_v3(db_,
-                            "INSERT INTO settings (key, value) VALUES (?1, ?2) "
-                            "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
-                            -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
-    if (rc != SQLITE_OK) return failure(rc, "prepare");
-    rc = sqlite3_prepare_v3(db_, "DELETE FROM settings WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &remove_,
-                            nullptr);
-    if (rc != SQLITE_OK) return failure(rc, "prepare");
-    return {Attach::Ok, {}};
+  rc = sqlite3_prepare_v3(db_,
+                          "INSERT INTO settings (key, value) VALUES (?1, ?2) "
+                          "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                          -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+  if (rc != SQLITE_OK) return failure(rc, "prepare");
+  rc = sqlite3_prepare_v3(db_, "DELETE FROM settings WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &remove_, nullptr);
+  if (rc != SQLITE_OK) return failure(rc, "prepare");
+  return {Attach::Ok, {}};
 }
 
 SettingsStore::AttachResult SettingsStore::failure(int rc, const char* what) {
-    std::string reason = std::string("cannot ") + what + ": ";
-    reason += db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    return {isDamage(rc) ? Attach::Damaged : Attach::Failed, reason};
+  std::string reason = std::string("cannot ") + what + ": ";
+  reason += db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+  return {isDamage(rc) ? Attach::Damaged : Attach::Failed, reason};
 }
 
 void SettingsStore::detach() {
-    sqlite3_finalize(upsert_);
-    sqlite3_finalize(remove_);
-    upsert_ = nullptr;
-    remove_ = nullptr;
-    if (db_ != nullptr) sqlite3_close_v2(db_);
-    db_ = nullptr;
-    path_.clear();
+  sqlite3_finalize(upsert_);
+  sqlite3_finalize(remove_);
+  upsert_ = nullptr;
+  remove_ = nullptr;
+  if (db_ != nullptr) sqlite3_close_v2(db_);
+  db_ = nullptr;
+  path_.clear();
 }
 
 int SettingsStore::getInt(std::string_view key, int def) const {
-    const auto it = cache_.find(key);
-    return it != cache_.end() ? it->second : def;
+  const auto it = cache_.find(key);
+  return it != cache_.end() ? it->second : def;
 }
 
 bool SettingsStore::hasKey(std::string_view key) const { return cache_.find(key) != cache_.end(); }
 
 std::vector<std::pair<std::string, int>> SettingsStore::all() const {
-    return std::vector<std::pair<std::string, int>>(cache_.begin(), cache_.end());
+  return std::vector<std::pair<std::string, int>>(cache_.begin(), cache_.end());
 }
 
 void SettingsStore::setInt(std::string_view key, int value) {
-    const auto it = cache_.find(key);
-    if (it != cache_.end()) {
-        it->second = value;
-    } else {
-        cache_.emplace(std::string(key), value);
-    }
-    if (db_ != nullptr) persist(key, value);
-    if (listener_) listener_(key, value);
+  const auto it = cache_.find(key);
+  if (it != cache_.end()) {
+    it->second = value;
+  } else {
+    cache_.emplace(std::string(key), value);
+  }
+  if (db_ != nullptr) persist(key, value);
+  if (listener_) listener_(key, value);
 }
 
 void SettingsStore::deleteKey(std::string_view key) {
-    const auto it = cache_.find(key);
-    if (it != cache_.end()) cache_.erase(it);
-    if (db_ != nullptr) persist(key, std::nullopt);
+  const auto it = cache_.find(key);
+  if (it != cache_.end()) cache_.erase(it);
+  if (db_ != nullptr) persist(key, std::nullopt);
 }
 
 void SettingsStore::setWriteListener(WriteListener listener) { listener_ = std::move(listener); }
@@ -263,54 +261,54 @@ bool SettingsStore::inMemory() const { return db_ == nullptr; }
 const std::string& SettingsStore::path() const { return path_; }
 
 void SettingsStore::persist(std::string_view key, std::optional<int> value) {
-    if (pending_.empty()) {
-        if (writeRow(key, value) == SQLITE_DONE) return;
-        pending_.insert_or_assign(std::string(key), value);
-        reportWriteFailure(key);
-        return;
-    }
+  if (pending_.empty()) {
+    if (writeRow(key, value) == SQLITE_DONE) return;
     pending_.insert_or_assign(std::string(key), value);
-    if (!flushPending()) reportWriteFailure(key);
+    reportWriteFailure(key);
+    return;
+  }
+  pending_.insert_or_assign(std::string(key), value);
+  if (!flushPending()) reportWriteFailure(key);
 }
 
 // Writes everything that waits in one transaction, so that it lands all together or not at all.
 bool SettingsStore::flushPending() {
-    bool ok = execute("BEGIN IMMEDIATE");
-    for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
-        ok = writeRow(it->first, it->second) == SQLITE_DONE;
-    }
-    ok = ok && execute("COMMIT");
-    if (!ok) {
-        if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        return false;
-    }
-    pending_.clear();
-    writeFailing_ = false;
-    return true;
+  bool ok = execute("BEGIN IMMEDIATE");
+  for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
+    ok = writeRow(it->first, it->second) == SQLITE_DONE;
+  }
+  ok = ok && execute("COMMIT");
+  if (!ok) {
+    if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  }
+  pending_.clear();
+  writeFailing_ = false;
+  return true;
 }
 
 bool SettingsStore::execute(const char* sql) {
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-    writeError_ = sqlite3_errmsg(db_);
-    return false;
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  writeError_ = sqlite3_errmsg(db_);
+  return false;
 }
 
 int SettingsStore::writeRow(std::string_view key, std::optional<int> value) {
-    sqlite3_stmt* statement = value ? upsert_ : remove_;
-    int rc = bindKey(statement, key);
-    if (rc == SQLITE_OK && value) rc = sqlite3_bind_int(statement, 2, *value);
-    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-    if (rc != SQLITE_DONE) writeError_ = sqlite3_errmsg(db_);
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-    return rc;
+  sqlite3_stmt* statement = value ? upsert_ : remove_;
+  int rc = bindKey(statement, key);
+  if (rc == SQLITE_OK && value) rc = sqlite3_bind_int(statement, 2, *value);
+  if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+  if (rc != SQLITE_DONE) writeError_ = sqlite3_errmsg(db_);
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  return rc;
 }
 
 void SettingsStore::reportWriteFailure(std::string_view key) {
-    if (writeFailing_) return;
-    writeFailing_ = true;
-    log_.error("settings: cannot save '" + std::string(key) + "' in '" + path_ + "' (" + writeError_ +
-               "); the value holds for this session and is saved with the next write that succeeds");
+  if (writeFailing_) return;
+  writeFailing_ = true;
+  log_.error("settings: cannot save '" + std::string(key) + "' in '" + path_ + "' (" + writeError_ +
+             "); the value holds for this session and is saved with the next write that succeeds");
 }
 
 }  // namespace fb

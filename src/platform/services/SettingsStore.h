@@ -31,68 +31,68 @@ class Log;
 // one, and a data folder that cannot be written leaves the game on a store in memory; each
 // case writes one line to the error log.
 class SettingsStore {
-public:
-    using WriteListener = std::function<void(std::string_view key, int value)>;
+ public:
+  using WriteListener = std::function<void(std::string_view key, int value)>;
 
-    // The database is "settings.db" in dataDir, which is created if missing. The log must
-    // outlive the store. Never returns null.
-    static std::unique_ptr<SettingsStore> open(const std::string& dataDir, Log& log);
-    // A store that keeps nothing past the process (for runs that must not touch the disk).
-    static std::unique_ptr<SettingsStore> openInMemory(Log& log);
+  // The database is "settings.db" in dataDir, which is created if missing. The log must
+  // outlive the store. Never returns null.
+  static std::unique_ptr<SettingsStore> open(const std::string& dataDir, Log& log);
+  // A store that keeps nothing past the process (for runs that must not touch the disk).
+  static std::unique_ptr<SettingsStore> openInMemory(Log& log);
 
-    ~SettingsStore();
-    SettingsStore(const SettingsStore&) = delete;
-    SettingsStore& operator=(const SettingsStore&) = delete;
+  ~SettingsStore();
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
 
-    int getInt(std::string_view key, int def) const;
-    bool hasKey(std::string_view key) const;
-    // Every stored key, sorted by key (byte order).
-    std::vector<std::pair<std::string, int>> all() const;
+  int getInt(std::string_view key, int def) const;
+  bool hasKey(std::string_view key) const;
+  // Every stored key, sorted by key (byte order).
+  std::vector<std::pair<std::string, int>> all() const;
 
-    // Durable when it returns. A write that fails is logged once (until writes work again)
-    // and survived: the value still holds for this session, and it is saved again with the
-    // next write that succeeds.
-    void setInt(std::string_view key, int value);
-    void deleteKey(std::string_view key);
+  // Durable when it returns. A write that fails is logged once (until writes work again)
+  // and survived: the value still holds for this session, and it is saved again with the
+  // next write that succeeds.
+  void setInt(std::string_view key, int value);
+  void deleteKey(std::string_view key);
 
-    // Called after each setInt() (not for deleteKey()), once the write is done.
-    void setWriteListener(WriteListener listener);
+  // Called after each setInt() (not for deleteKey()), once the write is done.
+  void setWriteListener(WriteListener listener);
 
-    bool inMemory() const;
-    // The database file; empty for a store in memory.
-    const std::string& path() const;
+  bool inMemory() const;
+  // The database file; empty for a store in memory.
+  const std::string& path() const;
 
-private:
-    enum class Attach { Ok, Damaged, Failed };
-    struct AttachResult {
-        Attach outcome;
-        std::string reason;
-    };
+ private:
+  enum class Attach { Ok, Damaged, Failed };
+  struct AttachResult {
+    Attach outcome;
+    std::string reason;
+  };
 
-    explicit SettingsStore(Log& log);
+  explicit SettingsStore(Log& log);
 
-    AttachResult attach(const std::string& path);
-    AttachResult checkAndLoad();
-    AttachResult failure(int rc, const char* what);
-    void detach();
+  AttachResult attach(const std::string& path);
+  AttachResult checkAndLoad();
+  AttachResult failure(int rc, const char* what);
+  void detach();
 
-    void persist(std::string_view key, std::optional<int> value);
-    bool flushPending();
-    bool execute(const char* sql);
-    int writeRow(std::string_view key, std::optional<int> value);
-    void reportWriteFailure(std::string_view key);
+  void persist(std::string_view key, std::optional<int> value);
+  bool flushPending();
+  bool execute(const char* sql);
+  int writeRow(std::string_view key, std::optional<int> value);
+  void reportWriteFailure(std::string_view key);
 
-    Log& log_;
-    std::string path_;
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* upsert_ = nullptr;
-    sqlite3_stmt* remove_ = nullptr;
-    std::map<std::string, int, std::less<>> cache_;
-    // Writes that failed and wait for the next chance; an empty value is a deletion.
-    std::map<std::string, std::optional<int>, std::less<>> pending_;
-    bool writeFailing_ = false;
-    std::string writeError_;
-    WriteListener listener_;
+  Log& log_;
+  std::string path_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* remove_ = nullptr;
+  std::map<std::string, int, std::less<>> cache_;
+  // Writes that failed and wait for the next chance; an empty value is a deletion.
+  std::map<std::string, std::optional<int>, std::less<>> pending_;
+  bool writeFailing_ = false;
+  std::string writeError_;
+  WriteListener listener_;
 };
 
 }  // namespace fb

@@ -11,10 +11,10 @@ void TraceAnalytics::initialize() {}
 
 void TraceAnalytics::progressionEvent(ProgressionStatus status, std::string_view progression01,
                                       std::string_view progression02, std::optional<int> score) {
-    trace_.event("analytics", {{"status", progressionStatusName(status)},
-                               {"progression01", progression01},
-                               {"progression02", progression02},
-                               {"score", score}});
+  trace_.event("analytics", {{"status", progressionStatusName(status)},
+                             {"progression01", progression01},
+                             {"progression02", progression02},
+                             {"score", score}});
 }
 
 }  // namespace fb

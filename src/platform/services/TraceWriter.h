@@ -18,53 +18,53 @@ class Log;
 // written, so a run that is killed keeps its trace up to the last event. With no file open
 // the events go nowhere, which lets the game trace unconditionally.
 class TraceWriter {
-public:
-    TraceWriter() = default;
-    ~TraceWriter();
-    TraceWriter(const TraceWriter&) = delete;
-    TraceWriter& operator=(const TraceWriter&) = delete;
+ public:
+  TraceWriter() = default;
+  ~TraceWriter();
+  TraceWriter(const TraceWriter&) = delete;
+  TraceWriter& operator=(const TraceWriter&) = delete;
 
-    // "-" is standard output. An existing file is replaced. On failure returns false, keeps
-    // no file open and leaves the reason in error().
-    bool open(const std::string& path);
-    void close();
-    bool isOpen() const;
-    // True once a write has failed; the trace then stops so that it ends on a whole line.
-    bool failed() const;
-    const std::string& error() const;
+  // "-" is standard output. An existing file is replaced. On failure returns false, keeps
+  // no file open and leaves the reason in error().
+  bool open(const std::string& path);
+  void close();
+  bool isOpen() const;
+  // True once a write has failed; the trace then stops so that it ends on a whole line.
+  bool failed() const;
+  const std::string& error() const;
 
-    // Where a failed write is reported (once). Without one it goes to stderr. Not owned.
-    void setLog(Log* log);
+  // Where a failed write is reported (once). Without one it goes to stderr. Not owned.
+  void setLog(Log* log);
 
-    // The frame loop sets the clock at the start of every frame; events carry it.
-    void setClock(long frame, double t);
-    long frame() const;
-    double time() const;
+  // The frame loop sets the clock at the start of every frame; events carry it.
+  void setClock(long frame, double t);
+  long frame() const;
+  double time() const;
 
-    void event(std::string_view type, std::initializer_list<TraceField> fields);
+  void event(std::string_view type, std::initializer_list<TraceField> fields);
 
-    // As event(), followed by a "settings" object of the given keys, written sorted by key
-    // whatever the order given (the "end" event lists every stored key).
-    void eventWithSettings(std::string_view type, std::initializer_list<TraceField> fields,
-                           const std::vector<std::pair<std::string, int>>& settings);
+  // As event(), followed by a "settings" object of the given keys, written sorted by key
+  // whatever the order given (the "end" event lists every stored key).
+  void eventWithSettings(std::string_view type, std::initializer_list<TraceField> fields,
+                         const std::vector<std::pair<std::string, int>>& settings);
 
-private:
-    void beginLine(std::string_view type, std::initializer_list<TraceField> fields);
-    void appendSettings(const std::vector<std::pair<std::string, int>>& settings);
-    void appendValue(const TraceValue& value);
-    void finishLine();
-    void reportFailure();
+ private:
+  void beginLine(std::string_view type, std::initializer_list<TraceField> fields);
+  void appendSettings(const std::vector<std::pair<std::string, int>>& settings);
+  void appendValue(const TraceValue& value);
+  void finishLine();
+  void reportFailure();
 
-    std::FILE* file_ = nullptr;
-    bool ownsFile_ = false;
-    bool failed_ = false;
-    std::string path_;
-    std::string error_;
-    Log* log_ = nullptr;
-    long frame_ = 0;
-    double time_ = 0.0;
-    // Reused for every line: once it has grown, tracing allocates nothing.
-    std::string line_;
+  std::FILE* file_ = nullptr;
+  bool ownsFile_ = false;
+  bool failed_ = false;
+  std::string path_;
+  std::string error_;
+  Log* log_ = nullptr;
+  long frame_ = 0;
+  double time_ = 0.0;
+  // Reused for every line: once it has grown, tracing allocates nothing.
+  std::string line_;
 };
 
 }  // namespace fb

@@ -19,7 +19,7 @@ TEST(Handles, AbsentOnceTheTargetIsDestroyedAndNotBefore) {
   struct Case {
     const char* what;
     void (*destroy)(fb::Scene& scene, fb::SceneObject& parent, Probe& childProbe);
-    int framesPresent;   // frames after which the object handles still resolve
+    int framesPresent;  // frames after which the object handles still resolve
     bool componentGoesAtOnce;
   };
   const Case cases[] = {
@@ -67,8 +67,8 @@ TEST(Handles, DestroyingAComponentKeepsItsObject) {
   runFrames(*engine, 2);
   ASSERT_TRUE(object);
   EXPECT_TRUE(object->components().empty());
-  EXPECT_EQ(coretest::lifecycleOnly(coretest::takeLog()), (std::vector<std::string>{"A:create", "A:show", "A:hide",
-                                                                                      "A:destroy"}));
+  EXPECT_EQ(coretest::lifecycleOnly(coretest::takeLog()),
+            (std::vector<std::string>{"A:create", "A:show", "A:hide", "A:destroy"}));
 }
 
 TEST(Handles, AStaleHandleStaysAbsentWhenItsSlotIsReused) {

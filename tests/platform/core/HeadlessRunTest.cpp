@@ -63,7 +63,8 @@ TEST(HeadlessRun, BadOptionsStopWithStatusTwoAndOneLine) {
   TempDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
-    const RunResult r = runGame(dir, std::string("--headless --frames 1 --data-dir ") + dir.file("data") + " " + c.args);
+    const RunResult r =
+        runGame(dir, std::string("--headless --frames 1 --data-dir ") + dir.file("data") + " " + c.args);
     expectOneLine(r, c.naming);
   }
 }
@@ -77,7 +78,8 @@ TEST(HeadlessRun, BadInputScriptsAndFilesStopWithStatusTwoAndOneLine) {
     std::string naming;
   };
   const Case cases[] = {
-      {"broken.jsonl", "{\"frame\": 1, \"pointer\": \"down\", \"x\": 1, \"y\": 2}\n{\"frame\": 2, \"pointer\": \"sideways\"}\n",
+      {"broken.jsonl",
+       "{\"frame\": 1, \"pointer\": \"down\", \"x\": 1, \"y\": 2}\n{\"frame\": 2, \"pointer\": \"sideways\"}\n",
        dir.file("broken.jsonl") + ":2:"},
       {"notjson.jsonl", "{\"frame\": 1, \"quit\": true}\n\nframe 3\n", dir.file("notjson.jsonl") + ":3:"},
       {"noframe.jsonl", "{\"pointer\": \"up\"}\n", dir.file("noframe.jsonl") + ":1:"},
@@ -110,9 +112,9 @@ TEST(HeadlessRun, SameSeedAndInputGiveByteIdenticalTraces) {
   std::string traces[2];
   for (int run = 0; run < 2; ++run) {
     const std::string trace = dir.file("trace" + std::to_string(run) + ".jsonl");
-    const RunResult r = runGame(dir, "--headless --frames 150 --seed 1234 --set Probe=7 --input " +
-                                         dir.file("input.jsonl") + " --trace " + trace + " --data-dir " +
-                                         dir.file("data" + std::to_string(run)));
+    const RunResult r =
+        runGame(dir, "--headless --frames 150 --seed 1234 --set Probe=7 --input " + dir.file("input.jsonl") +
+                         " --trace " + trace + " --data-dir " + dir.file("data" + std::to_string(run)));
     ASSERT_EQ(r.status, 0) << r.err;
     traces[run] = readFile(trace);
   }
@@ -127,8 +129,7 @@ TEST(HeadlessRun, SameSeedAndInputGiveByteIdenticalTraces) {
 
 TEST(HeadlessRun, SecondsCountGameTimeAndTheTraceCanGoToStandardOutput) {
   TempDir dir;
-  const RunResult r =
-      runGame(dir, "--headless --seconds 1 --dt 0.05 --trace - --data-dir " + dir.file("data"));
+  const RunResult r = runGame(dir, "--headless --seconds 1 --dt 0.05 --trace - --data-dir " + dir.file("data"));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find(R"("type":"end","frames":20,)"), std::string::npos) << r.out;
 }

@@ -77,8 +77,8 @@ TEST(Moments, FrameRunsInputPhysicsUpdateRoutinesLateInThatOrder) {
   takeLog();
 
   engine->frame(0.02);
-  EXPECT_EQ(takeLog(), (Lines{"sys:input", "A:fixed", "sys:physics", "A:update", "sys:afterUpdate", "A:routine", "A:late",
-                              "sys:afterLate"}));
+  EXPECT_EQ(takeLog(), (Lines{"sys:input", "A:fixed", "sys:physics", "A:update", "sys:afterUpdate", "A:routine",
+                              "A:late", "sys:afterLate"}));
   // A long frame catches up with several physics steps before the per-frame calls.
   engine->frame(0.05);
   EXPECT_EQ(takeLog(), (Lines{"sys:input", "A:fixed", "sys:physics", "A:fixed", "sys:physics", "A:update",
@@ -138,11 +138,11 @@ TEST(Moments, ShowingAndHidingAnObjectAndSwitchingAComponent) {
 // Whatever moment a component is spawned in, its first-active call comes before any of its
 // per-frame or per-step calls, and it joins the walks no earlier than that.
 TEST(Moments, SpawnedComponentStartsBeforeItsFirstCallWhateverMomentSpawnedIt) {
-  const Lines spawnedInPhysics = {"N:create", "N:show", "N:start", "N:update", "N:late",  //
-                                  "frame:2",  "N:fixed", "N:update", "N:late",           //
+  const Lines spawnedInPhysics = {"N:create", "N:show",  "N:start",  "N:update", "N:late",  //
+                                  "frame:2",  "N:fixed", "N:update", "N:late",              //
                                   "frame:3",  "N:fixed", "N:update", "N:late"};
-  const Lines spawnedLater = {"N:create", "N:show",  "frame:2",  "N:start",  //
-                              "N:update", "N:late",  "frame:3",  "N:fixed",  //
+  const Lines spawnedLater = {"N:create", "N:show", "frame:2", "N:start",  //
+                              "N:update", "N:late", "frame:3", "N:fixed",  //
                               "N:update", "N:late"};
   struct Case {
     const char* moment;
@@ -195,9 +195,9 @@ TEST(Moments, DestroyAtTheEndOfTheFrameOrAtOnce) {
         p.scene().destroy(b);
     });
     engine->frame(kFrame);
-    const Lines expected = now ? Lines{"A:fixed", "B:fixed", "A:update", "B:hide", "B:destroy", "A:late"}
-                               : Lines{"A:fixed", "B:fixed", "A:update", "B:update", "A:late", "B:late", "B:hide",
-                                       "B:destroy"};
+    const Lines expected =
+        now ? Lines{"A:fixed", "B:fixed", "A:update", "B:hide", "B:destroy", "A:late"}
+            : Lines{"A:fixed", "B:fixed", "A:update", "B:update", "A:late", "B:late", "B:hide", "B:destroy"};
     EXPECT_EQ(takeLog(), expected);
     engine->frame(kFrame);
     EXPECT_EQ(takeLog(), (Lines{"A:fixed", "A:update", "A:late"}));
@@ -217,8 +217,8 @@ TEST(Moments, SceneLoadReplacesTheSceneAfterTheFrameAndQuitReachesTheNewOne) {
   takeLog();
 
   engine->frame(kFrame);
-  EXPECT_EQ(lifecycleOnly(takeLog()), (Lines{"A:routine", "A:hide", "B:hide", "A:destroy", "B:destroy", "D:destroy",
-                                              "S:create", "S:show"}))
+  EXPECT_EQ(lifecycleOnly(takeLog()),
+            (Lines{"A:routine", "A:hide", "B:hide", "A:destroy", "B:destroy", "D:destroy", "S:create", "S:show"}))
       << "the old scene finishes its frame, then goes, then the new one is created";
   EXPECT_EQ(engine->scene().name(), "Second");
   EXPECT_EQ(engine->scene().buildIndex(), 1);

@@ -65,9 +65,7 @@ TEST(Routines, AWaitResumesOnTheFirstFrameAtOrPastItsTime) {
       {0.01, kFrame, 1},  // shorter than a frame
       {0.05, kFrame, 3},  // exactly three frames, summed with rounding
       {1, kFrame, 60},    // the first frame at or past 1 s
-      {1, 0.25, 4},
-      {0.5, 0.1, 5},
-      {0.55, 0.1, 6},
+      {1, 0.25, 4},      {0.5, 0.1, 5}, {0.55, 0.1, 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("wait " + std::to_string(c.seconds) + " s at frames of " + std::to_string(c.dt) + " s");

@@ -139,10 +139,10 @@ TEST(TemplateCopies, TemplatesThatNameEachOtherLoadAndSpawnEachOther) {
   EXPECT_EQ(pong.root->getComponent<Holder>()->part, ping);
 
   fb::SceneObject* first = scene.instantiate(*ping.root, fb::Vec3(0.0f), fb::identityRotation());
-  fb::SceneObject* second = scene.instantiate(*first->getComponent<Holder>()->part.root, fb::Vec3(0.0f),
-                                              fb::identityRotation());
-  fb::SceneObject* third = scene.instantiate(*second->getComponent<Holder>()->part.root, fb::Vec3(0.0f),
-                                             fb::identityRotation());
+  fb::SceneObject* second =
+      scene.instantiate(*first->getComponent<Holder>()->part.root, fb::Vec3(0.0f), fb::identityRotation());
+  fb::SceneObject* third =
+      scene.instantiate(*second->getComponent<Holder>()->part.root, fb::Vec3(0.0f), fb::identityRotation());
   EXPECT_EQ(second->name(), "Pong");
   EXPECT_EQ(third->name(), "Ping");
   EXPECT_EQ(third->getComponent<Holder>()->part, pong);

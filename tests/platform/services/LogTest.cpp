@@ -1,50 +1,50 @@
-#include "platform/services/Log.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/services/Log.h"
+
 TEST(LogTest, EchoSendsInfoToStdoutAndErrorsToStderrOneLineEach) {
-    fb::Log log;
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    log.info("hello");
-    log.error("bad thing");
-    log.info("Heavy Box");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "hello\nHeavy Box\n");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "bad thing\n");
+  fb::Log log;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  log.info("hello");
+  log.error("bad thing");
+  log.info("Heavy Box");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "hello\nHeavy Box\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "bad thing\n");
 }
 
 TEST(LogTest, SinkSeesEveryLineAndEchoCanBeSilenced) {
-    fb::Log log;
-    std::vector<std::pair<fb::LogLevel, std::string>> seen;
-    log.setSink([&](fb::LogLevel level, std::string_view text) { seen.emplace_back(level, std::string(text)); });
-    log.setEcho(false);
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    log.info("bla2");
-    log.error("oops");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0], std::make_pair(fb::LogLevel::Info, std::string("bla2")));
-    EXPECT_EQ(seen[1], std::make_pair(fb::LogLevel::Error, std::string("oops")));
+  fb::Log log;
+  std::vector<std::pair<fb::LogLevel, std::string>> seen;
+  log.setSink([&](fb::LogLevel level, std::string_view text) { seen.emplace_back(level, std::string(text)); });
+  log.setEcho(false);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  log.info("bla2");
+  log.error("oops");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], std::make_pair(fb::LogLevel::Info, std::string("bla2")));
+  EXPECT_EQ(seen[1], std::make_pair(fb::LogLevel::Error, std::string("oops")));
 
-    log.setSink({});
-    log.info("no sink");
-    EXPECT_EQ(seen.size(), 2u);
+  log.setSink({});
+  log.info("no sink");
+  EXPECT_EQ(seen.size(), 2u);
 }
 
 TEST(LogTest, SinkThatLogsDoesNotLoop) {
-    fb::Log log;
-    log.setEcho(false);
-    int calls = 0;
-    log.setSink([&](fb::LogLevel, std::string_view) {
-        ++calls;
-        log.error("the sink failed");
-    });
-    log.info("Light");
-    log.info("Light");
-    EXPECT_EQ(calls, 2);
+  fb::Log log;
+  log.setEcho(false);
+  int calls = 0;
+  log.setSink([&](fb::LogLevel, std::string_view) {
+    ++calls;
+    log.error("the sink failed");
+  });
+  log.info("Light");
+  log.info("Light");
+  EXPECT_EQ(calls, 2);
 }

@@ -21,23 +21,23 @@ using testsupport::writeFile;
 
 // Catches what a log would print, and keeps the terminal quiet while tests run.
 struct LogRecorder {
-    fb::Log log;
-    std::vector<std::pair<fb::LogLevel, std::string>> lines;
+  fb::Log log;
+  std::vector<std::pair<fb::LogLevel, std::string>> lines;
 
-    LogRecorder() {
-        log.setEcho(false);
-        log.setSink([this](fb::LogLevel level, std::string_view text) { lines.emplace_back(level, std::string(text)); });
-    }
-    LogRecorder(const LogRecorder&) = delete;
-    LogRecorder& operator=(const LogRecorder&) = delete;
+  LogRecorder() {
+    log.setEcho(false);
+    log.setSink([this](fb::LogLevel level, std::string_view text) { lines.emplace_back(level, std::string(text)); });
+  }
+  LogRecorder(const LogRecorder&) = delete;
+  LogRecorder& operator=(const LogRecorder&) = delete;
 
-    std::vector<std::string> errors() const {
-        std::vector<std::string> found;
-        for (const auto& [level, text] : lines) {
-            if (level == fb::LogLevel::Error) found.push_back(text);
-        }
-        return found;
+  std::vector<std::string> errors() const {
+    std::vector<std::string> found;
+    for (const auto& [level, text] : lines) {
+      if (level == fb::LogLevel::Error) found.push_back(text);
     }
+    return found;
+  }
 };
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include "platform/services/SettingsStore.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -15,19 +13,20 @@
 #include <vector>
 
 #include "ServicesTestSupport.h"
+#include "platform/services/SettingsStore.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 std::vector<std::string> corruptCopies(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("settings.db.corrupt-", 0) == 0) names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("settings.db.corrupt-", 0) == 0) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 // Keys come from scene data and the command line; none of them may change the SQL.
@@ -42,228 +41,228 @@ const std::vector<std::pair<std::string, int>> awkwardKeys = {
 }  // namespace
 
 TEST(SettingsStoreTest, ValuesSurviveReopeningAndKeysStayData) {
-    TempDir dir;
-    LogRecorder recorder;
-    std::vector<std::pair<std::string, int>> heard;
-    {
-        auto store = fb::SettingsStore::open(dir.path(), recorder.log);
-        ASSERT_FALSE(store->inMemory());
-        store->setWriteListener([&](std::string_view key, int value) { heard.emplace_back(std::string(key), value); });
-        for (const auto& [key, value] : awkwardKeys) store->setInt(key, value);
-        store->setInt("Coin", 5);
-        store->setInt("Coin", 6);
-        store->deleteKey("Level");
-        EXPECT_EQ(store->getInt("Coin", 0), 6);
-        EXPECT_EQ(store->getInt("Missing", 41), 41);
-    }
-    // Every write is heard once, in order; a deletion is not a write.
-    ASSERT_EQ(heard.size(), awkwardKeys.size() + 2);
-    EXPECT_EQ(heard.back(), std::make_pair(std::string("Coin"), 6));
+  TempDir dir;
+  LogRecorder recorder;
+  std::vector<std::pair<std::string, int>> heard;
+  {
+    auto store = fb::SettingsStore::open(dir.path(), recorder.log);
+    ASSERT_FALSE(store->inMemory());
+    store->setWriteListener([&](std::string_view key, int value) { heard.emplace_back(std::string(key), value); });
+    for (const auto& [key, value] : awkwardKeys) store->setInt(key, value);
+    store->setInt("Coin", 5);
+    store->setInt("Coin", 6);
+    store->deleteKey("Level");
+    EXPECT_EQ(store->getInt("Coin", 0), 6);
+    EXPECT_EQ(store->getInt("Missing", 41), 41);
+  }
+  // Every write is heard once, in order; a deletion is not a write.
+  ASSERT_EQ(heard.size(), awkwardKeys.size() + 2);
+  EXPECT_EQ(heard.back(), std::make_pair(std::string("Coin"), 6));
 
-    auto reopened = fb::SettingsStore::open(dir.path(), recorder.log);
-    EXPECT_FALSE(reopened->inMemory());
-    EXPECT_FALSE(reopened->hasKey("Level"));
-    for (std::size_t i = 1; i < awkwardKeys.size(); ++i) {
-        EXPECT_TRUE(reopened->hasKey(awkwardKeys[i].first)) << i;
-        EXPECT_EQ(reopened->getInt(awkwardKeys[i].first, 0), awkwardKeys[i].second) << i;
-    }
-    const auto stored = reopened->all();
-    ASSERT_EQ(stored.size(), awkwardKeys.size());
-    EXPECT_TRUE(std::is_sorted(stored.begin(), stored.end()));
-    EXPECT_EQ(stored.front().first, "");
-    EXPECT_TRUE(recorder.errors().empty());
+  auto reopened = fb::SettingsStore::open(dir.path(), recorder.log);
+  EXPECT_FALSE(reopened->inMemory());
+  EXPECT_FALSE(reopened->hasKey("Level"));
+  for (std::size_t i = 1; i < awkwardKeys.size(); ++i) {
+    EXPECT_TRUE(reopened->hasKey(awkwardKeys[i].first)) << i;
+    EXPECT_EQ(reopened->getInt(awkwardKeys[i].first, 0), awkwardKeys[i].second) << i;
+  }
+  const auto stored = reopened->all();
+  ASSERT_EQ(stored.size(), awkwardKeys.size());
+  EXPECT_TRUE(std::is_sorted(stored.begin(), stored.end()));
+  EXPECT_EQ(stored.front().first, "");
+  EXPECT_TRUE(recorder.errors().empty());
 }
 
 TEST(SettingsStoreTest, WriteSurvivesTheProcessBeingKilled) {
-    TempDir dir;
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        LogRecorder recorder;
-        auto store = fb::SettingsStore::open(dir.path(), recorder.log);
-        store->setInt("Coin", 42);
-        store->setInt("Level", 3);
-        raise(SIGKILL);
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    ASSERT_EQ(WTERMSIG(status), SIGKILL);
-    // The writes sit in the log, never checkpointed: they are kept by the log alone.
-    EXPECT_GT(fs::file_size(dir.file("settings.db-wal")), 0u);
-
+  TempDir dir;
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
     LogRecorder recorder;
     auto store = fb::SettingsStore::open(dir.path(), recorder.log);
-    EXPECT_EQ(store->getInt("Coin", 0), 42);
-    EXPECT_EQ(store->getInt("Level", 0), 3);
-    EXPECT_TRUE(recorder.errors().empty());
+    store->setInt("Coin", 42);
+    store->setInt("Level", 3);
+    raise(SIGKILL);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_EQ(WTERMSIG(status), SIGKILL);
+  // The writes sit in the log, never checkpointed: they are kept by the log alone.
+  EXPECT_GT(fs::file_size(dir.file("settings.db-wal")), 0u);
+
+  LogRecorder recorder;
+  auto store = fb::SettingsStore::open(dir.path(), recorder.log);
+  EXPECT_EQ(store->getInt("Coin", 0), 42);
+  EXPECT_EQ(store->getInt("Level", 0), 3);
+  EXPECT_TRUE(recorder.errors().empty());
 }
 
 struct Damage {
-    const char* name;
-    void (*apply)(const TempDir& dir);
+  const char* name;
+  void (*apply)(const TempDir& dir);
 };
 
 class SettingsStoreDamageTest : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(SettingsStoreDamageTest, DamagedDatabaseIsMovedAsideAndReplaced) {
-    TempDir dir;
-    GetParam().apply(dir);
-    const std::string damaged = readFile(dir.file("settings.db"));
-    const bool hadLog = fs::exists(dir.file("settings.db-wal"));
+  TempDir dir;
+  GetParam().apply(dir);
+  const std::string damaged = readFile(dir.file("settings.db"));
+  const bool hadLog = fs::exists(dir.file("settings.db-wal"));
 
-    LogRecorder recorder;
-    {
-        auto store = fb::SettingsStore::open(dir.path(), recorder.log);
-        ASSERT_FALSE(store->inMemory());
-        EXPECT_TRUE(store->all().empty());
-        store->setInt("Coin", 9);
-    }
-    const auto errors = recorder.errors();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("damaged"), std::string::npos) << errors[0];
+  LogRecorder recorder;
+  {
+    auto store = fb::SettingsStore::open(dir.path(), recorder.log);
+    ASSERT_FALSE(store->inMemory());
+    EXPECT_TRUE(store->all().empty());
+    store->setInt("Coin", 9);
+  }
+  const auto errors = recorder.errors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("damaged"), std::string::npos) << errors[0];
 
-    const auto copies = corruptCopies(dir.path());
-    ASSERT_FALSE(copies.empty());
-    EXPECT_EQ(readFile(dir.file(copies[0])), damaged);
-    if (hadLog) {
-        // The log moves with its database, untouched.
-        ASSERT_NE(std::find(copies.begin(), copies.end(), copies[0] + "-wal"), copies.end());
-        EXPECT_EQ(readFile(dir.file(copies[0] + "-wal")), "stale log");
-    }
+  const auto copies = corruptCopies(dir.path());
+  ASSERT_FALSE(copies.empty());
+  EXPECT_EQ(readFile(dir.file(copies[0])), damaged);
+  if (hadLog) {
+    // The log moves with its database, untouched.
+    ASSERT_NE(std::find(copies.begin(), copies.end(), copies[0] + "-wal"), copies.end());
+    EXPECT_EQ(readFile(dir.file(copies[0] + "-wal")), "stale log");
+  }
 
-    LogRecorder again;
-    auto store = fb::SettingsStore::open(dir.path(), again.log);
-    EXPECT_EQ(store->getInt("Coin", 0), 9);
-    EXPECT_TRUE(again.errors().empty());
+  LogRecorder again;
+  auto store = fb::SettingsStore::open(dir.path(), again.log);
+  EXPECT_EQ(store->getInt("Coin", 0), 9);
+  EXPECT_TRUE(again.errors().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Damages, SettingsStoreDamageTest,
-    ::testing::Values(
-        Damage{"NotADatabase",
-               [](const TempDir& dir) {
-                   writeFile(dir.file("settings.db"), std::string(8192, 'x'));
-                   writeFile(dir.file("settings.db-wal"), "stale log");
-               }},
-        Damage{"DamagedPage",
-               [](const TempDir& dir) {
-                   {
-                       LogRecorder recorder;
-                       auto store = fb::SettingsStore::open(dir.path(), recorder.log);
-                       for (int i = 0; i < 3000; ++i) store->setInt("a longer key number " + std::to_string(i), i);
-                   }
-                   std::string bytes = readFile(dir.file("settings.db"));
-                   ASSERT_GT(bytes.size(), 8u * 4096u);
-                   for (std::size_t i = 2 * 4096; i < 3 * 4096; ++i) bytes[i] = static_cast<char>(0xA5 ^ (i * 7));
-                   writeFile(dir.file("settings.db"), bytes);
-               }}),
-    [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Damages, SettingsStoreDamageTest,
+                         ::testing::Values(Damage{"NotADatabase",
+                                                  [](const TempDir& dir) {
+                                                    writeFile(dir.file("settings.db"), std::string(8192, 'x'));
+                                                    writeFile(dir.file("settings.db-wal"), "stale log");
+                                                  }},
+                                           Damage{"DamagedPage",
+                                                  [](const TempDir& dir) {
+                                                    {
+                                                      LogRecorder recorder;
+                                                      auto store = fb::SettingsStore::open(dir.path(), recorder.log);
+                                                      for (int i = 0; i < 3000; ++i)
+                                                        store->setInt("a longer key number " + std::to_string(i), i);
+                                                    }
+                                                    std::string bytes = readFile(dir.file("settings.db"));
+                                                    ASSERT_GT(bytes.size(), 8u * 4096u);
+                                                    for (std::size_t i = 2 * 4096; i < 3 * 4096; ++i)
+                                                      bytes[i] = static_cast<char>(0xA5 ^ (i * 7));
+                                                    writeFile(dir.file("settings.db"), bytes);
+                                                  }}),
+                         [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
 TEST(SettingsStoreTest, MovingAsideNeverOverwritesAnEarlierCopy) {
-    TempDir dir;
-    const long long now = static_cast<long long>(std::time(nullptr));
-    for (long long t = now; t <= now + 2; ++t) {
-        writeFile(dir.file("settings.db.corrupt-" + std::to_string(t)), "earlier " + std::to_string(t));
-    }
-    writeFile(dir.file("settings.db"), std::string(4096, 'z'));
+  TempDir dir;
+  const long long now = static_cast<long long>(std::time(nullptr));
+  for (long long t = now; t <= now + 2; ++t) {
+    writeFile(dir.file("settings.db.corrupt-" + std::to_string(t)), "earlier " + std::to_string(t));
+  }
+  writeFile(dir.file("settings.db"), std::string(4096, 'z'));
 
-    LogRecorder recorder;
-    auto store = fb::SettingsStore::open(dir.path(), recorder.log);
-    EXPECT_FALSE(store->inMemory());
-    for (long long t = now; t <= now + 2; ++t) {
-        EXPECT_EQ(readFile(dir.file("settings.db.corrupt-" + std::to_string(t))), "earlier " + std::to_string(t));
-    }
-    EXPECT_EQ(corruptCopies(dir.path()).size(), 4u);
+  LogRecorder recorder;
+  auto store = fb::SettingsStore::open(dir.path(), recorder.log);
+  EXPECT_FALSE(store->inMemory());
+  for (long long t = now; t <= now + 2; ++t) {
+    EXPECT_EQ(readFile(dir.file("settings.db.corrupt-" + std::to_string(t))), "earlier " + std::to_string(t));
+  }
+  EXPECT_EQ(corruptCopies(dir.path()).size(), 4u);
 }
 
 TEST(SettingsStoreTest, UnusableDataFolderFallsBackToMemory) {
-    TempDir dir;
-    writeFile(dir.file("blocker"), "a file where a folder should be");
-    fs::create_directories(dir.file("folderInTheWay/settings.db"));
-    struct Case {
-        const char* what;
-        std::string dataDir;
-    };
-    const Case cases[] = {
-        {"uncreatable folder", dir.file("blocker/data")},
-        {"no folder", ""},
-        {"database is a folder", dir.file("folderInTheWay")},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        LogRecorder recorder;
-        auto store = fb::SettingsStore::open(c.dataDir, recorder.log);
-        ASSERT_NE(store, nullptr);
-        EXPECT_TRUE(store->inMemory());
-        EXPECT_TRUE(store->path().empty());
-        EXPECT_EQ(recorder.errors().size(), 1u);
-        int heard = 0;
-        store->setWriteListener([&](std::string_view, int) { ++heard; });
-        store->setInt("Level", 4);
-        EXPECT_EQ(store->getInt("Level", 1), 4);
-        EXPECT_EQ(heard, 1);
-        EXPECT_EQ(recorder.errors().size(), 1u);
-    }
-    // Only damage moves a file aside; a folder that merely cannot be used is left alone.
-    EXPECT_TRUE(fs::is_directory(dir.file("folderInTheWay/settings.db")));
-    EXPECT_TRUE(corruptCopies(dir.file("folderInTheWay")).empty());
+  TempDir dir;
+  writeFile(dir.file("blocker"), "a file where a folder should be");
+  fs::create_directories(dir.file("folderInTheWay/settings.db"));
+  struct Case {
+    const char* what;
+    std::string dataDir;
+  };
+  const Case cases[] = {
+      {"uncreatable folder", dir.file("blocker/data")},
+      {"no folder", ""},
+      {"database is a folder", dir.file("folderInTheWay")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogRecorder recorder;
+    auto store = fb::SettingsStore::open(c.dataDir, recorder.log);
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->inMemory());
+    EXPECT_TRUE(store->path().empty());
+    EXPECT_EQ(recorder.errors().size(), 1u);
+    int heard = 0;
+    store->setWriteListener([&](std::string_view, int) { ++heard; });
+    store->setInt("Level", 4);
+    EXPECT_EQ(store->getInt("Level", 1), 4);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(recorder.errors().size(), 1u);
+  }
+  // Only damage moves a file aside; a folder that merely cannot be used is left alone.
+  EXPECT_TRUE(fs::is_directory(dir.file("folderInTheWay/settings.db")));
+  EXPECT_TRUE(corruptCopies(dir.file("folderInTheWay")).empty());
 }
 
 namespace {
 
 // Caps the size of any file this process writes, as a full disk would, until it goes.
 class FileSizeCap {
-public:
-    explicit FileSizeCap(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        set(bytes);
-    }
-    ~FileSizeCap() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    void set(rlim_t bytes) {
-        rlimit cap = saved_;
-        cap.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &cap);
-    }
-    void lift() { setrlimit(RLIMIT_FSIZE, &saved_); }
+ public:
+  explicit FileSizeCap(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    set(bytes);
+  }
+  ~FileSizeCap() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+  void set(rlim_t bytes) {
+    rlimit cap = saved_;
+    cap.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &cap);
+  }
+  void lift() { setrlimit(RLIMIT_FSIZE, &saved_); }
 
-private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
+ private:
+  rlimit saved_{};
+  void (*previousHandler_)(int) = nullptr;
 };
 
 }  // namespace
 
 TEST(SettingsStoreTest, FailedWritesAreLoggedOnceSurvivedAndSavedLater) {
-    TempDir dir;
-    LogRecorder recorder;
+  TempDir dir;
+  LogRecorder recorder;
+  {
+    auto store = fb::SettingsStore::open(dir.path(), recorder.log);
+    ASSERT_FALSE(store->inMemory());
+    store->setInt("Before", 1);
     {
-        auto store = fb::SettingsStore::open(dir.path(), recorder.log);
-        ASSERT_FALSE(store->inMemory());
-        store->setInt("Before", 1);
-        {
-            FileSizeCap cap(fs::file_size(dir.file("settings.db-wal")));
-            for (int i = 0; i < 20; ++i) store->setInt("During" + std::to_string(i % 4), i);
-            store->deleteKey("Before");
-            EXPECT_EQ(store->getInt("During3", -1), 19);
-            EXPECT_FALSE(store->hasKey("Before"));
-            const auto errors = recorder.errors();
-            ASSERT_EQ(errors.size(), 1u);
-            EXPECT_NE(errors[0].find("cannot save"), std::string::npos) << errors[0];
-            cap.lift();
-            store->setInt("After", 2);
-        }
-        EXPECT_EQ(recorder.errors().size(), 1u);
+      FileSizeCap cap(fs::file_size(dir.file("settings.db-wal")));
+      for (int i = 0; i < 20; ++i) store->setInt("During" + std::to_string(i % 4), i);
+      store->deleteKey("Before");
+      EXPECT_EQ(store->getInt("During3", -1), 19);
+      EXPECT_FALSE(store->hasKey("Before"));
+      const auto errors = recorder.errors();
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_NE(errors[0].find("cannot save"), std::string::npos) << errors[0];
+      cap.lift();
+      store->setInt("After", 2);
     }
-    auto reopened = fb::SettingsStore::open(dir.path(), recorder.log);
-    EXPECT_FALSE(reopened->hasKey("Before"));
-    EXPECT_EQ(reopened->getInt("During0", -1), 16);
-    EXPECT_EQ(reopened->getInt("During3", -1), 19);
-    EXPECT_EQ(reopened->getInt("After", -1), 2);
     EXPECT_EQ(recorder.errors().size(), 1u);
+  }
+  auto reopened = fb::SettingsStore::open(dir.path(), recorder.log);
+  EXPECT_FALSE(reopened->hasKey("Before"));
+  EXPECT_EQ(reopened->getInt("During0", -1), 16);
+  EXPECT_EQ(reopened->getInt("During3", -1), 19);
+  EXPECT_EQ(reopened->getInt("After", -1), 2);
+  EXPECT_EQ(recorder.errors().size(), 1u);
 }
