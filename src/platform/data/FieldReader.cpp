@@ -1,7 +1,9 @@
 #include "platform/data/FieldReader.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
+#include <cmath>
 
 namespace fb {
 
@@ -24,20 +26,49 @@ std::string lineAndColumn(const std::string& text, size_t byte) {
   return "line " + std::to_string(line) + ", column " + std::to_string(upto - lineStart);
 }
 
+// Reads nothing; remembers where the parser gave up and whether a value was out of range.
+class ErrorFinder : public nlohmann::json_sax<Json> {
+ public:
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t at, const std::string& token, const nlohmann::detail::exception& e) override {
+    outOfRange = dynamic_cast<const nlohmann::detail::out_of_range*>(&e) != nullptr;
+    // The parser stops on the last byte of a number it cannot hold; point at its first.
+    position = outOfRange && token.size() < at ? at - token.size() + 1 : at;
+    return false;
+  }
+
+  size_t position = 0;
+  bool outOfRange = false;
+};
+
 }  // namespace
 
 bool FieldReader::parseJson(const std::string& text, const std::string& displayPath, Json& out, std::string& error) {
-  out = Json::parse(text, nullptr, false);
-  if (!out.is_discarded()) return true;
-  // Parse again with exceptions on only to learn where it broke.
-  try {
-    const Json again = Json::parse(text);
-    (void)again;
-  } catch (const Json::parse_error& e) {
-    error = displayPath + ": " + lineAndColumn(text, e.byte) + ": malformed JSON";
+  // The parser takes a NUL byte for the end of the text and would quietly drop the rest.
+  const size_t nul = text.find('\0');
+  if (nul != std::string::npos) {
+    error = displayPath + ": " + lineAndColumn(text, nul + 1) + ": a NUL byte cannot appear in a data file";
     return false;
   }
-  error = displayPath + ": malformed JSON";
+  out = Json::parse(text, nullptr, false);
+  if (!out.is_discarded()) return true;
+  // Parse again, without building anything, only to learn where and why it broke: a number
+  // too large for a double is refused as well, by an error of another kind than a syntax error.
+  ErrorFinder finder;
+  Json::sax_parse(text, &finder, nlohmann::json::input_format_t::json, true, false);
+  const char* what = finder.outOfRange ? "number out of range" : "malformed JSON";
+  error = displayPath + ": " + lineAndColumn(text, finder.position) + ": " + what;
   return false;
 }
 
@@ -45,9 +76,19 @@ bool FieldReader::readFloats(const Json& j, const std::string& place, float* out
   if (!j.is_array() || static_cast<int>(j.size()) != n)
     return fail(place, "expected an array of " + std::to_string(n) + " numbers");
   for (int i = 0; i < n; ++i) {
-    if (!j[i].is_number()) return fail(place + "[" + std::to_string(i) + "]", "expected a number");
-    out[i] = j[i].get<float>();
+    if (!readFloat(j[i], place + "[" + std::to_string(i) + "]", out[i])) return false;
   }
+  return true;
+}
+
+bool FieldReader::readFloat(const Json& j, const std::string& place, float& out) {
+  if (!j.is_number()) return fail(place, "expected a number");
+  // Converting a double beyond a float's range is undefined, and an infinity would poison
+  // every sum it enters.
+  const double value = j.get<double>();
+  if (!(std::fabs(value) <= static_cast<double>(FLT_MAX)))
+    return fail(place, "expected a number from -3.4e38 to 3.4e38");
+  out = static_cast<float>(value);
   return true;
 }
 
@@ -65,7 +106,9 @@ bool FieldReader::readColor(const Json& j, const std::string& place, Color& out)
   // A lone number fills every channel (an alpha key reads it from x); three numbers leave
   // the alpha at 1.
   if (j.is_number()) {
-    out = Color(j.get<float>());
+    float value = 0.0f;
+    if (!readFloat(j, place, value)) return false;
+    out = Color(value);
     return true;
   }
   if (j.is_array() && j.size() == 3) {
@@ -115,9 +158,7 @@ bool FieldReader::read(const FieldType& type, const Json& j, void* dst, const st
     case FieldKind::Int:
       return readInt(j, place, *static_cast<int*>(dst));
     case FieldKind::Float:
-      if (!j.is_number()) return fail(place, "expected a number");
-      *static_cast<float*>(dst) = j.get<float>();
-      return true;
+      return readFloat(j, place, *static_cast<float*>(dst));
     case FieldKind::Double:
       if (!j.is_number()) return fail(place, "expected a number");
       *static_cast<double*>(dst) = j.get<double>();

@@ -26,6 +26,7 @@ class FieldReader {
     error_ = file_ + ": " + place + ": " + what;
     return false;
   }
+  bool readFloat(const nlohmann::json& j, const std::string& place, float& out);
   bool readFloats(const nlohmann::json& j, const std::string& place, float* out, int n);
   virtual bool readReference(const FieldType& type, const nlohmann::json& j, void* dst, const std::string& place);
 

@@ -1,6 +1,8 @@
 #include "platform/data/InputScript.h"
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -12,14 +14,33 @@ namespace fb {
 
 using Json = nlohmann::json;
 
+namespace {
+
+// Far beyond any screen, yet small enough that a float holds it and arithmetic on it stays finite.
+constexpr double kMaxPixel = 1e6;
+
+bool isPixel(const Json& j) { return j.is_number() && std::fabs(j.get<double>()) <= kMaxPixel; }
+
+}  // namespace
+
 std::unique_ptr<InputScript> InputScript::load(const std::string& path, std::string& error) {
-  std::ifstream in(path);
+  // A folder opens and reads as empty, which would pass for a script with nothing in it.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = path + ": is a folder, not an input script";
+    return nullptr;
+  }
+  std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = path + ": cannot open the input script";
     return nullptr;
   }
   std::stringstream text;
   text << in.rdbuf();
+  if (in.bad()) {
+    error = path + ": cannot read the input script";
+    return nullptr;
+  }
   return fromText(text.str(), path, error);
 }
 
@@ -36,6 +57,8 @@ std::unique_ptr<InputScript> InputScript::fromText(const std::string& text, cons
   };
   while (std::getline(lines, line)) {
     ++number;
+    // The parser would end the line at a NUL byte and quietly drop what follows.
+    if (line.find('\0') != std::string::npos) return fail("a NUL byte cannot appear in an input script");
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     Json j = Json::parse(line, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return fail("expected one JSON object");
@@ -47,6 +70,7 @@ std::unique_ptr<InputScript> InputScript::fromText(const std::string& text, cons
     if (j.contains("x") || j.contains("y")) {
       if (!j.contains("x") || !j.contains("y") || !j["x"].is_number() || !j["y"].is_number())
         return fail("x, y: expected two numbers");
+      if (!isPixel(j["x"]) || !isPixel(j["y"])) return fail("x, y: expected two numbers from -1000000 to 1000000");
       e.position = Vec2(j["x"].get<float>(), j["y"].get<float>());
       e.hasPosition = true;
     }

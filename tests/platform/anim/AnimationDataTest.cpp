@@ -54,6 +54,9 @@ TEST(AnimationDataTest, ReadsAControllerFile) {
 TEST(AnimationDataTest, RefusesFaultyFilesWithTheirPlace) {
   const std::pair<const char*, const char*> cases[] = {
       {R"({"states": [)", "F.json: line 1, column 13: malformed JSON"},
+      {R"({"states": [{"name": "A", "length": 1e999}]})", "F.json: line 1, column 37: number out of range"},
+      {R"({"states": [{"name": "A", "length": 1e300}]})",
+       "F.json: states[0].length: expected a number from -3.4e38 to 3.4e38"},
       {R"([])", "F.json: expected an object with parameters, states, transitions, defaultState"},
       {R"({"clips": []})", "F.json: clips: unknown key (expected parameters, states, transitions, defaultState)"},
       {R"({"states": [{"name": "A", "speed": 2}]})", "F.json: states[0].speed: unknown field"},

@@ -93,6 +93,10 @@ TEST(SceneData, BadDataIsOneLineNamingTheFileThePlaceAndWhatWasExpected) {
   const Case cases[] = {
       {"{ \"objects\": [\n  { \"id\": \"a\" }\n  { \"id\": \"b\" } ] }", "line 3, column 3: malformed JSON"},
       {"", "line 1, column 1: malformed JSON"},
+      {"{ \"objects\": [\n  { \"position\": [1, -1e999, 3] } ] }", "line 2, column 21: number out of range"},
+      {std::string("{ \"objects\": [] }\0{", 19), "line 1, column 18: a NUL byte cannot appear in a data file"},
+      {holderWith(R"("speed": 1e39)"), "objects[1].components[0].speed: expected a number from -3.4e38 to 3.4e38"},
+      {holderWith(R"("tint": -1e300)"), "objects[1].components[0].tint: expected a number from -3.4e38 to 3.4e38"},
       {"[1, 2]", "expected an object with an \"objects\" array"},
       {R"({ "objects": [ 5 ] })", "objects[0]: expected an object"},
       {R"({ "objects": [ { "colour": 1 } ] })", "objects[0].colour: unknown key"},
