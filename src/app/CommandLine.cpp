@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
 
@@ -21,7 +22,8 @@ bool parseDouble(const std::string& s, double& out) {
   char* end = nullptr;
   errno = 0;
   double v = std::strtod(s.c_str(), &end);
-  if (errno != 0 || *end != '\0') return false;
+  // strtod also reads "nan" and "inf", which no limit or frame time can mean.
+  if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
   out = v;
   return true;
 }

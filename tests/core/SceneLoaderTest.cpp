@@ -83,4 +83,14 @@ TEST(SceneLoaderTest, LoadsTheNextSceneBehindTheBarAndSwitchesOnceReady) {
   EXPECT_NE(GameManager::Instance(), nullptr);
 }
 
+// Without the game scene in the build list the loader would wait for ever on a load that
+// never comes; the run stops on the data error instead.
+TEST(SceneLoaderTest, ABuildListWithoutTheNextSceneStopsTheRunNamingTheFile) {
+  GameFixture f;
+  f.e().setBuildList({"Loading"});
+  f.e().startEmptyScene("Loading");
+  f.e().loadSceneAsync(1);
+  EXPECT_EQ(f.e().fatalError(), "data/build.json: no scene at build index 1 (the list has 1 scene)");
+}
+
 }  // namespace

@@ -372,6 +372,7 @@ TEST(WindowedRun, ScreenshotsThatCannotBeTakenFailTheRun) {
       {"a frame the run never reaches", "--screenshot 50:'" + (dir / "late.png").string() + "' --frames 3",
        "the run ended at frame 3"},
       {"a folder that does not exist", "--screenshot 1:'" + unwritable + "' --frames 3", unwritable},
+      {"a device that takes no bytes", "--screenshot 1:/dev/full --frames 3", "/dev/full"},
   };
   for (const auto& c : cases) {
     const GameRun run = runGame("--window 180x320 " + c.arguments, dir);

@@ -112,6 +112,13 @@ bool Engine::loadBuildList() {
   return setBuildList(std::move(names));
 }
 
+// The build list is data like any other: a scene that is asked for and not listed stops the
+// run, or the game would wait on a load that never comes.
+void Engine::reportMissingBuildIndex(int buildIndex) {
+  reportFatal("data/build.json: no scene at build index " + std::to_string(buildIndex) + " (the list has " +
+              std::to_string(buildList_.size()) + (buildList_.size() == 1 ? " scene)" : " scenes)"));
+}
+
 int Engine::indexOf(const std::string& name) const {
   for (size_t i = 0; i < buildList_.size(); ++i)
     if (buildList_[i] == name) return static_cast<int>(i);
@@ -215,7 +222,7 @@ void Engine::loadScene(const std::string& name) {
 
 void Engine::loadScene(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
-    log_.error("no scene at build index " + std::to_string(buildIndex));
+    reportMissingBuildIndex(buildIndex);
     return;
   }
   loadScene(buildList_[buildIndex]);
@@ -226,7 +233,7 @@ AsyncSceneLoad& Engine::loadSceneAsync(int buildIndex) {
   if (asyncState_ && asyncState_->worker.joinable()) asyncState_->worker.join();
   asyncState_ = std::make_unique<AsyncState>();
   if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
-    log_.error("no scene at build index " + std::to_string(buildIndex));
+    reportMissingBuildIndex(buildIndex);
     return *asyncLoad_;
   }
   AsyncState& st = *asyncState_;

@@ -146,6 +146,7 @@ class Engine {
   bool buildScene(const std::string& name, int buildIndex);
   void updateAsyncLoad();
   int indexOf(const std::string& name) const;
+  void reportMissingBuildIndex(int buildIndex);
 
   EngineConfig config_;
   Log log_;

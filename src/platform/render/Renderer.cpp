@@ -14,6 +14,7 @@
 #include "platform/render/PrimitiveMesh.h"
 #include "platform/render/ShaderSources.h"
 #include "platform/render/TextureGenerator.h"
+#include "platform/services/Files.h"
 #include "platform/services/Log.h"
 #include "platform/ui/PictureCatalog.h"
 
@@ -652,8 +653,20 @@ bool Renderer::saveScreenshot(const std::string& path) {
     rgb[i * 3 + 1] = rgba[i * 4 + 1];
     rgb[i * 3 + 2] = rgba[i * 4 + 2];
   }
-  if (stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3) == 0) {
-    error_ = path + ": cannot write the screenshot";
+  // The picture library's own file writing never learns that a write failed (a full disk,
+  // /dev/full); encode in memory and write it through a handle that does.
+  std::string png;
+  const auto collect = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  };
+  if (stbi_write_png_to_func(collect, &png, width, height, 3, rgb.data(), width * 3) == 0) {
+    error_ = path + ": cannot encode the screenshot";
+    return false;
+  }
+  std::string why;
+  FileHandle file = Files::open(path, FileMode::Write, &why);
+  if (!file || !file.write(png) || !file.close()) {
+    error_ = path + ": cannot write the screenshot (" + (why.empty() ? file.error() : why) + ")";
     return false;
   }
   return true;

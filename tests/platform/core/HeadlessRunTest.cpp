@@ -2,6 +2,8 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,9 @@ TEST(HeadlessRun, BadOptionsStopWithStatusTwoAndOneLine) {
       {"--frames -3", "--frames -3"},
       {"--seconds soon", "--seconds soon"},
       {"--dt 0", "--dt 0"},
+      {"--dt nan", "--dt nan"},
+      {"--seconds nan", "--seconds nan"},
+      {"--seconds inf", "--seconds inf"},
       {"--seed -1", "--seed -1"},
       {"--set Coin", "--set Coin"},
       {"--set =4", "--set =4"},
@@ -74,7 +79,7 @@ TEST(HeadlessRun, BadInputScriptsAndFilesStopWithStatusTwoAndOneLine) {
   const std::string base = "--headless --frames 30 --data-dir " + dir.file("data") + " ";
   struct Case {
     const char* name;
-    const char* script;  // nullptr: the file is not there
+    std::optional<std::string> script;  // none: the file is not there
     std::string naming;
   };
   const Case cases[] = {
@@ -85,11 +90,17 @@ TEST(HeadlessRun, BadInputScriptsAndFilesStopWithStatusTwoAndOneLine) {
       {"noframe.jsonl", "{\"pointer\": \"up\"}\n", dir.file("noframe.jsonl") + ":1:"},
       {"stayon.jsonl", "{\"frame\": 3, \"quit\": false}\n", dir.file("stayon.jsonl") + ":1: quit: expected true"},
       {"nobutton.jsonl", "{\"frame\": 2, \"click\": \"NoSuchButtonAnywhere\"}\n", "NoSuchButtonAnywhere"},
-      {"missing.jsonl", nullptr, dir.file("missing.jsonl")},
+      {"missing.jsonl", std::nullopt, dir.file("missing.jsonl")},
+      {"nul.jsonl", std::string("{\"frame\": 1, \"quit\": true}\n{\"frame\": 2, \"pointer\": \"up\"}\0x\n", 59),
+       dir.file("nul.jsonl") + ":2: a NUL byte"},
+      {"far.jsonl", "{\"frame\": 1, \"pointer\": \"down\", \"x\": 1e300, \"y\": 2}\n",
+       dir.file("far.jsonl") + ":1: x, y"},
+      {"folder.jsonl", std::nullopt, dir.file("folder.jsonl") + ": is a folder"},
   };
+  std::filesystem::create_directories(dir.file("folder.jsonl"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.script) writeFile(dir.file(c.name), c.script);
+    if (c.script) writeFile(dir.file(c.name), *c.script);
     const RunResult r = runGame(dir, base + "--input " + dir.file(c.name));
     expectOneLine(r, c.naming);
   }

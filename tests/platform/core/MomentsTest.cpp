@@ -261,7 +261,7 @@ TEST(Moments, BackgroundLoadHoldsAtNineTenthsUntilAllowedAndCompletesAfterTheSwi
   EXPECT_EQ(lifecycleOnly(takeLog()).back(), "S:show");
 }
 
-TEST(Moments, BackgroundLoadOfAMissingBuildIndexNeverSwitches) {
+TEST(Moments, BackgroundLoadOfAMissingBuildIndexNeverSwitchesAndStopsTheRun) {
   auto engine = makeEngine();
   ASSERT_TRUE(engine->startWithScene("Second"));
   fb::AsyncSceneLoad& load = engine->loadSceneAsync(2);
@@ -269,7 +269,7 @@ TEST(Moments, BackgroundLoadOfAMissingBuildIndexNeverSwitches) {
   coretest::runFrames(*engine, 3);
   EXPECT_FALSE(load.isDone());
   EXPECT_EQ(engine->scene().name(), "Second");
-  EXPECT_TRUE(engine->fatalError().empty());
+  EXPECT_EQ(engine->fatalError().rfind("data/build.json: no scene at build index 2", 0), 0u) << engine->fatalError();
 }
 
 }  // namespace
