@@ -60,6 +60,11 @@ class RecordingHaptics final : public fb::HapticsLibrary {
   std::vector<Pulse>& out_;
 };
 
+struct DesignEvent {
+  std::string eventId;
+  std::optional<double> value;
+};
+
 struct ProgressionEvent {
   fb::ProgressionStatus status;
   std::string progression01;
@@ -69,17 +74,22 @@ struct ProgressionEvent {
 
 class RecordingAnalytics final : public fb::AnalyticsClient {
  public:
-  RecordingAnalytics(int& initialized, std::vector<ProgressionEvent>& events)
-      : initialized_(initialized), events_(events) {}
+  RecordingAnalytics(int& initialized, std::vector<ProgressionEvent>& events,
+                     std::vector<DesignEvent>* designs = nullptr)
+      : initialized_(initialized), events_(events), designs_(designs) {}
   void initialize() override { ++initialized_; }
   void progressionEvent(fb::ProgressionStatus status, std::string_view p1, std::string_view p2,
                         std::optional<int> score) override {
     events_.push_back(ProgressionEvent{status, std::string(p1), std::string(p2), score});
   }
+  void designEvent(std::string_view eventId, std::optional<double> value) override {
+    if (designs_) designs_->push_back(DesignEvent{std::string(eventId), value});
+  }
 
  private:
   int& initialized_;
   std::vector<ProgressionEvent>& events_;
+  std::vector<DesignEvent>* designs_;
 };
 
 // Counts how often its object was shown, so a panel that "acts" twice shows up.

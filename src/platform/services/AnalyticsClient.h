@@ -17,6 +17,9 @@ class AnalyticsClient {
   virtual void initialize() = 0;
   virtual void progressionEvent(ProgressionStatus status, std::string_view progression01,
                                 std::string_view progression02, std::optional<int> score) = 0;
+  // A design event: an id of a few parts joined by ':' (general to particular, as in
+  // "Shop:Headwear:Crown") and an optional amount.
+  virtual void designEvent(std::string_view eventId, std::optional<double> value) = 0;
 };
 
 }  // namespace fb

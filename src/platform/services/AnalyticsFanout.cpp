@@ -19,4 +19,8 @@ void AnalyticsFanout::progressionEvent(ProgressionStatus status, std::string_vie
   for (const auto& client : clients_) client->progressionEvent(status, progression01, progression02, score);
 }
 
+void AnalyticsFanout::designEvent(std::string_view eventId, std::optional<double> value) {
+  for (const auto& client : clients_) client->designEvent(eventId, value);
+}
+
 }  // namespace fb

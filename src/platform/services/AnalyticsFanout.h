@@ -18,6 +18,7 @@ class AnalyticsFanout final : public AnalyticsClient {
   void initialize() override;
   void progressionEvent(ProgressionStatus status, std::string_view progression01, std::string_view progression02,
                         std::optional<int> score) override;
+  void designEvent(std::string_view eventId, std::optional<double> value) override;
 
  private:
   std::vector<std::unique_ptr<AnalyticsClient>> clients_;

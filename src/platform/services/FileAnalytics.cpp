@@ -41,14 +41,8 @@ void FileAnalytics::initialize() { ensureOpen(); }
 
 void FileAnalytics::progressionEvent(ProgressionStatus status, std::string_view progression01,
                                      std::string_view progression02, std::optional<int> score) {
-  // Events sent before initialize() are kept too: losing them would only hide a mistake.
-  if (!ensureOpen()) return;
-  line_.clear();
-  // A write that failed half-way may have left a broken line; do not glue onto it.
-  if (brokenLine_) line_ += '\n';
-  line_ += "{\"time\":\"";
-  appendUtcNow(line_);
-  line_ += "\",\"status\":";
+  startLine();
+  line_ += ",\"status\":";
   JsonText::appendString(line_, progressionStatusName(status));
   line_ += ",\"progression01\":";
   JsonText::appendString(line_, progression01);
@@ -60,7 +54,35 @@ void FileAnalytics::progressionEvent(ProgressionStatus status, std::string_view 
   } else {
     JsonText::appendNull(line_);
   }
+  writeLine();
+}
+
+void FileAnalytics::designEvent(std::string_view eventId, std::optional<double> value) {
+  startLine();
+  line_ += ",\"eventId\":";
+  JsonText::appendString(line_, eventId);
+  line_ += ",\"value\":";
+  if (value) {
+    JsonText::appendNumber(line_, *value);
+  } else {
+    JsonText::appendNull(line_);
+  }
+  writeLine();
+}
+
+void FileAnalytics::startLine() {
+  line_.clear();
+  // A write that failed half-way may have left a broken line; do not glue onto it.
+  if (brokenLine_) line_ += '\n';
+  line_ += "{\"time\":\"";
+  appendUtcNow(line_);
+  line_ += '"';
+}
+
+void FileAnalytics::writeLine() {
   line_ += "}\n";
+  // Events sent before initialize() are kept too: losing them would only hide a mistake.
+  if (!ensureOpen()) return;
   if (file_.write(line_) && file_.flush()) {
     failing_ = false;
     brokenLine_ = false;

@@ -13,7 +13,9 @@ class Log;
 // line per event, appended across runs and flushed line by line:
 //   {"time":"2024-05-01T09:30:12.345Z","status":"Complete","progression01":"0.1.0",
 //    "progression02":"3","score":12}
-// "time" is the wall clock in UTC; "score" is null when the event has none.
+// and a design event as
+//   {"time":"2024-05-01T09:31:40.002Z","eventId":"Shop:Headwear:Crown","value":1400}
+// "time" is the wall clock in UTC; "score" and "value" are null when the event has none.
 class FileAnalytics final : public AnalyticsClient {
  public:
   // The log must outlive the client.
@@ -22,10 +24,13 @@ class FileAnalytics final : public AnalyticsClient {
   void initialize() override;
   void progressionEvent(ProgressionStatus status, std::string_view progression01, std::string_view progression02,
                         std::optional<int> score) override;
+  void designEvent(std::string_view eventId, std::optional<double> value) override;
 
   const std::string& path() const;
 
  private:
+  void startLine();
+  void writeLine();
   bool ensureOpen();
   void reportFailure(const std::string& reason);
 

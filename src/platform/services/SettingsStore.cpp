@@ -237,15 +237,28 @@ std::vector<std::pair<std::string, int>> SettingsStore::all() const {
   return std::vector<std::pair<std::string, int>>(cache_.begin(), cache_.end());
 }
 
-void SettingsStore::setInt(std::string_view key, int value) {
+void SettingsStore::cache(std::string_view key, int value) {
   const auto it = cache_.find(key);
   if (it != cache_.end()) {
     it->second = value;
   } else {
     cache_.emplace(std::string(key), value);
   }
+}
+
+void SettingsStore::setInt(std::string_view key, int value) {
+  cache(key, value);
   if (db_ != nullptr) persist(key, value);
   if (listener_) listener_(key, value);
+}
+
+void SettingsStore::setInts(std::span<const Entry> entries) {
+  if (entries.empty()) return;
+  for (const Entry& e : entries) cache(e.key, e.value);
+  if (db_ != nullptr) persistTogether(entries);
+  if (listener_) {
+    for (const Entry& e : entries) listener_(e.key, e.value);
+  }
 }
 
 void SettingsStore::deleteKey(std::string_view key) {
@@ -269,6 +282,13 @@ void SettingsStore::persist(std::string_view key, std::optional<int> value) {
   }
   pending_.insert_or_assign(std::string(key), value);
   if (!flushPending()) reportWriteFailure(key);
+}
+
+// Through the queue of waiting writes, which is flushed in one transaction: the entries land
+// together, with whatever already waited, or none of them does.
+void SettingsStore::persistTogether(std::span<const Entry> entries) {
+  for (const Entry& e : entries) pending_.insert_or_assign(std::string(e.key), e.value);
+  if (!flushPending()) reportWriteFailure(entries.front().key);
 }
 
 // Writes everything that waits in one transaction, so that it lands all together or not at all.

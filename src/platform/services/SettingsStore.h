@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,6 +35,10 @@ class Log;
 class SettingsStore {
  public:
   using WriteListener = std::function<void(std::string_view key, int value)>;
+  struct Entry {
+    std::string_view key;
+    int value;
+  };
 
   // The database is "settings.db" in dataDir, which is created if missing. The log must
   // outlive the store. Never returns null.
@@ -53,9 +59,17 @@ class SettingsStore {
   // and survived: the value still holds for this session, and it is saved again with the
   // next write that succeeds.
   void setInt(std::string_view key, int value);
+  // Several keys in one transaction: after a crash or a kill at any moment the database
+  // holds all of them or none. Durable when it returns; a failure is handled as setInt()
+  // handles one, and the keys that wait are saved again together.
+  void setInts(std::span<const Entry> entries);
+  void setInts(std::initializer_list<Entry> entries) {
+    setInts(std::span<const Entry>(entries.begin(), entries.size()));
+  }
   void deleteKey(std::string_view key);
 
-  // Called after each setInt() (not for deleteKey()), once the write is done.
+  // Called after each setInt() and for each key of setInts() (not for deleteKey()), once
+  // the write is done.
   void setWriteListener(WriteListener listener);
 
   bool inMemory() const;
@@ -76,7 +90,9 @@ class SettingsStore {
   AttachResult failure(int rc, const char* what);
   void detach();
 
+  void cache(std::string_view key, int value);
   void persist(std::string_view key, std::optional<int> value);
+  void persistTogether(std::span<const Entry> entries);
   bool flushPending();
   bool execute(const char* sql);
   int writeRow(std::string_view key, std::optional<int> value);

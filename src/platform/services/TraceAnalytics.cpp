@@ -17,4 +17,8 @@ void TraceAnalytics::progressionEvent(ProgressionStatus status, std::string_view
                              {"score", score}});
 }
 
+void TraceAnalytics::designEvent(std::string_view eventId, std::optional<double> value) {
+  trace_.event("design", {{"eventId", eventId}, {"value", value}});
+}
+
 }  // namespace fb

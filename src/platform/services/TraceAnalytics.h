@@ -7,7 +7,8 @@ namespace fb {
 class TraceWriter;
 
 // Analytics into the trace: each progression event becomes an "analytics" event with its
-// status (member name), progression01, progression02 and score (null when absent).
+// status (member name), progression01, progression02 and score (null when absent); each
+// design event a "design" event with its event id and value (null when absent).
 class TraceAnalytics final : public AnalyticsClient {
  public:
   // The trace writer must outlive the client.
@@ -16,6 +17,7 @@ class TraceAnalytics final : public AnalyticsClient {
   void initialize() override;
   void progressionEvent(ProgressionStatus status, std::string_view progression01, std::string_view progression02,
                         std::optional<int> score) override;
+  void designEvent(std::string_view eventId, std::optional<double> value) override;
 
  private:
   TraceWriter& trace_;

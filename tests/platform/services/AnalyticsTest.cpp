@@ -44,14 +44,18 @@ TEST(AnalyticsTest, FileAnalyticsAppendsOneFlushedLinePerEvent) {
     later.initialize();
     later.progressionEvent(fb::ProgressionStatus::Fail, "say \"v\"", "4", -2);
     later.progressionEvent(static_cast<fb::ProgressionStatus>(0), "0.1.0", "4", std::nullopt);
+    later.designEvent("Shop:Headwear:Crown", 1400);
+    later.designEvent("Shop:\"odd\"", std::nullopt);
   }
   const auto lines = readLines(dir.file("analytics.jsonl"));
-  ASSERT_EQ(lines.size(), 4u);
+  ASSERT_EQ(lines.size(), 6u);
   const std::string expected[] = {
       R"("status":"Start","progression01":"0.1.0","progression02":"3","score":null})",
       R"("status":"Complete","progression01":"0.1.0","progression02":"3","score":12})",
       R"("status":"Fail","progression01":"say \"v\"","progression02":"4","score":-2})",
       R"("status":"Undefined","progression01":"0.1.0","progression02":"4","score":null})",
+      R"("eventId":"Shop:Headwear:Crown","value":1400})",
+      R"("eventId":"Shop:\"odd\"","value":null})",
   };
   for (std::size_t i = 0; i < lines.size(); ++i) {
     EXPECT_TRUE(isTimeField(lines[i])) << lines[i];
@@ -86,14 +90,16 @@ TEST(AnalyticsTest, TraceAnalyticsAndFanout) {
   fanout.initialize();
   fanout.progressionEvent(fb::ProgressionStatus::Start, "0.1.0", "1", std::nullopt);
   fanout.progressionEvent(fb::ProgressionStatus::Complete, "0.1.0", "1", 5);
+  fanout.designEvent("Shop:Beam:Ember", 300);
 
   const auto traced = readLines(dir.file("trace.jsonl"));
-  ASSERT_EQ(traced.size(), 2u);
+  ASSERT_EQ(traced.size(), 3u);
   EXPECT_EQ(
       traced[0],
       R"({"frame":90,"t":1.5,"type":"analytics","status":"Start","progression01":"0.1.0","progression02":"1","score":null})");
   EXPECT_EQ(
       traced[1],
       R"({"frame":90,"t":1.5,"type":"analytics","status":"Complete","progression01":"0.1.0","progression02":"1","score":5})");
-  EXPECT_EQ(readLines(dir.file("analytics.jsonl")).size(), 2u);
+  EXPECT_EQ(traced[2], R"({"frame":90,"t":1.5,"type":"design","eventId":"Shop:Beam:Ember","value":300})");
+  EXPECT_EQ(readLines(dir.file("analytics.jsonl")).size(), 3u);
 }

@@ -266,3 +266,37 @@ TEST(SettingsStoreTest, FailedWritesAreLoggedOnceSurvivedAndSavedLater) {
   EXPECT_EQ(reopened->getInt("After", -1), 2);
   EXPECT_EQ(recorder.errors().size(), 1u);
 }
+
+TEST(SettingsStoreTest, KeysWrittenTogetherAreSavedAndRetriedTogether) {
+  TempDir dir;
+  LogRecorder recorder;
+  std::vector<std::pair<std::string, int>> heard;
+  {
+    auto store = fb::SettingsStore::open(dir.path(), recorder.log);
+    ASSERT_FALSE(store->inMemory());
+    store->setWriteListener([&](std::string_view key, int value) { heard.emplace_back(std::string(key), value); });
+    store->setInts({{"Coin", 90}, {"Owned1", 1}});
+    EXPECT_EQ(store->getInt("Coin", 0), 90);
+    {
+      FileSizeCap cap(fs::file_size(dir.file("settings.db-wal")));
+      store->setInts({{"Coin", 40}, {"Owned2", 1}, {"Coin", 30}});
+      // The session goes on with the values; the database still holds the earlier pair.
+      EXPECT_EQ(store->getInt("Coin", 0), 30);
+      EXPECT_EQ(store->getInt("Owned2", 0), 1);
+      EXPECT_EQ(recorder.errors().size(), 1u);
+      auto meanwhile = fb::SettingsStore::open(dir.path(), recorder.log);
+      EXPECT_EQ(meanwhile->getInt("Coin", 0), 90);
+      EXPECT_FALSE(meanwhile->hasKey("Owned2"));
+      cap.lift();
+    }
+    store->setInts({});
+    store->setInt("Level", 2);
+  }
+  EXPECT_EQ(heard, (std::vector<std::pair<std::string, int>>{
+                       {"Coin", 90}, {"Owned1", 1}, {"Coin", 40}, {"Owned2", 1}, {"Coin", 30}, {"Level", 2}}));
+  auto reopened = fb::SettingsStore::open(dir.path(), recorder.log);
+  EXPECT_EQ(reopened->getInt("Coin", 0), 30);
+  EXPECT_EQ(reopened->getInt("Owned1", 0), 1);
+  EXPECT_EQ(reopened->getInt("Owned2", 0), 1);
+  EXPECT_EQ(reopened->getInt("Level", 0), 2);
+}
