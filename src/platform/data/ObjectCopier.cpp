@@ -10,7 +10,7 @@
 namespace fb {
 namespace {
 
-using Remap = std::unordered_map<const Object*, Object*>;
+using Remap = ObjectRemap;
 
 void copyValue(const FieldType& type, void* dst, void* src, const Remap& remap);
 
@@ -91,8 +91,9 @@ SceneObject* copyObjects(const SceneObject& src, Scene& into, SceneObject* paren
 
 }  // namespace
 
-SceneObject* copySubtree(const SceneObject& original, Scene& into, SceneObject* parent) {
-  Remap remap;
+SceneObject* copySubtree(const SceneObject& original, Scene& into, SceneObject* parent, ObjectRemap* remapOut) {
+  Remap local;
+  Remap& remap = remapOut ? *remapOut : local;
   std::vector<std::pair<const Component*, Component*>> pairs;
   SceneObject* root = copyObjects(original, into, parent, remap, pairs);
   for (auto& [from, to] : pairs) {

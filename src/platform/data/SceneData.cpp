@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/data/FieldReader.h"
+#include "platform/data/TemplateInstance.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/Scene.h"
@@ -57,15 +58,27 @@ class Builder : public FieldReader {
       : FieldReader(file), engine_(engine), scene_(scene), presetRoot_(presetRoot) {}
 
   bool build(const Json& root, std::vector<SceneObject*>& roots, std::string& error);
+  ObjectIds takeIds() { return std::move(byId_); }
 
  private:
+  struct Instance {
+    TemplateInstance copy;
+    const Json* entry;
+    std::string place;
+  };
+  SceneObject* makeInstance(const Json& o, const std::string& place, const std::string& id);
+  bool applyOverrides(const Instance& instance);
+  bool applyOverride(const Instance& instance, const Json& o, const std::string& place);
+  bool overrideObject(SceneObject& target, const Json& o, const std::string& place);
+
   bool readReference(const FieldType& type, const Json& j, void* dst, const std::string& place) override;
   bool readRef(const FieldType& type, const Json& j, void* dst, const std::string& place);
   bool readObjectHeader(const Json& o, const std::string& place, SceneObject& obj);
 
   Engine& engine_;
   Scene& scene_;
-  std::unordered_map<std::string, SceneObject*> byId_;
+  ObjectIds byId_;
+  std::vector<Instance> instances_;
   // A template's root exists before its file is built, so templates may name each other.
   SceneObject* presetRoot_ = nullptr;
   bool rootTaken_ = false;
@@ -148,6 +161,91 @@ bool Builder::readObjectHeader(const Json& o, const std::string& place, SceneObj
   return true;
 }
 
+SceneObject* Builder::makeInstance(const Json& o, const std::string& place, const std::string& id) {
+  if (!o["template"].is_string()) {
+    fail(place + ".template", "expected a path");
+    return nullptr;
+  }
+  if (o.contains("components")) {
+    fail(place + ".components", "an instance has the components of its template; change them with \"overrides\"");
+    return nullptr;
+  }
+  Instance instance{TemplateInstance{}, &o, place};
+  std::string why;
+  if (!instance.copy.copy(engine_, scene_, o["template"].get<std::string>(), why)) {
+    fail(place + ".template", why);
+    return nullptr;
+  }
+  SceneObject* root = instance.copy.root();
+  if (!id.empty())
+    for (const auto& [inner, object] : instance.copy.innerIds()) byId_.emplace(id + "/" + inner, object);
+  instances_.push_back(std::move(instance));
+  return root;
+}
+
+bool Builder::overrideObject(SceneObject& target, const Json& o, const std::string& place) {
+  for (auto it = o.begin(); it != o.end(); ++it) {
+    const std::string& key = it.key();
+    if (key == "id") continue;
+    if (key == "name") {
+      if (!it.value().is_string()) return fail(place + ".name", "expected a string");
+      target.setName(it.value().get<std::string>());
+    } else if (key != "tag" && key != "active" && key != "position" && key != "rotation" && key != "scale") {
+      return fail(place + "." + key, "unknown key (give \"type\" to change a component's fields)");
+    }
+  }
+  return readObjectHeader(o, place, target);
+}
+
+bool Builder::applyOverride(const Instance& instance, const Json& o, const std::string& place) {
+  if (!o.is_object() || !o.contains("id") || !o["id"].is_string())
+    return fail(place, "expected an object with the \"id\" of an object of the template");
+  const std::string id = o["id"].get<std::string>();
+  SceneObject* target = instance.copy.inner(id);
+  if (!target) return fail(place + ".id", "no object \"" + id + "\" in " + instance.copy.file());
+  if (!o.contains("type")) return overrideObject(*target, o, place);
+  if (!o["type"].is_string()) return fail(place + ".type", "expected a component type name");
+  const std::string typeName = o["type"].get<std::string>();
+  const ComponentType* type = engine_.types().find(typeName);
+  if (!type) return fail(place + ".type", "unknown component type \"" + typeName + "\"");
+  int index = 0;
+  if (o.contains("index") && (!o["index"].is_number_unsigned() || o["index"].get<uint64_t>() > 1000))
+    return fail(place + ".index", "expected a whole number from 0");
+  if (o.contains("index")) index = o["index"].get<int>();
+  Component* component = nullptr;
+  int seen = 0;
+  for (const auto& c : target->components())
+    if (c->type() == type && seen++ == index) component = c.get();
+  if (!component)
+    return fail(place + ".type", "object \"" + id + "\" of " + instance.copy.file() + " has no " +
+                                     (index > 0 ? "component " + std::to_string(index) + " of type " : "") + typeName);
+  void* self = type->self(component);
+  for (auto it = o.begin(); it != o.end(); ++it) {
+    const std::string& key = it.key();
+    if (key == "id" || key == "type" || key == "index") continue;
+    if (key == "enabled") {
+      if (!it.value().is_boolean()) return fail(place + ".enabled", "expected true or false");
+      component->setEnabled(it.value().get<bool>());
+      continue;
+    }
+    const FieldInfo* f = type->findField(key);
+    if (!f) return fail(place + "." + key, "unknown field of " + type->name);
+    if (!read(*f->type, it.value(), f->address(self), place + "." + key)) return false;
+  }
+  return true;
+}
+
+bool Builder::applyOverrides(const Instance& instance) {
+  const Json& entry = *instance.entry;
+  if (!entry.contains("overrides")) return true;
+  const std::string place = instance.place + ".overrides";
+  const Json& list = entry["overrides"];
+  if (!list.is_array()) return fail(place, "expected an array");
+  for (size_t k = 0; k < list.size(); ++k)
+    if (!applyOverride(instance, list[k], place + "[" + std::to_string(k) + "]")) return false;
+  return true;
+}
+
 bool Builder::build(const Json& root, std::vector<SceneObject*>& roots, std::string& error) {
   const Json& objects = root["objects"];
   std::vector<SceneObject*> made;
@@ -157,8 +255,8 @@ bool Builder::build(const Json& root, std::vector<SceneObject*>& roots, std::str
     error = error_;
     return false;
   };
-  static const char* kObjectKeys[] = {"id",       "name",     "tag",   "active",    "parent",
-                                      "position", "rotation", "scale", "components"};
+  static const char* kObjectKeys[] = {"id",       "name",  "tag",        "active",   "parent",   "position",
+                                      "rotation", "scale", "components", "template", "overrides"};
   // Pass 1: objects and ids, so references may point forwards.
   for (size_t i = 0; i < objects.size(); ++i) {
     const std::string place = "objects[" + std::to_string(i) + "]";
@@ -193,11 +291,24 @@ bool Builder::build(const Json& root, std::vector<SceneObject*>& roots, std::str
       name = id.empty() ? "Object" : id;
     }
     const bool isRoot = presetRoot_ && !rootTaken_ && (!o.contains("parent") || o["parent"].is_null());
-    SceneObject& obj = isRoot ? *presetRoot_ : scene_.createObject(name);
+    const bool isInstance = o.contains("template");
+    if (isInstance && isRoot) {
+      fail(place + ".template", "the root of a template cannot be an instance; put the instance under a root object");
+      return bail();
+    }
+    if (!isInstance && o.contains("overrides")) {
+      fail(place + ".overrides", "only an instance (an object with a \"template\") takes overrides");
+      return bail();
+    }
+    SceneObject* instance = isInstance ? makeInstance(o, place, id) : nullptr;
+    if (isInstance && !instance) return bail();
+    SceneObject& obj = isInstance ? *instance : isRoot ? *presetRoot_ : scene_.createObject(name);
     if (isRoot) {
       rootTaken_ = true;
       obj.setName(name);
     }
+    // An instance keeps its template's name unless the entry gives one.
+    if (isInstance && o.contains("name")) obj.setName(name);
     made.push_back(&obj);
     if (!id.empty() && !byId_.emplace(id, &obj).second) {
       fail(place + ".id", "duplicate id \"" + id + "\"");
@@ -277,6 +388,8 @@ bool Builder::build(const Json& root, std::vector<SceneObject*>& roots, std::str
       if (!read(*f->type, it.value(), f->address(self), p.place + "." + it.key())) return bail();
     }
   }
+  for (const Instance& instance : instances_)
+    if (!applyOverrides(instance)) return bail();
   for (SceneObject* o : made)
     if (!o->parent()) roots.push_back(o);
   return true;
@@ -285,9 +398,11 @@ bool Builder::build(const Json& root, std::vector<SceneObject*>& roots, std::str
 }  // namespace
 
 bool SceneData::build(Engine& engine, Scene& scene, std::vector<SceneObject*>& roots, std::string& error,
-                      SceneObject* presetRoot) const {
+                      SceneObject* presetRoot, ObjectIds* ids) const {
   Builder builder(engine, scene, displayPath_, presetRoot);
-  return builder.build(impl_->root, roots, error);
+  if (!builder.build(impl_->root, roots, error)) return false;
+  if (ids) *ids = builder.takeIds();
+  return true;
 }
 
 }  // namespace fb

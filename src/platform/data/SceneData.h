@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/data/ObjectIds.h"
+
 namespace fb {
 
 class Engine;
@@ -22,9 +24,10 @@ class SceneData {
                                               std::string& error);
 
   // Creates the file's objects in the scene, not yet live; roots in file order.
-  // With presetRoot, the file's first top-level object is built into that object.
+  // With presetRoot, the file's first top-level object is built into that object. With ids,
+  // the file's objects are handed back by id (instances' objects as "INSTANCE/INNER").
   bool build(Engine& engine, Scene& scene, std::vector<SceneObject*>& roots, std::string& error,
-             SceneObject* presetRoot = nullptr) const;
+             SceneObject* presetRoot = nullptr, ObjectIds* ids = nullptr) const;
   const std::string& displayPath() const { return displayPath_; }
 
  private:

@@ -143,21 +143,24 @@ Prefab Engine::loadPrefab(const std::string& path, std::string& error) {
   std::string failure;
   auto data = SceneData::parse(dataPath(path), "data/" + path, failure);
   if (!data) {
-    prefabCache_[path] = CachedPrefab{{}, failure, false};
+    prefabCache_[path] = CachedPrefab{{}, failure, false, {}};
     error = failure;
     return {};
   }
   SceneObject& root = templates_->createObject(path);
-  prefabCache_[path] = CachedPrefab{Prefab{&root}, {}, true};
+  prefabCache_[path] = CachedPrefab{Prefab{&root}, {}, true, {}};
+  ObjectIds ids;
   // A failure is kept too: the data does not change while the game runs.
   auto finish = [&](Prefab p, std::string reason) {
+    prefabsLoading_.pop_back();
     CachedPrefab& entry = prefabCache_[path];  // looked up again: building may have added others
-    entry = CachedPrefab{p, reason, false};
+    entry = CachedPrefab{p, reason, false, p ? std::move(ids) : ObjectIds{}};
     error = std::move(reason);
     return p;
   };
+  prefabsLoading_.push_back(path);
   std::vector<SceneObject*> roots;
-  if (!data->build(*this, *templates_, roots, failure, &root)) {
+  if (!data->build(*this, *templates_, roots, failure, &root, &ids)) {
     if (!root.isDestroyed()) templates_->destroyNow(root);
     return finish({}, failure);
   }
@@ -168,6 +171,28 @@ Prefab Engine::loadPrefab(const std::string& path, std::string& error) {
   // Any further top-level objects of a template travel with its root.
   for (size_t i = 1; i < roots.size(); ++i) roots[i]->setParent(roots[0], false);
   return finish(Prefab{roots[0]}, {});
+}
+
+Prefab Engine::loadTemplateFile(const std::string& path, const ObjectIds*& ids, std::string& error) {
+  auto it = prefabCache_.find(path);
+  if (it != prefabCache_.end() && it->second.loading) {
+    std::string chain;
+    bool inCycle = false;
+    for (const std::string& p : prefabsLoading_) {
+      inCycle = inCycle || p == path;
+      if (inCycle) chain += "data/" + p + " -> ";
+    }
+    error = "a cycle of templates: " + chain + "data/" + path;
+    return {};
+  }
+  Prefab p = loadPrefab(path, error);
+  if (p) ids = &prefabCache_[path].ids;
+  return p;
+}
+
+void Engine::forgetTemplates() {
+  prefabCache_.clear();
+  templates_ = std::make_unique<Scene>(*this, "templates", -1, true);
 }
 
 bool Engine::buildScene(const std::string& name, int buildIndex) {

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/data/ObjectIds.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/input/Input.h"
 #include "platform/loop/EngineSystem.h"
@@ -123,6 +124,13 @@ class Engine {
   // The same, with the reason for a failure returned instead, for a loader that names the
   // place asking for the template.
   Prefab loadPrefab(const std::string& path, std::string& error);
+  // The same for a template copied whole into another file (an instance), with the ids of
+  // its objects. A template still being built cannot be copied: that is a cycle of files,
+  // named in the error.
+  Prefab loadTemplateFile(const std::string& path, const ObjectIds*& ids, std::string& error);
+  // Forgets every loaded template, so that the next use reads its file again. Only between
+  // scenes: a live object may hold a template until its scene goes.
+  void forgetTemplates();
   Scene& templates() { return *templates_; }
 
   // One frame: input, physics steps, per-frame calls, animation, routines, after-frame
@@ -168,7 +176,9 @@ class Engine {
     Prefab prefab;
     std::string error;
     bool loading = false;  // being built now: naming it again would never end
+    ObjectIds ids;
   };
+  std::vector<std::string> prefabsLoading_;  // the chain of templates being built, outermost first
   std::unordered_map<std::string, CachedPrefab> prefabCache_;
   std::unique_ptr<PendingLoad> pendingLoad_;
   std::unique_ptr<AsyncSceneLoad> asyncLoad_;
