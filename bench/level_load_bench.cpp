@@ -5,11 +5,16 @@
 //
 //   build/bench/level_load_bench [--benchmark_filter=...]
 //
+// FROSTBEAM_BENCH_DATA=DIR measures the data folder DIR instead of the game's (an older copy
+// of data/, to compare).
+//
 // Goal: a level built from template instances loads no slower than the same level with the
 // template objects copied into its file.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "core/GameTypes.h"
@@ -22,36 +27,35 @@ const char* const kLevels[] = {"levels/level_01.json", "levels/level_02.json", "
                                "levels/level_04.json", "levels/level_05.json", "levels/bonus_01.json",
                                "levels/bonus_02.json"};
 
+fb::EngineConfig benchConfig() {
+  fb::EngineConfig cfg;
+  cfg.echoLog = false;
+  if (const char* root = std::getenv("FROSTBEAM_BENCH_DATA")) cfg.dataRoot = root;
+  return cfg;
+}
+
+// Only the load and the spawn are timed; making and ending the engine are not.
 void BM_LevelLoad(benchmark::State& state) {
   const std::string path = kLevels[state.range(0)];
   state.SetLabel(path);
   for (auto _ : state) {
-    fb::EngineConfig cfg;
-    cfg.echoLog = false;
-    fb::Engine engine(cfg);
-    registerGameTypes(engine);
-    fb::Scene& scene = engine.startEmptyScene("Game");
-    const fb::Prefab level = engine.prefab(path);
+    state.PauseTiming();
+    auto engine = std::make_unique<fb::Engine>(benchConfig());
+    registerGameTypes(*engine);
+    fb::Scene& scene = engine->startEmptyScene("Game");
+    state.ResumeTiming();
+    const fb::Prefab level = engine->prefab(path);
     if (!level) {
-      state.SkipWithError(engine.fatalError().c_str());
+      state.SkipWithError(engine->fatalError().c_str());
       return;
     }
     benchmark::DoNotOptimize(scene.instantiate(*level.root));
+    state.PauseTiming();
+    engine.reset();
+    state.ResumeTiming();
   }
 }
 BENCHMARK(BM_LevelLoad)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
-
-// An engine with nothing loaded, to subtract from the figures above.
-void BM_EmptyEngine(benchmark::State& state) {
-  for (auto _ : state) {
-    fb::EngineConfig cfg;
-    cfg.echoLog = false;
-    fb::Engine engine(cfg);
-    registerGameTypes(engine);
-    benchmark::DoNotOptimize(&engine.startEmptyScene("Game"));
-  }
-}
-BENCHMARK(BM_EmptyEngine)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

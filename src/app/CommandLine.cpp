@@ -43,7 +43,8 @@ bool parseSize(const std::string& s, int& w, int& h) {
 const char* CommandLine::usage() {
   return "usage: frostbeam [--headless] [--dt S] [--frames N | --seconds S] [--input FILE] [--trace FILE|-]\n"
          "                 [--data-dir DIR] [--set KEY=INT]... [--seed N] [--screen WxH] [--scene NAME]\n"
-         "                 [--window WxH] [--screenshot FRAME:PATH]... [--autoplay]\n";
+         "                 [--window WxH] [--screenshot FRAME:PATH]... [--autoplay] [--level NAME]\n"
+         "       frostbeam --check-data\n";
 }
 
 bool CommandLine::parse(int argc, char** argv, CommandLine& out, std::string& error) {
@@ -66,6 +67,14 @@ bool CommandLine::parse(int argc, char** argv, CommandLine& out, std::string& er
       out.headless = true;
     } else if (opt == "--autoplay") {
       out.autoplay = true;
+    } else if (opt == "--check-data") {
+      out.checkData = true;
+    } else if (opt == "--level") {
+      if (!value(v)) return false;
+      // A name, or a path under the data folder that stays inside it.
+      if (v.empty() || v[0] == '/' || v.find("..") != std::string::npos || v.find('\\') != std::string::npos)
+        return bad(v, "a level's name (level_03) or its path under data/ (levels/level_03.json)");
+      out.level = v;
     } else if (opt == "--help" || opt == "-h") {
       out.help = true;
     } else if (opt == "--dt") {

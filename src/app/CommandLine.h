@@ -24,6 +24,8 @@ struct CommandLine {
   int windowHeight = 960;
   std::vector<std::pair<int64_t, std::string>> screenshots;
   bool autoplay = false;
+  std::string level;  // --level: a level file's name in data/levels, or a path under data/
+  bool checkData = false;
   bool help = false;
 
   // False with one line naming the option and what was expected.

@@ -8,9 +8,11 @@
 
 #include "app/Autoplay.h"
 #include "core/GameTypes.h"
+#include "platform/data/DataCheck.h"
 #include "platform/data/InputScript.h"
 #include "platform/loop/Engine.h"
 #include "platform/services/Files.h"
+#include "progress/LevelManager.h"
 
 namespace {
 
@@ -53,6 +55,23 @@ int runHeadless(fb::Engine& engine, const CommandLine& options, fb::InputScript*
   return 0;
 }
 
+// --level takes a name from data/levels or a path under data/.
+std::string levelPath(const std::string& name) {
+  const bool isPath = name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0;
+  return isPath ? name : "levels/" + name + ".json";
+}
+
+bool chooseLevel(fb::Engine& engine, const std::string& name, std::string& error) {
+  const std::string path = levelPath(name);
+  std::string why;
+  if (!engine.loadPrefab(path, why)) {
+    error = "frostbeam: --level " + name + ": " + why;
+    return false;
+  }
+  LevelManager::PlayOnly(path);
+  return true;
+}
+
 }  // namespace
 
 #ifdef FROSTBEAM_HAS_RENDER
@@ -89,6 +108,8 @@ int runGame(const CommandLine& options) {
   registerGameTypes(engine);
   if (!engine.loadBuildList()) return fail(engine.fatalError());
   for (const auto& [key, value] : options.settings) engine.settings().setInt(key, value);
+  LevelManager::PlayOnly({});
+  if (!options.level.empty() && !chooseLevel(engine, options.level, error)) return fail(error);
   const std::string first =
       options.scene.empty() ? (engine.buildList().empty() ? "" : engine.buildList()[0]) : options.scene;
   if (first.empty()) return fail("data/build.json: expected at least one scene");
@@ -104,4 +125,17 @@ int runGame(const CommandLine& options) {
 #else
   return fail("frostbeam: this build has no window; run with --headless");
 #endif
+}
+
+int checkData() {
+  fb::EngineConfig config;
+  config.echoLog = false;
+  fb::Engine engine(config);
+  registerGameTypes(engine);
+  fb::DataCheck check(engine);
+  const std::vector<std::string> errors = check.run();
+  for (const std::string& line : errors) std::cerr << line << "\n";
+  std::cout << "frostbeam: --check-data: " << check.filesChecked() << " files, " << errors.size()
+            << (errors.size() == 1 ? " error" : " errors") << "\n";
+  return errors.empty() ? 0 : 2;
 }

@@ -166,6 +166,11 @@ void WindowedGame::handleEvents() {
       case fb::WindowEventKind::KeyF12:
         keyScreenshot_ = true;
         break;
+      case fb::WindowEventKind::KeyF5:
+        // The edited level starts at once, as after a completed one.
+        engine_.settings().setInt("LevelUp", 1);
+        engine_.reloadFromDisk();
+        break;
       case fb::WindowEventKind::KeyF3:
         renderer_.setStatsOverlayVisible(!renderer_.statsOverlayVisible());
         break;

@@ -16,5 +16,6 @@ int main(int argc, char** argv) {
     std::cout << CommandLine::usage();
     return 0;
   }
+  if (options.checkData) return checkData();
   return runGame(options);
 }

@@ -57,7 +57,8 @@ void GameManager::onCreate() {
   engine().analytics().initialize();
   CollectManagers();
 
-  if (levelManager && levelManager->IsLevelUp()) {
+  // A level played on its own starts at once, every time, as after a completed level.
+  if (levelManager && (levelManager->IsLevelUp() || !LevelManager::OnlyLevel().empty())) {
     if (panelManager) panelManager->ChangeState(Panels::HomePanel, false, 0);
     levelManager->LevelUp(false);
     SetState(GameState::Start);

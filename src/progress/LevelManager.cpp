@@ -23,11 +23,34 @@ size_t wrapIndex(int index, size_t count) {
 // Counters stop at the top instead of wrapping into negative progress.
 int nextCount(int value) { return value == std::numeric_limits<int>::max() ? value : value + 1; }
 
+std::string& onlyLevelSlot() {
+  static std::string path;
+  return path;
+}
+
 }  // namespace
+
+void LevelManager::PlayOnly(std::string templatePath) { onlyLevelSlot() = std::move(templatePath); }
+
+const std::string& LevelManager::OnlyLevel() { return onlyLevelSlot(); }
 
 void LevelManager::onStart() { SpawnLevel(); }
 
+bool LevelManager::SpawnOnlyLevel() {
+  const fb::Prefab level = engine().prefab(OnlyLevel());
+  if (!level) return false;
+  // A bonus level played on its own still ends in the chest room.
+  isBonusLevel = false;
+  for (const fb::Prefab& bonus : bonusLevels) isBonusLevel = isBonusLevel || bonus == level;
+  scene().instantiate(*level.root, fb::Vec3(0.0f), fb::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+  return true;
+}
+
 void LevelManager::SpawnLevel() {
+  if (!OnlyLevel().empty()) {
+    SpawnOnlyLevel();
+    return;
+  }
   if (levels.empty()) return;
   CheckBonusLevel();
   const int index = FindLevelIndex();
@@ -39,6 +62,10 @@ void LevelManager::SpawnLevel() {
 
 void LevelManager::SaveLevel() {
   fb::SettingsStore& settings = engine().settings();
+  if (!OnlyLevel().empty()) {
+    LevelUp(true);
+    return;
+  }
   if (!isBonusLevel) {
     settings.setInt(kLevelKey, nextCount(GetLevel()));
     const int level = GetLevel();

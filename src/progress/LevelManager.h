@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/object/Component.h"
@@ -25,9 +26,18 @@ class LevelManager : public fb::Component {
   bool IsLevelUp() const;
   bool IsBonusLevel() const { return isBonusLevel; }
 
+  // A designer's run of one level (--level): that template is spawned whatever the stored
+  // progress says, the title screen is skipped, and completing it leaves "Level",
+  // "LevelIndex" and "Session" as they were. The path is relative to the data folder; empty
+  // gives the game its own choice again. It outlives scene reloads, so retries and F5 play
+  // the same level.
+  static void PlayOnly(std::string templatePath);
+  static const std::string& OnlyLevel();
+
   void onStart() override;
 
  private:
+  bool SpawnOnlyLevel();
   bool CheckBonusLevel();
   int FindLevelIndex();
   int GetLevelIndex() const;

@@ -190,6 +190,12 @@ Prefab Engine::loadTemplateFile(const std::string& path, const ObjectIds*& ids, 
   return p;
 }
 
+void Engine::reloadFromDisk() {
+  if (!scene_) return;
+  forgetTemplatesAtSwitch_ = true;
+  loadScene(scene_->name());
+}
+
 void Engine::forgetTemplates() {
   prefabCache_.clear();
   templates_ = std::make_unique<Scene>(*this, "templates", -1, true);
@@ -213,6 +219,11 @@ bool Engine::buildScene(const std::string& name, int buildIndex) {
     for (auto& s : systems_) s->sceneUnloading(*scene_);
     scene_->unload();
     scene_.reset();
+  }
+  // Only now that nothing live holds a template may they go.
+  if (forgetTemplatesAtSwitch_) {
+    forgetTemplatesAtSwitch_ = false;
+    forgetTemplates();
   }
   scene_ = std::make_unique<Scene>(*this, name, buildIndex);
   std::vector<SceneObject*> roots;

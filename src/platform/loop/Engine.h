@@ -131,6 +131,9 @@ class Engine {
   // Forgets every loaded template, so that the next use reads its file again. Only between
   // scenes: a live object may hold a template until its scene goes.
   void forgetTemplates();
+  // Replaces the current scene after the current frame with a fresh load of the same one,
+  // every template read again from its file: what a designer's edit needs to show.
+  void reloadFromDisk();
   Scene& templates() { return *templates_; }
 
   // One frame: input, physics steps, per-frame calls, animation, routines, after-frame
@@ -178,7 +181,8 @@ class Engine {
     bool loading = false;  // being built now: naming it again would never end
     ObjectIds ids;
   };
-  std::vector<std::string> prefabsLoading_;  // the chain of templates being built, outermost first
+  std::vector<std::string> prefabsLoading_;
+  bool forgetTemplatesAtSwitch_ = false;  // the chain of templates being built, outermost first
   std::unordered_map<std::string, CachedPrefab> prefabCache_;
   std::unique_ptr<PendingLoad> pendingLoad_;
   std::unique_ptr<AsyncSceneLoad> asyncLoad_;

@@ -211,6 +211,9 @@ void Window::onKey(GLFWwindow* handle, int key, int, int action, int) {
     case GLFW_KEY_F3:
       window->push(WindowEventKind::KeyF3);
       break;
+    case GLFW_KEY_F5:
+      window->push(WindowEventKind::KeyF5);
+      break;
     case GLFW_KEY_ESCAPE:
       window->push(WindowEventKind::KeyEscape);
       break;

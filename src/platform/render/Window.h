@@ -13,6 +13,7 @@ enum class WindowEventKind : std::uint8_t {
   KeyF11,     // full screen
   KeyF12,     // screenshot
   KeyF3,      // frame statistics
+  KeyF5,      // reload the data and restart
   KeyEscape,  // quit
   FocusLost,
   FocusGained,

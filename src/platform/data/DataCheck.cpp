@@ -1,0 +1,65 @@
+#include "platform/data/DataCheck.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/anim/AnimatorController.h"
+#include "platform/data/AnimationData.h"
+#include "platform/data/SceneData.h"
+#include "platform/loop/Engine.h"
+
+namespace fb {
+
+std::vector<std::string> DataCheck::filesUnder(const std::string& dir) const {
+  std::vector<std::string> out;
+  const std::filesystem::path root(engine_.dataPath(""));
+  std::error_code ec;
+  for (std::filesystem::recursive_directory_iterator it(root / dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+    out.push_back(std::filesystem::relative(it->path(), root).generic_string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+void DataCheck::checkScene(const std::string& rel, std::vector<std::string>& errors) {
+  std::string error;
+  auto data = SceneData::parse(engine_.dataPath(rel), "data/" + rel, error);
+  std::vector<SceneObject*> roots;
+  // Built into a scene of its own and never brought to life: nothing of it runs.
+  if (data && data->build(engine_, engine_.startEmptyScene("DataCheck"), roots, error)) return;
+  errors.push_back(error);
+}
+
+void DataCheck::checkTemplate(const std::string& rel, std::vector<std::string>& errors) {
+  std::string error;
+  if (!engine_.loadPrefab(rel, error)) errors.push_back(error);
+}
+
+void DataCheck::checkAnimation(const std::string& rel, std::vector<std::string>& errors) {
+  std::string error;
+  AnimatorController controller;
+  if (!AnimationData::load(engine_.dataPath(rel), "data/" + rel, controller, error)) errors.push_back(error);
+}
+
+std::vector<std::string> DataCheck::run() {
+  std::vector<std::string> errors;
+  files_ = 1;
+  if (!engine_.loadBuildList()) errors.push_back(engine_.fatalError());
+  for (const std::string& rel : filesUnder("scenes")) {
+    ++files_;
+    checkScene(rel, errors);
+  }
+  for (const char* dir : {"templates", "levels"})
+    for (const std::string& rel : filesUnder(dir)) {
+      ++files_;
+      checkTemplate(rel, errors);
+    }
+  for (const std::string& rel : filesUnder("animations")) {
+    ++files_;
+    checkAnimation(rel, errors);
+  }
+  return errors;
+}
+
+}  // namespace fb
