@@ -46,7 +46,7 @@ fb::Routine UICoin::WaitForSend() {
   isSpread = false;
 
   co_await fb::Wait{randomDelay};
-  if (fb::Animator* a = animator.get()) a->play("CollectableScale");
+  if (fb::Animator* anim = animator.get()) anim->play("CollectableScale");
   GameManager* game = GameManager::Instance();
   if (game && game->tapticManager) game->tapticManager->Impact(HapticKind::LightImpact, 0, 1);
 }

@@ -17,9 +17,9 @@ using lif_test::Fixture;
 // The slide's trigger sits round the character, so the slide starts in the first physics
 // step. Its end marker lies 2 to the left: the goal keeps the character's own x.
 struct Slide {
-  explicit Slide(Fixture& f)
-      : f(f),
-        root(f.spawn("templates/lif_ice.json", fb::Vec3(2.0f, 0.9f, 0.0f))),
+  explicit Slide(Fixture& fixture)
+      : f(fixture),
+        root(fixture.spawn("templates/lif_ice.json", fb::Vec3(2.0f, 0.9f, 0.0f))),
         ice(*root.getComponent<Ice_Dude>()) {}
   fb::Vec3 goal() const {
     const fb::Vec3 end = f.object("SlideEnd")->position();

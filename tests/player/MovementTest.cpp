@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, MovementSpeedTest,
                                            SpeedCase{"BlockedStops", false, true, false, true, true, 0.0f},
                                            SpeedCase{"CarriedByLavaStops", false, false, true, false, true, 0.0f},
                                            SpeedCase{"LavaOverridesEverything", true, true, true, true, true, 2.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(MovementTest, MovesOnlyInPlayAlongItsOwnForwardWhateverItsScale) {
   PlayerTestScene s("PlayerScene.json");

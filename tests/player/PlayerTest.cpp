@@ -241,7 +241,7 @@ TEST_P(PlayerLockoutTest, EndsInTheFrameTheGaugeIsExactlyFull) {
 INSTANTIATE_TEST_SUITE_P(Refill, PlayerLockoutTest,
                          ::testing::Values(LockoutCase{"AloneRestartsTheLaser", false, 0.01f, true},
                                            LockoutCase{"WithTheFingerHeldTwiceAsFast", true, 0.02f, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct BlockedLift {
   const char* name;
@@ -270,7 +270,7 @@ TEST_P(PlayerBlockedLiftTest, FiresNothingAndLeavesShootAlone) {
 INSTANTIATE_TEST_SUITE_P(Lift, PlayerBlockedLiftTest,
                          ::testing::Values(BlockedLift{"WhileRolling", true, true},
                                            BlockedLift{"DuringALockout", false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PlayerTest, SkatingNeverDrainsAndTheLaserOnlySaysHello) {
   PlayerRun run;

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(All, PrimitiveMeshTest,
                                            PrimitiveCase{"Cylinder", Primitive::Cylinder, true, kPi * 0.25f * 2.0f},
                                            PrimitiveCase{"Plane", Primitive::Plane, false, 0.0f},
                                            PrimitiveCase{"Quad", Primitive::Quad, false, 0.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Coarser details are for things drawn small: far fewer triangles, much the same solid.
 TEST(PrimitiveMesh, CoarserDetailsKeepTheShapeWithFewerTriangles) {

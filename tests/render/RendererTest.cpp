@@ -312,8 +312,8 @@ TEST_P(RendererSizeTest, DrawsARunnerFrameWithSkyTrackBeamAndText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PortraitSizes, RendererSizeTest,
-                         ::testing::Values(glm::ivec2{540, 960}, glm::ivec2{1080, 1920}), [](const auto& info) {
-                           return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         ::testing::Values(glm::ivec2{540, 960}, glm::ivec2{1080, 1920}), [](const auto& test) {
+                           return std::to_string(test.param.x) + "x" + std::to_string(test.param.y);
                          });
 
 // A flat, unlit test bench: the camera looks at quads that face it, lit only by their own

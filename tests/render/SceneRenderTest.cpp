@@ -355,8 +355,8 @@ TEST_P(SceneRenderTest, TheGameInAWindowShowsSkyTrackAndItsInterface) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PortraitSizes, SceneRenderTest,
-                         ::testing::Values(glm::ivec2{540, 960}, glm::ivec2{1080, 1920}), [](const auto& info) {
-                           return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         ::testing::Values(glm::ivec2{540, 960}, glm::ivec2{1080, 1920}), [](const auto& test) {
+                           return std::to_string(test.param.x) + "x" + std::to_string(test.param.y);
                          });
 
 // A picture that was asked for and not written is a failed run, not a quiet one.

@@ -12,7 +12,7 @@
 namespace fb {
 
 // What a keyframe track drives.
-enum class AnimProperty { Alpha, Scale, Position, Rotation, Color };
+enum class AnimProperty { Alpha, Scale, Position, Rotation, Colour };
 std::span<const char* const> enumNames(AnimProperty);
 
 struct AnimKey {

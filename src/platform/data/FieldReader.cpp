@@ -167,11 +167,11 @@ bool FieldReader::read(const FieldType& type, const Json& j, void* dst, const st
       if (!j.is_string()) return fail(place, "expected a string");
       *static_cast<std::string*>(dst) = j.get<std::string>();
       return true;
-    case FieldKind::Vec2:
+    case FieldKind::Vector2:
       return readFloats(j, place, &static_cast<Vec2*>(dst)->x, 2);
-    case FieldKind::Vec3:
+    case FieldKind::Vector3:
       return readFloats(j, place, &static_cast<Vec3*>(dst)->x, 3);
-    case FieldKind::Color:
+    case FieldKind::Colour:
       return readColor(j, place, *static_cast<Color*>(dst));
     case FieldKind::Enum:
       return readEnum(type, j, dst, place);

@@ -23,9 +23,9 @@ enum class FieldKind {
   Float,
   Double,
   String,
-  Vec2,
-  Vec3,
-  Color,
+  Vector2,
+  Vector3,
+  Colour,
   Enum,
   ObjectRef,
   ComponentRef,
@@ -123,11 +123,11 @@ const FieldType& fieldTypeOf() {
     } else if constexpr (std::is_same_v<M, std::string>) {
       t.kind = FieldKind::String;
     } else if constexpr (std::is_same_v<M, Vec2>) {
-      t.kind = FieldKind::Vec2;
+      t.kind = FieldKind::Vector2;
     } else if constexpr (std::is_same_v<M, Vec3>) {
-      t.kind = FieldKind::Vec3;
+      t.kind = FieldKind::Vector3;
     } else if constexpr (std::is_same_v<M, Color>) {
-      t.kind = FieldKind::Color;
+      t.kind = FieldKind::Colour;
     } else if constexpr (std::is_same_v<M, Prefab>) {
       t.kind = FieldKind::Prefab;
     } else if constexpr (NamedEnum<M>) {

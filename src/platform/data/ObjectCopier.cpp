@@ -40,13 +40,13 @@ void copyValue(const FieldType& type, void* dst, void* src, const Remap& remap) 
     case FieldKind::String:
       *static_cast<std::string*>(dst) = *static_cast<std::string*>(src);
       break;
-    case FieldKind::Vec2:
+    case FieldKind::Vector2:
       *static_cast<Vec2*>(dst) = *static_cast<Vec2*>(src);
       break;
-    case FieldKind::Vec3:
+    case FieldKind::Vector3:
       *static_cast<Vec3*>(dst) = *static_cast<Vec3*>(src);
       break;
-    case FieldKind::Color:
+    case FieldKind::Colour:
       *static_cast<Color*>(dst) = *static_cast<Color*>(src);
       break;
     case FieldKind::ObjectRef:

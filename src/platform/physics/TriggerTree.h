@@ -36,7 +36,7 @@ class TriggerTree {
  private:
   template <class Visit>
   struct Collector : btDbvt::ICollide {
-    explicit Collector(Visit& visit) : visit(visit) {}
+    explicit Collector(Visit& onLeaf) : visit(onLeaf) {}
     void Process(const btDbvtNode* leaf) override { visit(leaf->dataAsInt); }
     Visit& visit;
   };

@@ -165,12 +165,13 @@ TEST_F(AnimatorTest, EachPropertyReachesItsTarget) {
     parts[3] = &child(child(o, "Body"), "Mesh");
     parts[3]->addComponent<fb::MeshRenderer>();
     parts[4] = &child(o, "Arm");
-    an.states.push_back(state("Pose", 1.0f, false,
-                              {track(AnimProperty::Alpha, "Group", {{0, a(1)}, {1, a(0)}}),
-                               track(AnimProperty::Alpha, "Picture", {{0, a(1)}, {1, a(0)}}),
-                               track(AnimProperty::Color, "Label", {{0, Color(0, 0, 0, 1)}, {1, Color(1, 0.5f, 0, 0)}}),
-                               track(AnimProperty::Alpha, "Body/Mesh", {{0, a(1)}, {1, a(0)}}),
-                               track(AnimProperty::Rotation, "Arm", {{0, v3(0, 0, 0)}, {1, v3(0, 90, 0)}})}));
+    an.states.push_back(
+        state("Pose", 1.0f, false,
+              {track(AnimProperty::Alpha, "Group", {{0, a(1)}, {1, a(0)}}),
+               track(AnimProperty::Alpha, "Picture", {{0, a(1)}, {1, a(0)}}),
+               track(AnimProperty::Colour, "Label", {{0, Color(0, 0, 0, 1)}, {1, Color(1, 0.5f, 0, 0)}}),
+               track(AnimProperty::Alpha, "Body/Mesh", {{0, a(1)}, {1, a(0)}}),
+               track(AnimProperty::Rotation, "Arm", {{0, v3(0, 0, 0)}, {1, v3(0, 90, 0)}})}));
   });
   frames(2, 0.25);
   EXPECT_FLOAT_EQ(parts[0]->getComponent<fb::CanvasGroup>()->alpha, 0.5f);

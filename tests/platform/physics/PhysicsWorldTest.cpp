@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CrossingCase{"BallThroughStaticBodyTrigger", false, true, BodyType::Static, false},
                       CrossingCase{"BallThroughKinematicBodyTrigger", false, true, BodyType::Kinematic, false},
                       CrossingCase{"TriggerBallThroughKinematicBodySolid", true, false, BodyType::Kinematic, false}),
-    [](const ::testing::TestParamInfo<CrossingCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CrossingCase>& test) { return std::string(test.param.name); });
 
 TEST(PhysicsWorldTest, TriggerMovedByCodeOverSleepingBodyIsSeen) {
   PhysicsWorld world;

@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Damages, SettingsStoreDamageTest,
                                                       bytes[i] = static_cast<char>(0xA5 ^ (i * 7));
                                                     writeFile(dir.file("settings.db"), bytes);
                                                   }}),
-                         [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Damage>& test) { return std::string(test.param.name); });
 
 TEST(SettingsStoreTest, MovingAsideNeverOverwritesAnEarlierCopy) {
   TempDir dir;
