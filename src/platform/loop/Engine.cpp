@@ -19,6 +19,12 @@ namespace fb {
 namespace {
 Engine* gCurrent = nullptr;
 constexpr double kStepEpsilon = 1e-9;
+// A browser build without shared memory has no worker threads.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kWorkerThreads = false;
+#else
+constexpr bool kWorkerThreads = true;
+#endif
 }  // namespace
 
 // The parse of a scene loading in the background; objects are built on the main thread.
@@ -277,12 +283,17 @@ AsyncSceneLoad& Engine::loadSceneAsync(int buildIndex) {
   st.buildIndex = buildIndex;
   const std::string rel = "scenes/" + st.name + ".json";
   std::string full = dataPath(rel);
-  st.worker = std::thread([&st, full, rel] {
+  auto parse = [&st, full, rel] {
     st.data = SceneData::parse(full, "data/" + rel, st.error);
     st.parsed = true;
-  });
-  // Headless runs must land the progress on the same frame every time: wait for the parse.
-  if (config_.headless) st.worker.join();
+  };
+  // Headless runs must land the progress on the same frame every time: parse at once. So
+  // does a browser without worker threads, within the frame that asked.
+  if (config_.headless || !kWorkerThreads) {
+    parse();
+  } else {
+    st.worker = std::thread(parse);
+  }
   return *asyncLoad_;
 }
 

@@ -1,9 +1,8 @@
 #include "platform/render/GpuMesh.h"
 
-#include <epoxy/gl.h>
-
 #include <cstddef>
 
+#include "platform/render/GlApi.h"
 #include "platform/render/MeshQueue.h"
 
 namespace fb {

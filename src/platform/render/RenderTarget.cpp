@@ -1,9 +1,9 @@
 #include "platform/render/RenderTarget.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstring>
+
+#include "platform/render/GlApi.h"
 
 namespace fb {
 namespace {

@@ -1,6 +1,5 @@
 #include "platform/render/Renderer.h"
 
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/render/GlApi.h"
 #include "platform/render/PrimitiveMesh.h"
 #include "platform/render/ShaderSources.h"
 #include "platform/render/TextureGenerator.h"
@@ -79,8 +79,8 @@ bool Renderer::init(const RendererDef& def) {
   // Without a current context GL answers nothing; say so instead of crashing later.
   const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   if (version == nullptr) return fail("renderer: no OpenGL context is current");
-  const int number = epoxy_gl_version();
-  const bool desktop = epoxy_is_desktop_gl();
+  const int number = glVersionNumber();
+  const bool desktop = glIsDesktop();
   if ((desktop && number < 33) || (!desktop && number < 30)) {
     return fail(std::string("renderer: OpenGL 3.3 or OpenGL ES 3.0 is needed, this context has ") + version);
   }

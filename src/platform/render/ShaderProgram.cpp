@@ -1,15 +1,15 @@
 #include "platform/render/ShaderProgram.h"
 
-#include <epoxy/gl.h>
-
 #include <vector>
+
+#include "platform/render/GlApi.h"
 
 namespace fb {
 namespace {
 
 const char* versionHeader() {
-  return epoxy_is_desktop_gl() ? "#version 330 core\n"
-                               : "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n";
+  return glIsDesktop() ? "#version 330 core\n"
+                       : "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n";
 }
 
 std::string infoLog(GLuint object, bool program) {

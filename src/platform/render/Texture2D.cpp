@@ -1,8 +1,8 @@
 #include "platform/render/Texture2D.h"
 
-#include <epoxy/gl.h>
-
 #include <utility>
+
+#include "platform/render/GlApi.h"
 
 namespace fb {
 

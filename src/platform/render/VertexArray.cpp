@@ -1,9 +1,8 @@
 #include "platform/render/VertexArray.h"
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 
+#include "platform/render/GlApi.h"
 #include "platform/render/GpuBuffer.h"
 
 namespace fb {

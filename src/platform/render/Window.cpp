@@ -1,12 +1,19 @@
 #include "platform/render/Window.h"
 
-// epoxy must come first: it replaces the system GL header that GLFW would pull in.
-#include <epoxy/gl.h>
+// The GL header must come first: on the desktop, epoxy replaces the system one that GLFW
+// would pull in.
+#include "platform/render/GlApi.h"
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
 #include <chrono>
 #include <thread>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+
+#include "platform/web/BrowserPage.h"
+#endif
 
 namespace fb {
 namespace {
@@ -86,8 +93,16 @@ bool Window::create(const WindowDef& def) {
   }
   glfwSetWindowUserPointer(handle_, this);
   glfwSetKeyCallback(handle_, onKey);
+#ifdef __EMSCRIPTEN__
+  page_ = std::make_unique<BrowserPage>();
+  if (!page_->attach(error_)) {
+    destroy();
+    return false;
+  }
+#else
   glfwSetMouseButtonCallback(handle_, onMouseButton);
   glfwSetCursorPosCallback(handle_, onCursor);
+#endif
   glfwSetWindowFocusCallback(handle_, onFocus);
   glfwSetWindowIconifyCallback(handle_, onIconify);
   glfwSetWindowCloseCallback(handle_, onClose);
@@ -107,6 +122,9 @@ void Window::destroy() {
   if (glfwGetCurrentContext() == handle_) glfwMakeContextCurrent(nullptr);
   glfwDestroyWindow(handle_);
   handle_ = nullptr;
+#ifdef __EMSCRIPTEN__
+  page_.reset();
+#endif
 }
 
 void Window::push(WindowEventKind kind) { pending_.push_back({kind}); }
@@ -119,6 +137,11 @@ void Window::pollEvents() {
 }
 
 void Window::waitEvents(double timeoutSeconds) {
+#ifdef __EMSCRIPTEN__
+  // A page never waits: the browser calls again at its next animation frame.
+  pollEvents();
+  return;
+#endif
   pressed_ = false;
   released_ = false;
   if (handle_ != nullptr) glfwWaitEventsTimeout(timeoutSeconds > 0.0 ? timeoutSeconds : 0.0);
@@ -128,6 +151,18 @@ void Window::waitEvents(double timeoutSeconds) {
 // Some events arrive outside polling (a resize while going full screen); collecting them
 // apart keeps those too.
 void Window::collectEvents() {
+#ifdef __EMSCRIPTEN__
+  // A page's events all arrive between frames, outside any polling.
+  if (page_) {
+    page_->takeEvents(pending_);
+    const WindowPointer& touch = page_->pointer();
+    buttonDown_ = touch.down;
+    pressed_ = touch.pressed;
+    released_ = touch.released;
+    cursor_ = touch.position;
+    page_->clearEdges();
+  }
+#endif
   events_.clear();
   events_.swap(pending_);
 }
@@ -150,15 +185,29 @@ WindowPointer Window::pointer() const {
 }
 
 glm::ivec2 Window::framebufferSize() const {
+#ifdef __EMSCRIPTEN__
+  if (page_) return page_->drawingSize();
+#endif
   glm::ivec2 size{0};
   if (handle_ != nullptr) glfwGetFramebufferSize(handle_, &size.x, &size.y);
   return size;
 }
 
 glm::ivec2 Window::windowSize() const {
+#ifdef __EMSCRIPTEN__
+  if (page_) return glm::ivec2(page_->pageSize());
+#endif
   glm::ivec2 size{0};
   if (handle_ != nullptr) glfwGetWindowSize(handle_, &size.x, &size.y);
   return size;
+}
+
+bool Window::focused() const {
+#ifdef __EMSCRIPTEN__
+  // A page in a tab that is shown counts as focused, whatever else has the keyboard.
+  if (page_) return page_->visible();
+#endif
+  return focused_ && !iconified_;
 }
 
 bool Window::closeRequested() const { return handle_ == nullptr || glfwWindowShouldClose(handle_) == GLFW_TRUE; }
@@ -168,6 +217,10 @@ void Window::requestClose() {
 }
 
 void Window::setFullscreen(bool fullscreen) {
+#ifdef __EMSCRIPTEN__
+  // The page is full screen already, and the browser's own key leaves it.
+  return;
+#endif
   if (handle_ == nullptr || fullscreen == fullscreen_) return;
   if (fullscreen) {
     GLFWmonitor* monitor = glfwGetPrimaryMonitor();
@@ -187,6 +240,10 @@ void Window::setFullscreen(bool fullscreen) {
 
 void Window::setVsync(bool on) {
   vsync_ = on;
+#ifdef __EMSCRIPTEN__
+  // The browser paces frames by its display; its swap interval would set the main loop's.
+  return;
+#endif
   if (handle_ != nullptr && glfwGetCurrentContext() == handle_) glfwSwapInterval(on ? 1 : 0);
 }
 
@@ -195,7 +252,12 @@ void Window::makeCurrent() {
 }
 
 void Window::swapBuffers() {
+#ifdef __EMSCRIPTEN__
+  // The browser shows the canvas when the frame's callback returns.
+  if (page_) page_->framePresented(emscripten_get_now() / 1000.0);
+#else
   if (handle_ != nullptr) glfwSwapBuffers(handle_);
+#endif
 }
 
 void Window::onKey(GLFWwindow* handle, int key, int, int action, int) {

@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
 struct GLFWwindow;
 
 namespace fb {
+
+class BrowserPage;
 
 enum class WindowEventKind : std::uint8_t {
   KeyF11,     // full screen
@@ -44,7 +47,9 @@ struct WindowDef {
 };
 
 // A desktop window with an OpenGL 3.3 core context. Everything runs on the thread that
-// created it.
+// created it. In a browser it is the page's canvas with a WebGL 2 context: the page then
+// supplies the pointer (touches and the mouse), the drawing size and the focus, and the
+// browser presents each frame by itself.
 class Window {
  public:
   Window();
@@ -67,7 +72,7 @@ class Window {
   glm::ivec2 framebufferSize() const;
   glm::ivec2 windowSize() const;
   // False while another window has the keyboard or this one is minimised.
-  bool focused() const { return focused_ && !iconified_; }
+  bool focused() const;
   bool closeRequested() const;
   void requestClose();
 
@@ -110,6 +115,9 @@ class Window {
   bool vsync_ = true;
   glm::ivec2 windowedPosition_{0};
   glm::ivec2 windowedSize_{0};
+#ifdef __EMSCRIPTEN__
+  std::unique_ptr<BrowserPage> page_;
+#endif
 };
 
 }  // namespace fb

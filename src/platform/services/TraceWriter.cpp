@@ -43,7 +43,12 @@ void TraceWriter::close() {
   ownsFile_ = false;
 }
 
-bool TraceWriter::isOpen() const { return file_ != nullptr; }
+bool TraceWriter::isOpen() const { return file_ != nullptr || static_cast<bool>(tap_); }
+
+void TraceWriter::setTap(Tap tap) {
+  tap_ = std::move(tap);
+  line_.reserve(256);
+}
 
 bool TraceWriter::failed() const { return failed_; }
 
@@ -61,14 +66,14 @@ long TraceWriter::frame() const { return frame_; }
 double TraceWriter::time() const { return time_; }
 
 void TraceWriter::event(std::string_view type, std::initializer_list<TraceField> fields) {
-  if (file_ == nullptr || failed_) return;
+  if (!isOpen() || failed_) return;
   beginLine(type, fields);
   finishLine();
 }
 
 void TraceWriter::eventWithSettings(std::string_view type, std::initializer_list<TraceField> fields,
                                     const std::vector<std::pair<std::string, int>>& settings) {
-  if (file_ == nullptr || failed_) return;
+  if (!isOpen() || failed_) return;
   beginLine(type, fields);
   appendSettings(settings);
   finishLine();
@@ -127,7 +132,10 @@ void TraceWriter::appendValue(const TraceValue& value) {
 }
 
 void TraceWriter::finishLine() {
-  line_ += "}\n";
+  line_ += '}';
+  if (tap_) tap_(line_);
+  if (file_ == nullptr) return;
+  line_ += '\n';
   errno = 0;
   const std::size_t written = std::fwrite(line_.data(), 1, line_.size(), file_);
   if (written != line_.size() || std::fflush(file_) != 0) reportFailure();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -28,7 +29,12 @@ class TraceWriter {
   // no file open and leaves the reason in error().
   bool open(const std::string& path);
   void close();
+  // True while the events go somewhere: a file, a tap, or both.
   bool isOpen() const;
+  // Hands every event line (without its line break) to the tap as well, for a host that
+  // watches the game without a file, such as the browser page. Empty to remove it.
+  using Tap = std::function<void(std::string_view line)>;
+  void setTap(Tap tap);
   // True once a write has failed; the trace then stops so that it ends on a whole line.
   bool failed() const;
   const std::string& error() const;
@@ -61,6 +67,7 @@ class TraceWriter {
   std::string path_;
   std::string error_;
   Log* log_ = nullptr;
+  Tap tap_;
   long frame_ = 0;
   double time_ = 0.0;
   // Reused for every line: once it has grown, tracing allocates nothing.

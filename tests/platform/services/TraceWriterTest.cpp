@@ -171,3 +171,25 @@ TEST(TraceWriterTest, FailedWriteIsLoggedOnceAndTheTraceEndsOnAWholeLine) {
   ASSERT_EQ(recorder.errors().size(), 1u);
   EXPECT_NE(recorder.errors()[0].find("/dev/full"), std::string::npos);
 }
+
+// A host without a file (the browser page) watches the same lines through a tap.
+TEST(TraceWriterTest, ATapSeesEveryLineWithOrWithoutAFile) {
+  std::vector<std::string> tapped;
+  fb::TraceWriter trace;
+  EXPECT_FALSE(trace.isOpen());
+  trace.setTap([&tapped](std::string_view line) { tapped.emplace_back(line); });
+  EXPECT_TRUE(trace.isOpen()) << "events must be produced for the tap alone";
+  trace.setClock(3, 0.05);
+  trace.event("state", {{"state", "Play"}});
+  TempDir dir;
+  ASSERT_TRUE(trace.open(dir.file("trace.jsonl")));
+  trace.event("scene", {{"name", "Game"}});
+  trace.close();
+  trace.setTap({});
+  EXPECT_FALSE(trace.isOpen());
+  trace.event("state", {{"state", "GameOver"}});
+  ASSERT_EQ(tapped.size(), 2u);
+  EXPECT_EQ(tapped[0], R"({"frame":3,"t":0.05,"type":"state","state":"Play"})");
+  EXPECT_EQ(tapped[1], R"({"frame":3,"t":0.05,"type":"scene","name":"Game"})");
+  EXPECT_EQ(readLines(dir.file("trace.jsonl")), std::vector<std::string>{tapped[1]});
+}

@@ -1,0 +1,36 @@
+#include "platform/render/RenderScale.h"
+
+#include <algorithm>
+
+namespace fb {
+
+RenderScale::RenderScale(float deviceRatio, float lowest)
+    : scale_(std::max(deviceRatio, 0.25f)), lowest_(std::min(std::max(lowest, 0.25f), scale_)) {}
+
+void RenderScale::restartWindow(int settle) {
+  settle_ = settle;
+  frames_ = 0;
+  seconds_ = 0.0;
+}
+
+bool RenderScale::addFrame(double seconds) {
+  if (seconds >= kHitchSeconds) {
+    restartWindow(kSettleFrames);
+    return false;
+  }
+  if (settle_ > 0) {
+    --settle_;
+    return false;
+  }
+  ++frames_;
+  seconds_ += seconds;
+  if (frames_ < kWindowFrames) return false;
+  const double fps = seconds_ > 0.0 ? frames_ / seconds_ : kMinimumFramesPerSecond;
+  restartWindow(0);
+  if (fps >= kMinimumFramesPerSecond || scale_ <= lowest_) return false;
+  scale_ = std::max(lowest_, scale_ * kStep);
+  restartWindow(kSettleFrames);
+  return true;
+}
+
+}  // namespace fb

@@ -1,0 +1,38 @@
+#pragma once
+
+namespace fb {
+
+// How many drawing pixels the page gets per page pixel. It starts at the device's pixel
+// ratio, so a phone's picture is sharp; when the frame rate stays under the floor the scale
+// steps down, because a software rasteriser or a weak phone spends its time on pixels and
+// a slightly softer picture at full speed plays better than a sharp one that stutters. It
+// never steps back up within a visit: going back and forth would be worse than either.
+class RenderScale {
+ public:
+  static constexpr double kMinimumFramesPerSecond = 50.0;
+  // Frames measured together; about a second at the intended rate.
+  static constexpr int kWindowFrames = 60;
+  // The frames right after a change (a new canvas size) or a long pause are not measured.
+  static constexpr int kSettleFrames = 20;
+  // A frame this long is a load or a pause, not the drawing's pace.
+  static constexpr double kHitchSeconds = 0.25;
+  static constexpr float kStep = 0.8f;
+
+  // deviceRatio: the display's pixels per page pixel; lowest: the least scale allowed.
+  explicit RenderScale(float deviceRatio, float lowest = 1.0f);
+
+  // One frame's interval in seconds; true when the scale changed with it.
+  bool addFrame(double seconds);
+  float scale() const { return scale_; }
+
+ private:
+  void restartWindow(int settle);
+
+  float scale_;
+  float lowest_;
+  int settle_ = kSettleFrames;
+  int frames_ = 0;
+  double seconds_ = 0.0;
+};
+
+}  // namespace fb
