@@ -22,6 +22,14 @@
 #include "platform/render/Window.h"
 #include "platform/ui/UiSystem.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+
+#include <memory>
+
+#include "platform/web/BrowserHost.h"
+#endif
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -74,6 +82,7 @@ class WindowedGame {
   void saveKeyScreenshot();
   bool limitsReached() const;
   void pace();
+  void publish();
   void fail(const std::string& line);
 
   fb::Engine& engine_;
@@ -108,6 +117,9 @@ class WindowedGame {
   // A frame is in the back buffer, drawn but not yet on show.
   bool pending_ = false;
   bool keyScreenshot_ = false;
+#ifdef __EMSCRIPTEN__
+  std::unique_ptr<fb::BrowserHost> host_;
+#endif
 };
 
 bool WindowedGame::start(std::string& error) {
@@ -126,6 +138,10 @@ bool WindowedGame::start(std::string& error) {
     return false;
   }
   renderer_.setLog(&engine_.log());
+#ifdef __EMSCRIPTEN__
+  host_ = std::make_unique<fb::BrowserHost>(engine_);
+  host_->install();
+#endif
   if (fb::UiSystem* ui = engine_.system<fb::UiSystem>()) renderer_.setPictures(&ui->pictures());
   scene_.emplace(engine_);
   for (const auto& [frame, path] : options_.screenshots) {
@@ -177,8 +193,11 @@ void WindowedGame::handleEvents() {
       case fb::WindowEventKind::Resized:
         resizeScreen();
         break;
-      case fb::WindowEventKind::FocusLost:
       case fb::WindowEventKind::FocusGained:
+        // The time away is no frame: a page hidden for minutes gets no frames at all.
+        lastFrame_ = Clock::time_point{};
+        break;
+      case fb::WindowEventKind::FocusLost:
         break;
     }
   }
@@ -210,8 +229,15 @@ bool WindowedGame::step() {
     over_ = true;
     return false;
   }
+  publish();
   pace();
   return true;
+}
+
+void WindowedGame::publish() {
+#ifdef __EMSCRIPTEN__
+  host_->publishFrame(framebuffer_, window_.windowSize());
+#endif
 }
 
 void WindowedGame::redrawPaused() {
@@ -289,7 +315,11 @@ void WindowedGame::saveKeyScreenshot() {
 }
 
 // The game's own frame rate decides the pace; 0 or less runs as fast as the machine can.
+// In a browser the page's animation frames pace the game instead.
 void WindowedGame::pace() {
+#ifdef __EMSCRIPTEN__
+  return;
+#endif
   const int target = engine_.targetFrameRate();
   if (target != cap_) {
     cap_ = target;
@@ -312,6 +342,30 @@ int WindowedGame::finish() {
   return status_;
 }
 
+#ifdef __EMSCRIPTEN__
+// One animation frame of the page. Displays faster than the game's cap still get the game's
+// rate: a frame that comes too early is left out.
+void browserFrame(void* argument) {
+  constexpr double kEarlyMilliseconds = 3.0;
+  static double last = 0.0;
+  auto* game = static_cast<WindowedGame*>(argument);
+  const double now = emscripten_get_now();
+  const int cap = fb::Engine::current().targetFrameRate();
+  if (cap > 0 && last > 0.0 && now - last < 1000.0 / cap - kEarlyMilliseconds) return;
+  last = now;
+  const bool going = game->step();
+  // The processor's share of the frame, for the page's benchmark.
+  EM_ASM(
+      {
+        if (window.frostbeam) window.frostbeam.state.stepMilliseconds = $0;
+      },
+      emscripten_get_now() - now);
+  if (going) return;
+  game->finish();
+  emscripten_cancel_main_loop();
+}
+#endif
+
 }  // namespace
 
 int runWindowed(fb::Engine& engine, const CommandLine& options, fb::InputScript* script,
@@ -322,6 +376,11 @@ int runWindowed(fb::Engine& engine, const CommandLine& options, fb::InputScript*
     std::cerr << error << "\n";
     return 2;
   }
+#ifdef __EMSCRIPTEN__
+  // A page must not block: the browser calls each frame, and this call never returns, which
+  // keeps everything on this stack (the engine of the caller too) alive for the page's life.
+  emscripten_set_main_loop_arg(browserFrame, &game, 0, true);
+#endif
   while (game.step()) {
   }
   return game.finish();

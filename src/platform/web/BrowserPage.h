@@ -1,0 +1,67 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/render/RenderScale.h"
+#include "platform/render/TouchTracker.h"
+#include "platform/render/Window.h"
+
+struct EmscriptenTouchEvent;
+struct EmscriptenMouseEvent;
+struct EmscriptenVisibilityChangeEvent;
+struct EmscriptenUiEvent;
+struct EmscriptenFocusEvent;
+
+namespace fb {
+
+// The page around the game's canvas in a browser: touches and the mouse as the pointer, the
+// canvas's drawing size at the device's pixel ratio (lowered by the render scale when frames
+// come too slowly), and the page being hidden or shown. The browser's window layer turns
+// touches into mouse events at a stale place and ignores the pixel ratio, so the page
+// listens to the canvas itself. One page per canvas; it must not move once attached.
+class BrowserPage {
+ public:
+  explicit BrowserPage(std::string canvas = "#canvas");
+  ~BrowserPage();
+  BrowserPage(const BrowserPage&) = delete;
+  BrowserPage& operator=(const BrowserPage&) = delete;
+
+  // Registers the listeners and sizes the canvas; false with the reason when the canvas
+  // is not there.
+  bool attach(std::string& error);
+
+  // Resized, FocusLost (hidden) and FocusGained (shown) since the last call, appended.
+  void takeEvents(std::vector<WindowEvent>& into);
+  // The pointer in page pixels from the top left; its edges are those since clearEdges().
+  const WindowPointer& pointer() const { return tracker_.state(); }
+  void clearEdges() { tracker_.clearEdges(); }
+  glm::dvec2 pageSize() const { return cssSize_; }
+  glm::ivec2 drawingSize() const { return drawing_; }
+  bool visible() const { return visible_; }
+
+  // Called once a frame is on show: the pace of these decides the render scale.
+  void framePresented(double now);
+  float renderScale() const { return scale_.scale(); }
+
+ private:
+  static int onTouch(int type, const EmscriptenTouchEvent* event, void* self);
+  static int onMouse(int type, const EmscriptenMouseEvent* event, void* self);
+  static int onVisibility(int type, const EmscriptenVisibilityChangeEvent* event, void* self);
+  static int onResize(int type, const EmscriptenUiEvent* event, void* self);
+  static int onBlur(int type, const EmscriptenFocusEvent* event, void* self);
+  void resize();
+
+  std::string canvas_;
+  TouchTracker tracker_;
+  RenderScale scale_;
+  glm::dvec2 cssSize_{1.0};
+  glm::ivec2 drawing_{1};
+  std::vector<WindowEvent> events_;
+  double lastPresented_ = 0.0;
+  bool visible_ = true;
+  bool attached_ = false;
+};
+
+}  // namespace fb
