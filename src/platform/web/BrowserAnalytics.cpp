@@ -7,6 +7,7 @@
 namespace fb {
 namespace {
 
+// clang-format off
 EM_JS(void, pageAnalytics, (const char* status, const char* first, const char* second, int hasScore, int score), {
   var event = {
     status : UTF8ToString(status),
@@ -18,10 +19,25 @@ EM_JS(void, pageAnalytics, (const char* status, const char* first, const char* s
   if (page && page.analytics) page.analytics.push(event);
   console.log('analytics: ' + JSON.stringify(event));
 });
+// clang-format on
+
+// clang-format off
+EM_JS(void, pageDesignEvent, (const char* id, int hasValue, double value), {
+  var event = {eventId : UTF8ToString(id), value : hasValue ? value : null};
+  var page = window.frostbeam;
+  if (page && page.analytics) page.analytics.push(event);
+  console.log('analytics: ' + JSON.stringify(event));
+});
+// clang-format on
 
 }  // namespace
 
 void BrowserAnalytics::initialize() {}
+
+void BrowserAnalytics::designEvent(std::string_view eventId, std::optional<double> value) {
+  const std::string id(eventId);
+  pageDesignEvent(id.c_str(), value ? 1 : 0, value.value_or(0.0));
+}
 
 void BrowserAnalytics::progressionEvent(ProgressionStatus status, std::string_view progression01,
                                         std::string_view progression02, std::optional<int> score) {

@@ -9,6 +9,7 @@ namespace {
 
 // userActivation tells whether the page has had its first gesture; a browser without it is
 // asked anyway, inside a try, since the call then either works or is a quiet no.
+// clang-format off
 EM_JS(void, pageVibrate, (int kind, int milliseconds), {
   var page = window.frostbeam;
   if (page && page.haptics) page.haptics.push({kind : kind, milliseconds : milliseconds});
@@ -20,6 +21,7 @@ EM_JS(void, pageVibrate, (int kind, int milliseconds), {
   } catch (e) {
   }
 });
+// clang-format on
 
 }  // namespace
 

@@ -17,6 +17,7 @@ namespace {
 // The character carries this name and tag in the game scene.
 constexpr const char* kRunnerName = "Player";
 
+// clang-format off
 EM_JS(void, pageTraceLine, (const char* text, int length), {
   var page = window.frostbeam;
   if (!page) return;
@@ -45,25 +46,30 @@ EM_JS(void, pageTraceLine, (const char* text, int length), {
       break;
   }
 });
+// clang-format on
 
-EM_JS(void, pageFrame,
-      (int frame, double time, int hasRunner, double x, double y, double z, double scale, int width, int height), {
-        var page = window.frostbeam;
-        if (!page) return;
-        var state = page.state;
-        state.frame = frame;
-        state.time = time;
-        state.runner = hasRunner ? {x : x, y : y, z : z} : null;
-        state.x = hasRunner ? x : null;
-        state.renderScale = scale;
-        state.drawing = [ width, height ];
-        if (page.titleShownAt == = null && state.scene == 'Game') page.titleShownAt = performance.now();
-      });
+// clang-format off
+EM_JS(void, pageFrame, (int frame, double time, int hasRunner, double x, double y, double z, double scale,
+                        int width, int height), {
+  var page = window.frostbeam;
+  if (!page) return;
+  var state = page.state;
+  state.frame = frame;
+  state.time = time;
+  state.runner = hasRunner ? {x: x, y: y, z: z} : null;
+  state.x = hasRunner ? x : null;
+  state.renderScale = scale;
+  state.drawing = [width, height];
+  if (page.titleShownAt === null && state.scene === 'Game') page.titleShownAt = performance.now();
+});
+// clang-format on
 
+// clang-format off
 EM_JS(void, pageSettings, (const char* key, int length, int value), {
   var page = window.frostbeam;
   if (page) page.state.settings[UTF8ToString(key, length)] = value;
 });
+// clang-format on
 
 }  // namespace
 

@@ -27,10 +27,11 @@ constexpr const char* kInMemoryNotice = "; progress is kept in memory only and w
 
 // Returns the stored text in a malloc'd string, null when there is none; sets *failed when
 // the storage cannot be reached at all.
+// clang-format off
 EM_JS(char*, storageRead, (const char* item, int* failed), {
   try {
     var text = window.localStorage.getItem(UTF8ToString(item));
-    if (text == = null) return 0;
+    if (text == null) return 0;
     var size = lengthBytesUTF8(text) + 1;
     var memory = _malloc(size);
     stringToUTF8(text, memory, size);
@@ -40,8 +41,10 @@ EM_JS(char*, storageRead, (const char* item, int* failed), {
     return 0;
   }
 });
+// clang-format on
 
 // 0 when written; otherwise the browser's reason in a malloc'd string.
+// clang-format off
 EM_JS(char*, storageWrite, (const char* item, const char* text), {
   try {
     window.localStorage.setItem(UTF8ToString(item), UTF8ToString(text));
@@ -54,6 +57,7 @@ EM_JS(char*, storageWrite, (const char* item, const char* text), {
     return memory;
   }
 });
+// clang-format on
 
 std::string takeText(char* text) {
   std::string copy = text != nullptr ? text : "";
@@ -140,15 +144,29 @@ std::vector<std::pair<std::string, int>> SettingsStore::all() const {
   return std::vector<std::pair<std::string, int>>(cache_.begin(), cache_.end());
 }
 
-void SettingsStore::setInt(std::string_view key, int value) {
+void SettingsStore::cache(std::string_view key, int value) {
   const auto it = cache_.find(key);
   if (it != cache_.end()) {
     it->second = value;
   } else {
     cache_.emplace(std::string(key), value);
   }
+}
+
+void SettingsStore::setInt(std::string_view key, int value) {
+  cache(key, value);
   if (!path_.empty()) persist(key, value);
   if (listener_) listener_(key, value);
+}
+
+// One item holds the whole table, so keys written together land together by nature.
+void SettingsStore::setInts(std::span<const Entry> entries) {
+  if (entries.empty()) return;
+  for (const Entry& e : entries) cache(e.key, e.value);
+  if (!path_.empty()) persist(entries.front().key, entries.front().value);
+  if (listener_) {
+    for (const Entry& e : entries) listener_(e.key, e.value);
+  }
 }
 
 void SettingsStore::deleteKey(std::string_view key) {
