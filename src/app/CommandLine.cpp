@@ -44,6 +44,7 @@ const char* CommandLine::usage() {
   return "usage: frostbeam [--headless] [--dt S] [--frames N | --seconds S] [--input FILE] [--trace FILE|-]\n"
          "                 [--data-dir DIR] [--set KEY=INT]... [--seed N] [--screen WxH] [--scene NAME]\n"
          "                 [--window WxH] [--screenshot FRAME:PATH]... [--autoplay] [--level NAME]\n"
+         "                 [--record FILE]\n"
          "       frostbeam --check-data\n";
 }
 
@@ -94,6 +95,8 @@ bool CommandLine::parse(int argc, char** argv, CommandLine& out, std::string& er
       out.seconds = d;
     } else if (opt == "--input") {
       if (!value(out.inputPath)) return false;
+    } else if (opt == "--record") {
+      if (!value(out.recordPath)) return false;
     } else if (opt == "--trace") {
       if (!value(out.tracePath)) return false;
     } else if (opt == "--data-dir") {

@@ -12,6 +12,7 @@ struct CommandLine {
   std::optional<int64_t> frames;
   std::optional<double> seconds;
   std::string inputPath;
+  std::string recordPath;  // --record: the input script of this run's pointer, for a replay
   std::string tracePath;
   std::string dataDir;
   std::vector<std::pair<std::string, int>> settings;

@@ -9,6 +9,7 @@
 #include "app/Autoplay.h"
 #include "core/GameTypes.h"
 #include "platform/data/DataCheck.h"
+#include "platform/data/InputRecorder.h"
 #include "platform/data/InputScript.h"
 #include "platform/loop/Engine.h"
 #include "platform/services/Files.h"
@@ -101,6 +102,13 @@ int runGame(const CommandLine& options) {
   fb::Engine engine(config);
   if (!options.tracePath.empty() && !engine.trace().open(options.tracePath))
     return fail("frostbeam: --trace " + options.tracePath + ": cannot open the file for writing");
+
+  std::unique_ptr<fb::InputRecorder> recorder;
+  if (!options.recordPath.empty()) {
+    recorder = fb::InputRecorder::open(options.recordPath, error);
+    if (!recorder) return fail(error);
+    recorder->attach(engine);
+  }
 
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);

@@ -3,21 +3,31 @@
 namespace fb {
 
 void Input::pointerDown(Vec2 position) {
+  if (listener_) listener_(Sample::Down, position, true);
   rawPosition_ = position;
   if (!rawDown_) downEdge_ = true;
   rawDown_ = true;
 }
 
-void Input::pointerMove(Vec2 position) { rawPosition_ = position; }
+void Input::pointerMove(Vec2 position) {
+  if (listener_) listener_(Sample::Move, position, true);
+  rawPosition_ = position;
+}
 
 void Input::pointerUp() {
+  if (listener_) listener_(Sample::Up, rawPosition_, false);
+  releaseWithoutTelling();
+}
+
+void Input::releaseWithoutTelling() {
   if (rawDown_ || downEdge_) upEdge_ = true;
   rawDown_ = false;
 }
 
 void Input::pointerUp(Vec2 position) {
+  if (listener_) listener_(Sample::Up, position, true);
   rawPosition_ = position;
-  pointerUp();
+  releaseWithoutTelling();
 }
 
 void Input::setScreenSize(int width, int height) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "platform/input/Pointer.h"
 
 namespace fb {
@@ -15,6 +17,11 @@ class Input {
   void pointerUp(Vec2 position);
   void setScreenSize(int width, int height);
 
+  // Hears every raw sample as it comes in, whoever feeds it: what records an input script.
+  enum class Sample { Down, Move, Up };
+  using Listener = std::function<void(Sample sample, Vec2 position, bool hasPosition)>;
+  void setListener(Listener listener) { listener_ = std::move(listener); }
+
   // Called by the frame loop before anything reads the pointer.
   void beginFrame();
 
@@ -27,11 +34,14 @@ class Input {
   int screenHeight() const { return height_; }
 
  private:
+  void releaseWithoutTelling();
+
   PointerState state_;
   Vec2 rawPosition_{0.0f};
   bool rawDown_ = false;
   bool downEdge_ = false;  // a press and a release may both land between two frames
   bool upEdge_ = false;
+  Listener listener_;
   int width_ = 1080;
   int height_ = 1920;
 };

@@ -1,0 +1,53 @@
+#include "platform/data/InputRecorder.h"
+
+#include <cstdio>
+
+#include "platform/loop/Engine.h"
+
+namespace fb {
+
+namespace {
+
+// The shortest text that reads back as the same float.
+std::string exact(float v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(v));
+  return buffer;
+}
+
+}  // namespace
+
+std::unique_ptr<InputRecorder> InputRecorder::open(const std::string& path, std::string& error) {
+  std::unique_ptr<InputRecorder> recorder(new InputRecorder());
+  recorder->out_.open(path, std::ios::binary | std::ios::trunc);
+  if (!recorder->out_) {
+    error = "frostbeam: --record " + path + ": cannot open the file for writing";
+    return nullptr;
+  }
+  return recorder;
+}
+
+InputRecorder::~InputRecorder() {
+  if (engine_) engine_->input().setListener({});
+}
+
+void InputRecorder::attach(Engine& engine) {
+  engine_ = &engine;
+  engine.input().setListener([this](Input::Sample sample, Vec2 position, bool hasPosition) {
+    record(engine_->frameIndex(), sample, position, hasPosition);
+  });
+}
+
+void InputRecorder::record(int64_t frame, Input::Sample sample, Vec2 position, bool hasPosition) {
+  // A finger that rests sends the same place every frame; the script needs it once.
+  if (sample == Input::Sample::Move && (!down_ || position == last_)) return;
+  const char* kind = sample == Input::Sample::Down ? "down" : sample == Input::Sample::Move ? "move" : "up";
+  out_ << "{\"frame\": " << frame << ", \"pointer\": \"" << kind << "\"";
+  if (hasPosition) out_ << ", \"x\": " << exact(position.x) << ", \"y\": " << exact(position.y);
+  out_ << "}\n";
+  out_.flush();
+  if (hasPosition) last_ = position;
+  down_ = sample != Input::Sample::Up;
+}
+
+}  // namespace fb
