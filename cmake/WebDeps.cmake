@@ -22,6 +22,9 @@ target_link_libraries(PkgConfig::BULLET INTERFACE ${FROSTBEAM_WEB_DEPS}/bullet/l
 
 # Progress is kept by the browser's own storage there, not by SQLite.
 add_library(SQLite::SQLite3 INTERFACE IMPORTED)
+# The browser's own OpenAL (Web Audio underneath) is a library of the toolchain.
+add_library(OpenAL::OpenAL INTERFACE IMPORTED)
+target_link_options(OpenAL::OpenAL INTERFACE -lopenal)
 # No worker threads: the background scene load parses between frames instead.
 add_library(Threads::Threads INTERFACE IMPORTED)
 

@@ -1,5 +1,6 @@
 #include "platform/data/EngineTypes.h"
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/loop/Engine.h"
 
 namespace fb {
@@ -10,11 +11,13 @@ void installEngineTypes(Engine& engine) {
   registerAnimTypes(engine.types());
   registerGraphicsTypes(engine.types());
   // Systems hook into the frame in the order installed: physics steps, then the interface
-  // (which reads the pointer first), animation after the per-frame calls, cameras last.
+  // (which reads the pointer first), animation after the per-frame calls, cameras, and the
+  // listener where the cameras left the view.
   installPhysicsSystem(engine);
   installUiSystem(engine);
   installAnimSystem(engine);
   installGraphicsSystem(engine);
+  installAudioSystem(engine);
 }
 
 }  // namespace fb

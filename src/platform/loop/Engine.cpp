@@ -7,6 +7,9 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/audio/AudioService.h"
+#include "platform/audio/OpenAlBackend.h"
+#include "platform/audio/SilentBackend.h"
 #include "platform/data/EngineTypes.h"
 #include "platform/data/SceneData.h"
 #include "platform/services/AnalyticsFanout.h"
@@ -57,8 +60,18 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   if (!config_.dataFolder.empty()) fanout->add(std::make_unique<FileAnalytics>(config_.dataFolder, log_));
   analytics_ = std::move(fanout);
   haptics_ = std::make_unique<DesktopHaptics>(trace_, log_, DesktopHaptics::KindNames{});
+  audio_ = std::make_unique<AudioService>(openAudioBackend(), &trace_);
   templates_ = std::make_unique<Scene>(*this, "templates", -1, true);
   installEngineTypes(*this);
+}
+
+std::unique_ptr<AudioBackend> Engine::openAudioBackend() {
+  if (!config_.sound) return std::make_unique<SilentBackend>();
+  std::string reason;
+  if (auto device = OpenAlBackend::open(reason)) return device;
+  // A machine without sound plays on; the one line says why it is quiet.
+  log_.info("audio: " + reason + "; the game runs silently");
+  return std::make_unique<SilentBackend>();
 }
 
 Engine::~Engine() {
@@ -70,6 +83,7 @@ Engine::~Engine() {
   }
   templates_.reset();
   systems_.clear();
+  audio_.reset();
   gCurrent = nullptr;
 }
 
@@ -326,6 +340,14 @@ void Engine::frame(double dt, const std::function<void()>& render) {
 
   input_.beginFrame();
   for (auto& s : systems_) s->afterInput(*this);
+  if (pauseRequested_) {
+    pauseRequested_ = false;
+    if (pauseHandler_) pauseHandler_(pauseToggles_);
+  }
+  if (paused_) {
+    pausedFrame(render);
+    return;
+  }
 
   physicsAccumulator_ += std::min(dt, Time::kMaxFrameTime);
   while (physicsAccumulator_ + kStepEpsilon >= Time::kFixedStep) {
@@ -355,6 +377,35 @@ void Engine::frame(double dt, const std::function<void()>& render) {
   inFrame_ = false;
   ++frameIndex_;
   clock_ += dt;
+}
+
+void Engine::setPaused(bool paused) {
+  if (paused_ == paused) return;
+  paused_ = paused;
+  audio_->setPaused(paused);
+  if (trace_.isOpen()) trace_.event("pause", {{"paused", paused}});
+}
+
+void Engine::requestPause(bool toggle) {
+  pauseRequested_ = true;
+  pauseToggles_ = toggle;
+}
+
+// The rest of a frame while paused: no game time passes, so the frame time reads 0.
+void Engine::pausedFrame(const std::function<void()>& render) {
+  Scene& scene = *scene_;
+  time_.beginFrame(frameIndex_, clock_, 0.0f, clock_);
+  for (auto& s : systems_) s->afterLateUpdate(*this);
+  if (render) render();
+  scene.endOfFrame();
+  if (quitRequested_ && !quitDelivered_) quitApplication();
+  if (pendingLoad_) {
+    PendingLoad load = *pendingLoad_;
+    pendingLoad_.reset();
+    switchScene(load);
+  }
+  inFrame_ = false;
+  ++frameIndex_;
 }
 
 void Engine::quitApplication() {

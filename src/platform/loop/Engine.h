@@ -21,6 +21,8 @@
 namespace fb {
 
 class AnalyticsClient;
+class AudioBackend;
+class AudioService;
 class HapticsLibrary;
 class ButtonLocator;
 class SceneData;
@@ -33,6 +35,9 @@ struct EngineConfig {
   int screenWidth = 1080;
   int screenHeight = 1920;
   bool echoLog = true;
+  // Sound through the machine's device; without it (headless runs) nothing is mixed, but
+  // every sound is still traced.
+  bool sound = false;
 };
 
 // A background load of a scene with the switch held back until allowed. Progress runs from
@@ -72,6 +77,7 @@ class Engine {
   const Time& time() const { return time_; }
   AnalyticsClient& analytics() { return *analytics_; }
   HapticsLibrary& haptics() { return *haptics_; }
+  AudioService& audio() { return *audio_; }
   void setAnalytics(std::unique_ptr<AnalyticsClient> client);
   void setHaptics(std::unique_ptr<HapticsLibrary> library);
   const EngineConfig& config() const { return config_; }
@@ -83,6 +89,16 @@ class Engine {
   int targetFrameRate() const { return targetFrameRate_; }
   void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
   void quit() { quitRequested_ = true; }
+
+  // Pause: while paused a frame reads the pointer and runs the interface (so the pause
+  // panel's buttons work), lays out and draws, and nothing else. The game clock, physics,
+  // per-frame calls, routines, animation and sound all stand still.
+  void setPaused(bool paused);
+  bool paused() const { return paused_; }
+  // The window asks for a pause (a key, losing the focus); the game decides in its handler
+  // whether a pause makes sense now. Handled in the next frame, after input.
+  void requestPause(bool toggle);
+  void setPauseHandler(std::function<void(bool toggle)> handler) { pauseHandler_ = std::move(handler); }
   bool quitRequested() const { return quitRequested_; }
   // Bad data found while running (a template that failed to load): the run must stop.
   void reportFatal(std::string message);
@@ -154,6 +170,8 @@ class Engine {
     int buildIndex = -1;
   };
   void switchScene(const PendingLoad& load);
+  void pausedFrame(const std::function<void()>& render);
+  std::unique_ptr<AudioBackend> openAudioBackend();
   bool buildScene(const std::string& name, int buildIndex);
   void updateAsyncLoad();
   int indexOf(const std::string& name) const;
@@ -169,6 +187,7 @@ class Engine {
   Time time_;
   std::unique_ptr<AnalyticsClient> analytics_;
   std::unique_ptr<HapticsLibrary> haptics_;
+  std::unique_ptr<AudioService> audio_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   ButtonLocator* buttonLocator_ = nullptr;
 
@@ -194,6 +213,10 @@ class Engine {
   double physicsAccumulator_ = 0;
   int targetFrameRate_ = -1;
   bool inFrame_ = false;
+  bool paused_ = false;
+  bool pauseRequested_ = false;
+  bool pauseToggles_ = false;
+  std::function<void(bool)> pauseHandler_;
   bool quitRequested_ = false;
   bool quitDelivered_ = false;
   std::string fatal_;

@@ -1,0 +1,298 @@
+#include "platform/audio/AudioService.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/services/TraceWriter.h"
+
+namespace fb {
+
+namespace {
+
+constexpr float kMinPitch = 0.05f;
+
+}  // namespace
+
+AudioService::AudioService(std::unique_ptr<AudioBackend> backend, TraceWriter* trace)
+    : backend_(std::move(backend)), trace_(trace) {
+  assert(backend_);
+  sounds_.reserve(32);
+  for (int i = 0; i < kVoiceCount; ++i) {
+    Voice& v = voices_[static_cast<size_t>(i)];
+    v.source = backend_->createSource();
+    v.bus = i < kEffectVoices ? AudioBus::Effects : AudioBus::Music;
+    if (v.bus == AudioBus::Music) backend_->setPosition(v.source, Vec3(0.0f), true);
+  }
+}
+
+AudioService::~AudioService() {
+  for (Voice& v : voices_)
+    if (v.active) backend_->stop(v.source);
+}
+
+int AudioService::add(const SoundClip& clip) {
+  Sound sound{clip.name, clip.bus, backend_->createBuffer(clip.samples.data(), clip.samples.size(), clip.sampleRate),
+              clip.duration()};
+  const int existing = find(clip.name);
+  if (existing >= 0) {
+    sounds_[static_cast<size_t>(existing)] = std::move(sound);
+    return existing;
+  }
+  sounds_.push_back(std::move(sound));
+  return static_cast<int>(sounds_.size()) - 1;
+}
+
+int AudioService::find(std::string_view name) const {
+  for (size_t i = 0; i < sounds_.size(); ++i)
+    if (sounds_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+std::string_view AudioService::nameOf(int sound) const {
+  return sound >= 0 && sound < soundCount() ? std::string_view(sounds_[static_cast<size_t>(sound)].name)
+                                            : std::string_view();
+}
+
+float AudioService::durationOf(int sound) const {
+  return sound >= 0 && sound < soundCount() ? sounds_[static_cast<size_t>(sound)].duration : 0.0f;
+}
+
+SoundHandle AudioService::play(std::string_view name, const PlayParams& params) { return play(find(name), params); }
+
+SoundHandle AudioService::play(int sound, const PlayParams& params) {
+  if (sound < 0 || sound >= soundCount() || hold_ != 0) return {};
+  const Sound& s = sounds_[static_cast<size_t>(sound)];
+  if (s.bus == AudioBus::Music) {
+    // A track goes through the music voices, so that there is only ever one.
+    playMusic(s.name, 0.0f);
+    return {};
+  }
+  if (!buses_[static_cast<int>(s.bus)].enabled) return {};
+  const int index = pickEffectVoice();
+  if (index < 0) return {};
+  Voice& v = voices_[static_cast<size_t>(index)];
+  if (v.active) release(v, true);
+  return start(index, sound, params);
+}
+
+// A free voice, else the one-shot closest to its end; never a loop.
+int AudioService::pickEffectVoice() const {
+  int best = -1;
+  float bestLeft = 0.0f;
+  for (int i = 0; i < kEffectVoices; ++i) {
+    const Voice& v = voices_[static_cast<size_t>(i)];
+    if (!v.active) return i;
+    if (v.loop) continue;
+    const float left = v.remaining / std::max(v.pitch, kMinPitch);
+    if (best < 0 || left < bestLeft) {
+      best = i;
+      bestLeft = left;
+    }
+  }
+  return best;
+}
+
+SoundHandle AudioService::start(int index, int sound, const PlayParams& params) {
+  Voice& v = voices_[static_cast<size_t>(index)];
+  const Sound& s = sounds_[static_cast<size_t>(sound)];
+  v.sound = sound;
+  ++v.generation;
+  v.active = true;
+  v.loop = params.loop;
+  v.remaining = s.duration;
+  v.gain = std::max(0.0f, params.gain);
+  v.pitch = std::max(kMinPitch, params.pitch);
+  v.fade = 1.0f;
+  v.fadeTarget = 1.0f;
+  v.fadeSpeed = 0.0f;
+  if (v.bus == AudioBus::Effects)
+    backend_->setPosition(v.source, params.placed ? params.position : Vec3(0.0f), !params.placed);
+  backend_->setPitch(v.source, v.pitch);
+  applyGain(v);
+  backend_->play(v.source, s.buffer, v.loop);
+  traceStart(s, v.pitch);
+  return SoundHandle{index, v.generation};
+}
+
+void AudioService::traceStart(const Sound& sound, float pitch) {
+  if (trace_ && trace_->isOpen())
+    trace_->event("sound", {{"name", sound.name}, {"bus", audioBusName(sound.bus)}, {"pitch", pitch}});
+}
+
+void AudioService::traceStop(const Voice& voice) {
+  // A track fading out was traced as stopped when its fade began.
+  if (!voice.loop || voice.fadeTarget <= 0.0f || !trace_ || !trace_->isOpen()) return;
+  const Sound& s = sounds_[static_cast<size_t>(voice.sound)];
+  trace_->event("soundStop", {{"name", s.name}, {"bus", audioBusName(s.bus)}});
+}
+
+void AudioService::release(Voice& voice, bool traced) {
+  backend_->stop(voice.source);
+  if (traced) traceStop(voice);
+  voice.active = false;
+  voice.sound = -1;
+  ++voice.generation;
+}
+
+AudioService::Voice* AudioService::voiceOf(SoundHandle handle) {
+  if (handle.voice < 0 || handle.voice >= kVoiceCount) return nullptr;
+  Voice& v = voices_[static_cast<size_t>(handle.voice)];
+  return v.active && v.generation == handle.generation ? &v : nullptr;
+}
+
+const AudioService::Voice* AudioService::voiceOf(SoundHandle handle) const {
+  return const_cast<AudioService*>(this)->voiceOf(handle);
+}
+
+void AudioService::stop(SoundHandle handle) {
+  if (Voice* v = voiceOf(handle)) release(*v, true);
+}
+
+bool AudioService::isPlaying(SoundHandle handle) const { return voiceOf(handle) != nullptr; }
+
+void AudioService::setPitch(SoundHandle handle, float pitch) {
+  Voice* v = voiceOf(handle);
+  if (!v) return;
+  pitch = std::max(kMinPitch, pitch);
+  if (pitch == v->pitch) return;
+  v->pitch = pitch;
+  backend_->setPitch(v->source, pitch);
+}
+
+void AudioService::setGain(SoundHandle handle, float gain) {
+  Voice* v = voiceOf(handle);
+  if (!v) return;
+  gain = std::max(0.0f, gain);
+  if (gain == v->gain) return;
+  v->gain = gain;
+  applyGain(*v);
+}
+
+void AudioService::setPosition(SoundHandle handle, Vec3 position) {
+  if (Voice* v = voiceOf(handle)) backend_->setPosition(v->source, position, false);
+}
+
+void AudioService::applyGain(const Voice& voice) {
+  backend_->setGain(voice.source, voice.gain * voice.fade * buses_[static_cast<int>(voice.bus)].volume);
+}
+
+void AudioService::playMusic(std::string_view name, float fadeSeconds) {
+  const int sound = find(name);
+  if (sound < 0 || sounds_[static_cast<size_t>(sound)].bus != AudioBus::Music) return;
+  if (sound == musicSound_) return;
+  musicSound_ = sound;
+  startMusic(fadeSeconds);
+}
+
+void AudioService::stopMusic(float fadeSeconds) {
+  musicSound_ = -1;
+  if (musicVoice_ >= 0) fadeOut(voices_[static_cast<size_t>(musicVoice_)], fadeSeconds);
+  musicVoice_ = -1;
+}
+
+bool AudioService::playingMusic(int sound) const {
+  if (musicVoice_ < 0) return false;
+  const Voice& v = voices_[static_cast<size_t>(musicVoice_)];
+  return v.active && v.sound == sound;
+}
+
+std::string_view AudioService::music() const { return nameOf(musicSound_); }
+
+void AudioService::fadeOut(Voice& voice, float fadeSeconds) {
+  if (!voice.active) return;
+  if (fadeSeconds <= 0.0f || hold_ != 0) {
+    release(voice, true);
+    return;
+  }
+  traceStop(voice);
+  voice.fadeTarget = 0.0f;
+  voice.fadeSpeed = voice.fade / fadeSeconds;
+}
+
+// The wanted track on the music voice that is not playing the old one, fading in while the
+// old one fades out.
+void AudioService::startMusic(float fadeSeconds) {
+  if (!buses_[static_cast<int>(AudioBus::Music)].enabled || hold_ != 0 || musicSound_ < 0) return;
+  const int oldVoice = musicVoice_;
+  const int index = oldVoice == kEffectVoices ? kEffectVoices + 1 : kEffectVoices;
+  Voice& v = voices_[static_cast<size_t>(index)];
+  if (v.active) release(v, true);
+  if (oldVoice >= 0) fadeOut(voices_[static_cast<size_t>(oldVoice)], fadeSeconds);
+  PlayParams params;
+  params.loop = true;
+  start(index, musicSound_, params);
+  if (fadeSeconds > 0.0f) {
+    v.fade = 0.0f;
+    v.fadeTarget = 1.0f;
+    v.fadeSpeed = 1.0f / fadeSeconds;
+    applyGain(v);
+  }
+  musicVoice_ = index;
+}
+
+void AudioService::setBusVolume(AudioBus bus, float volume) {
+  buses_[static_cast<int>(bus)].volume = std::clamp(volume, 0.0f, 1.0f);
+  for (const Voice& v : voices_)
+    if (v.active && v.bus == bus) applyGain(v);
+}
+
+void AudioService::setBusEnabled(AudioBus bus, bool enabled) {
+  Bus& b = buses_[static_cast<int>(bus)];
+  if (b.enabled == enabled) return;
+  b.enabled = enabled;
+  if (!enabled) {
+    for (Voice& v : voices_)
+      if (v.active && v.bus == bus) release(v, true);
+    if (bus == AudioBus::Music) musicVoice_ = -1;
+    return;
+  }
+  if (bus == AudioBus::Music) startMusic(0.0f);
+}
+
+void AudioService::setListener(Vec3 position, Vec3 forward, Vec3 up) { backend_->setListener(position, forward, up); }
+
+void AudioService::setHold(unsigned reason, bool on) {
+  const unsigned before = hold_;
+  hold_ = on ? hold_ | reason : hold_ & ~reason;
+  if ((before == 0) == (hold_ == 0)) return;
+  for (const Voice& v : voices_) {
+    if (!v.active) continue;
+    if (hold_ != 0) {
+      backend_->pause(v.source);
+    } else {
+      backend_->resume(v.source);
+    }
+  }
+  // Music asked for while held starts once the hold is over.
+  if (hold_ == 0 && musicSound_ >= 0 && !playingMusic(musicSound_)) startMusic(0.0f);
+}
+
+void AudioService::update(float dt) {
+  if (hold_ != 0 || dt <= 0.0f) return;
+  for (Voice& v : voices_) {
+    if (!v.active) continue;
+    if (v.fadeSpeed > 0.0f) {
+      const float step = v.fadeSpeed * dt;
+      v.fade = v.fade < v.fadeTarget ? std::min(v.fadeTarget, v.fade + step) : std::max(v.fadeTarget, v.fade - step);
+      applyGain(v);
+      if (v.fade == v.fadeTarget) {
+        v.fadeSpeed = 0.0f;
+        if (v.fadeTarget <= 0.0f) {
+          release(v, false);
+          continue;
+        }
+      }
+    }
+    if (v.loop) continue;
+    v.remaining -= dt * v.pitch;
+    if (v.remaining <= 0.0f) release(v, false);
+  }
+}
+
+int AudioService::playingCount() const {
+  int n = 0;
+  for (const Voice& v : voices_) n += v.active ? 1 : 0;
+  return n;
+}
+
+}  // namespace fb

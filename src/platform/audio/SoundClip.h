@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioBus.h"
+
+namespace fb {
+
+// A finished sound: mono 16-bit samples, its name and the bus it plays on. Loops are made
+// so that the last sample runs on into the first.
+struct SoundClip {
+  std::string name;
+  AudioBus bus = AudioBus::Effects;
+  int sampleRate = 22050;
+  std::vector<std::int16_t> samples;
+
+  float duration() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0.0f; }
+};
+
+}  // namespace fb
