@@ -74,4 +74,5 @@ void GameManager::CollectManagers() {
   coinManager = self.getComponent<CoinManager>();
   tapticManager = self.getComponent<TapticManager>();
   fileManager = self.getComponent<FileManager>();
+  soundManager = self.getComponent<SoundManager>();
 }

@@ -3,6 +3,7 @@
 #include "core/PanelManager.h"
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
+#include "presentation/SoundManager.h"
 #include "presentation/TapticManager.h"
 #include "progress/CoinManager.h"
 #include "progress/FileManager.h"
@@ -46,6 +47,8 @@ class GameManager : public fb::Component {
   fb::Ref<CoinManager> coinManager;
   fb::Ref<TapticManager> tapticManager;
   fb::Ref<FileManager> fileManager;
+  // Optional: a scene without it is silent.
+  fb::Ref<SoundManager> soundManager;
   fb::Ref<fb::SceneObject> camera_dude;
   fb::Ref<fb::SceneObject> camera_dude_02;
   fb::Ref<fb::SceneObject> target;

@@ -9,8 +9,10 @@
 #include "platform/loop/Engine.h"
 #include "platform/services/DesktopHaptics.h"
 #include "player/PlayerTypes.h"
+#include "presentation/GameSounds.h"
 #include "presentation/HapticKind.h"
 #include "presentation/PresentationTypes.h"
+#include "presentation/SoundManager.h"
 #include "presentation/TapticManager.h"
 #include "rewards/ChestTypes.h"
 #include "rewards/FlyingCoinTypes.h"
@@ -26,6 +28,8 @@ void registerGameTypes(fb::Engine& engine) {
   registerChestTypes(engine);
   registerPresentationTypes(engine);
   types.add<TapticManager>("TapticManager");
+  types.add<SoundManager>("SoundManager");
+  AddGameSounds(engine.audio());
 
   const auto kinds = enumNames(HapticKind{});
   engine.setHaptics(std::make_unique<fb::DesktopHaptics>(engine.trace(), engine.log(),

@@ -4,6 +4,8 @@
 #include "core/HUDPanel.h"
 #include "core/HomePanel.h"
 #include "core/LevelCompletePanel.h"
+#include "core/SettingSwitch.h"
+#include "core/SettingsPanel.h"
 #include "platform/loop/Engine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -33,6 +35,16 @@ void registerScreenTypes(fb::Engine& engine) {
       .field("levelCoinText", &LevelCompletePanel::levelCoinText)
       .field("spreadCollectable", &LevelCompletePanel::spreadCollectable)
       .method("Replay", &LevelCompletePanel::Replay);
+  types.add<SettingsPanel>("SettingsPanel").method("Open", &SettingsPanel::Open).method("Close", &SettingsPanel::Close);
+  types.add<SettingSwitch>("SettingSwitch")
+      .field("key", &SettingSwitch::key)
+      .field("track", &SettingSwitch::track)
+      .field("knob", &SettingSwitch::knob)
+      .field("stateText", &SettingSwitch::stateText)
+      .field("onColor", &SettingSwitch::onColor)
+      .field("offColor", &SettingSwitch::offColor)
+      .field("knobTravel", &SettingSwitch::knobTravel)
+      .method("Toggle", &SettingSwitch::Toggle);
   // The progress bar lives on the HUD, so it is registered with the screens.
   types.add<LevelSlider>("LevelSlider").field("player", &LevelSlider::player).field("fill", &LevelSlider::fill);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/loop/Engine.h"
 #include "platform/services/HapticsLibrary.h"
+#include "presentation/SettingKeys.h"
 
 void TapticManager::Impact(HapticKind type, float delay, int count) { startRoutine(_Impact(type, delay, count)); }
 
@@ -20,7 +21,8 @@ void TapticManager::ImpactPattern(HapticKind type) {
 
 fb::Routine TapticManager::_Impact(HapticKind type, float delay, int count) {
   for (int i = 0; i < count; ++i) {
-    engine().haptics().play(static_cast<int>(type));
+    // With vibration switched off the library is never called; the timing stays the same.
+    if (engine().settings().getInt(kVibrationSetting, 1) != 0) engine().haptics().play(static_cast<int>(type));
     co_await fb::Wait{static_cast<double>(delay)};
   }
 }

@@ -108,3 +108,14 @@ TEST(TapticManagerTest, TheDesktopLibraryNamesEachKindInTheTrace) {
 }
 
 }  // namespace
+
+TEST(TapticManagerTest, WithVibrationSwitchedOffTheLibraryIsNeverCalled) {
+  for (int setting : {0, 1}) {
+    TapticRig rig;
+    rig.f.e().settings().setInt("Vibration", setting);
+    rig.taptic().Impact(HapticKind::LightImpact, 0, 3);
+    rig.taptic().ImpactPattern(HapticKind::Success);
+    rig.f.frames(40);
+    EXPECT_EQ(rig.pulses.size(), setting == 0 ? 0u : 8u) << "Vibration " << setting;
+  }
+}

@@ -92,12 +92,13 @@ TEST(ChestGate, WithoutAChestRoomTheGameStillGoesOn) {
   ChestRoomFixture f("ChestRoom", 3, {{"Session", 3}});
   f.game().panelManager->chestPanel = nullptr;
   ChestGate* gate = f.scene().findComponent<ChestGate>();
-  const GameManager* before = GameManager::Instance();
+  // A handle, not an address: the new manager may well be made where the old one was.
+  const fb::Ref<GameManager> before = GameManager::Instance();
   const double crossed = f.now();
   gate->onTriggerBegin(runner(f));
   EXPECT_EQ(f.setting("Session"), 4);
   f.runUntil(crossed + 2.0 + 2 * kSlack);
-  EXPECT_NE(GameManager::Instance(), before) << "the scene replays on its own";
+  EXPECT_TRUE(!before && GameManager::Instance() != nullptr) << "the scene replays on its own";
   EXPECT_FALSE(f.game().levelManager->IsBonusLevel());
 }
 

@@ -202,10 +202,11 @@ TEST(ChestRoom, TheThirdChoiceEndsTheRoomBeforeItsPrizeIsBanked) {
 
   f.runUntil(last + 2.5 - kSlack);
   EXPECT_EQ(f.setting("Key"), -1);
-  const GameManager* before = GameManager::Instance();
+  // A handle, not an address: the new manager may well be made where the old one was.
+  const fb::Ref<GameManager> before = GameManager::Instance();
   f.runUntil(last + 2.5 + 2 * kSlack);
   EXPECT_EQ(f.setting("Key"), 0);
-  EXPECT_NE(GameManager::Instance(), before) << "the game scene was loaded again";
+  EXPECT_TRUE(!before && GameManager::Instance() != nullptr) << "the game scene was loaded again";
   EXPECT_FALSE(f.shown("ChestPanel"));
   f.runUntil(last + 4.0);
   EXPECT_EQ(f.wallet(), banked) << "the third prize fell due after the reload";
@@ -277,10 +278,11 @@ TEST(ChestRoom, TheLastClosedChestEndsTheRoomEvenWithKeysToSpare) {
   const double last = f.now();
   f.room().ChooseChest(4);
   ASSERT_EQ(f.room().keyCount, 1);
-  const GameManager* before = GameManager::Instance();
+  // A handle, not an address: the new manager may well be made where the old one was.
+  const fb::Ref<GameManager> before = GameManager::Instance();
   f.runUntil(last + 2.5 + 2 * kSlack);
   EXPECT_EQ(f.setting("Key"), 0);
-  EXPECT_NE(GameManager::Instance(), before);
+  EXPECT_TRUE(!before && GameManager::Instance() != nullptr);
 }
 
 TEST(ChestRoom, NoThanksEndsTheRoomAtOnceDroppingPrizesNotYetBanked) {
@@ -293,12 +295,13 @@ TEST(ChestRoom, NoThanksEndsTheRoomAtOnceDroppingPrizesNotYetBanked) {
   f.runUntil(f.now() + 0.6);
   ASSERT_TRUE(f.shown("NoThanksButton"));
   const int banked = f.wallet();
-  const GameManager* before = GameManager::Instance();
+  // A handle, not an address: the new manager may well be made where the old one was.
+  const fb::Ref<GameManager> before = GameManager::Instance();
   f.object("NoThanksButton")->getComponent<fb::Button>()->click();
   EXPECT_EQ(f.setting("Key"), -1);
   f.frames(1);
   EXPECT_EQ(f.setting("Key"), 0);
-  EXPECT_NE(GameManager::Instance(), before);
+  EXPECT_TRUE(!before && GameManager::Instance() != nullptr);
   f.runUntil(f.now() + 3.0);
   EXPECT_EQ(f.wallet(), banked);
 }

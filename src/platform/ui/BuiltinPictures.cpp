@@ -145,6 +145,33 @@ std::vector<std::uint8_t> panel() {
   return p.take();
 }
 
+// A cog of eight teeth round a hole, white to be tinted: the settings button.
+std::vector<std::uint8_t> gear() {
+  Painter p(96, 96);
+  p.fill(
+      [](Vec2 q) {
+        const Vec2 d = q - Vec2(48.0f);
+        const float r = glm::length(d);
+        const float teeth = std::cos(8.0f * std::atan2(d.y, d.x));
+        const float outer = teeth > 0.25f ? 44.0f : 34.0f;
+        return std::max(r - outer, 14.0f - r);
+      },
+      kWhite);
+  return p.take();
+}
+
+// Two upright bars, white to be tinted: the pause button.
+std::vector<std::uint8_t> pauseBars() {
+  Painter p(96, 96);
+  p.fill(
+      [](Vec2 q) {
+        return std::min(roundedBox(q, Vec2(22.0f, 16.0f), Vec2(40.0f, 80.0f), 5.0f),
+                        roundedBox(q, Vec2(56.0f, 16.0f), Vec2(74.0f, 80.0f), 5.0f));
+      },
+      kWhite);
+  return p.take();
+}
+
 }  // namespace
 
 void addBuiltinPictures(PictureCatalog& catalog) {
@@ -154,6 +181,8 @@ void addBuiltinPictures(PictureCatalog& catalog) {
   catalog.addFallbackPicture("Key", 96, 96, key());
   catalog.addFallbackPicture("Chest", 192, 192, chest());
   catalog.addFallbackPicture("Panel", 128, 128, panel());
+  catalog.addFallbackPicture("Gear", 96, 96, gear());
+  catalog.addFallbackPicture("Pause", 96, 96, pauseBars());
 }
 
 }  // namespace fb

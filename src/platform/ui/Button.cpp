@@ -1,5 +1,6 @@
 #include "platform/ui/Button.h"
 
+#include "platform/audio/AudioService.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"
@@ -31,6 +32,9 @@ std::string Button::actionProblem(const ButtonAction& action) {
 }
 
 void Button::click() {
+  // Before the actions: a press that pauses the game is still heard.
+  AudioService& audio = engine().audio();
+  audio.play(clickSound.empty() ? std::string_view(audio.buttonSound()) : std::string_view(clickSound));
   for (size_t i = 0; i < onClick.size(); ++i) {
     // An action may change this list (or destroy this button): take what it needs first.
     Component* target = onClick[i].target.get();

@@ -27,6 +27,8 @@ class Button : public Component {
   Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
   std::vector<ButtonAction> onClick;
+  // Played on a press that runs the actions; empty plays the game's button sound.
+  std::string clickSound;
 
   bool isPressed() const { return pressed_; }
   // Accepts presses now: shown, interactable, and no group in the way.

@@ -46,7 +46,8 @@ void registerUiTypes(TypeRegistry& types) {
       .field("interactable", &Button::interactable)
       .field("pressedColor", &Button::pressedColor)
       .field("disabledColor", &Button::disabledColor)
-      .field("onClick", &Button::onClick);
+      .field("onClick", &Button::onClick)
+      .field("clickSound", &Button::clickSound);
   types.add<Joystick>("Joystick")
       .field("handleRange", &Joystick::handleRange)
       .field("deadZone", &Joystick::deadZone)

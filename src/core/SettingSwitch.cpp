@@ -1,0 +1,26 @@
+#include "core/SettingSwitch.h"
+
+#include "core/GameManager.h"
+#include "platform/loop/Engine.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+bool SettingSwitch::IsOn() const { return key.empty() || engine().settings().getInt(key, 1) != 0; }
+
+void SettingSwitch::onShow() { ShowState(); }
+
+void SettingSwitch::Toggle() {
+  if (key.empty()) return;
+  engine().settings().setInt(key, IsOn() ? 0 : 1);
+  ShowState();
+  GameManager* game = GameManager::Instance();
+  if (game && game->soundManager) game->soundManager->ApplySettings();
+}
+
+void SettingSwitch::ShowState() {
+  const bool on = IsOn();
+  if (fb::Image* image = track.get()) image->color = on ? onColor : offColor;
+  if (fb::RectTransform* rect = knob.get()) rect->anchoredPosition.x = on ? knobTravel : -knobTravel;
+  if (fb::Text* text = stateText.get()) text->text = on ? "ON" : "OFF";
+}

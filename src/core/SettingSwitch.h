@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+
+#include "platform/math/Math.h"
+#include "platform/object/Component.h"
+#include "platform/object/Ref.h"
+
+namespace fb {
+class Image;
+class RectTransform;
+class Text;
+}  // namespace fb
+
+// One on/off switch of the settings panel, kept in the settings store under its own key
+// (1 on, the default; 0 off). Pressing it flips the key and the switch's look, and has the
+// sound manager read the switches again.
+class SettingSwitch : public fb::Component {
+ public:
+  std::string key;
+  fb::Ref<fb::Image> track;         // coloured by the state
+  fb::Ref<fb::RectTransform> knob;  // slides to the side of the state
+  fb::Ref<fb::Text> stateText;      // "ON" or "OFF"
+  fb::Color onColor{0.3f, 0.8f, 0.45f, 1.0f};
+  fb::Color offColor{0.55f, 0.58f, 0.64f, 1.0f};
+  float knobTravel = 50.0f;  // reference pixels either side of the track's centre
+
+  // The switch's button action.
+  void Toggle();
+  bool IsOn() const;
+
+  void onShow() override;
+
+ private:
+  void ShowState();
+};

@@ -1,0 +1,16 @@
+#pragma once
+#include <vector>
+
+#include "platform/audio/SoundClip.h"
+
+namespace fb {
+class AudioService;
+}
+
+// Every sound of the game and both music loops, made by the synthesiser the first time they
+// are asked for and kept for the life of the process (a new engine takes the same clips).
+const std::vector<fb::SoundClip>& GameSoundClips();
+// Makes the clips, fresh every call; what start-up pays once.
+std::vector<fb::SoundClip> MakeGameSounds();
+// Hands every clip to the audio service and names the button sound.
+void AddGameSounds(fb::AudioService& audio);

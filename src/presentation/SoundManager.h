@@ -1,0 +1,38 @@
+#pragma once
+#include <string_view>
+
+#include "core/GameState.h"
+#include "platform/audio/AudioService.h"
+#include "platform/math/Math.h"
+#include "platform/object/Component.h"
+
+// What the game sounds like: it keeps the buses to the player's switches, picks the music
+// for the screen on show, hums while the beam fires, and answers a death and a finish. Level
+// objects and screens ask it for their own sounds. It sits beside the game manager.
+class SoundManager : public fb::Component {
+ public:
+  // A freeze stage: 1 to 3 as the hazard cools, 4 when it is frozen solid; each sounds higher.
+  void PlayFreeze(int stage, fb::Vec3 at);
+  // A coin: each one picked up soon after the last sounds a step higher.
+  void PlayCoin(fb::Vec3 at);
+  void Play(std::string_view name);
+  void PlayAt(std::string_view name, fb::Vec3 at);
+  // Reads the sound and music switches again (the settings panel calls it).
+  void ApplySettings();
+
+  static bool IsOn(fb::Engine& engine, const char* key);
+
+  void onCreate() override;
+  void onUpdate() override;
+  void onDestroy() override;
+
+ private:
+  void ChooseMusic();
+  void FollowBeam();
+  void AnswerState();
+
+  fb::SoundHandle hum_;
+  GameState lastState_ = GameState::Start;
+  double lastCoinAt_ = -1.0;
+  int coinRun_ = 0;
+};
