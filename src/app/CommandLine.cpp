@@ -42,7 +42,7 @@ bool parseSize(const std::string& s, int& w, int& h) {
 
 const char* CommandLine::usage() {
   return "usage: frostbeam [--headless] [--dt S] [--frames N | --seconds S] [--input FILE] [--trace FILE|-]\n"
-         "                 [--data-dir DIR] [--set KEY=INT]... [--seed N] [--screen WxH] [--scene NAME]\n"
+         "                 [--data DIR] [--data-dir DIR] [--set KEY=INT]... [--seed N] [--screen WxH] [--scene NAME]\n"
          "                 [--window WxH] [--screenshot FRAME:PATH]... [--autoplay] [--level NAME]\n"
          "                 [--record FILE]\n"
          "       frostbeam --check-data\n";
@@ -101,6 +101,8 @@ bool CommandLine::parse(int argc, char** argv, CommandLine& out, std::string& er
       if (!value(out.tracePath)) return false;
     } else if (opt == "--data-dir") {
       if (!value(out.dataDir)) return false;
+    } else if (opt == "--data") {
+      if (!value(out.gameData)) return false;
     } else if (opt == "--scene") {
       if (!value(out.scene)) return false;
     } else if (opt == "--set") {

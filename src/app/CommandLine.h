@@ -15,6 +15,7 @@ struct CommandLine {
   std::string recordPath;  // --record: the input script of this run's pointer, for a replay
   std::string tracePath;
   std::string dataDir;
+  std::string gameData;  // --data: the read-only game data; empty = found beside the binary
   std::vector<std::pair<std::string, int>> settings;
   uint64_t seed = 0;
   int screenWidth = 1080;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -73,6 +74,25 @@ bool chooseLevel(fb::Engine& engine, const std::string& name, std::string& error
   return true;
 }
 
+// The game's data: the folder --data names, else the one beside the binary (the build
+// folder's, or the installed prefix's share folder).
+bool findGameData(const CommandLine& options, std::string& root, std::string& error) {
+  if (!options.gameData.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(options.gameData) / "build.json", ec)) {
+      error = "frostbeam: --data " + options.gameData + ": expected the game's data folder, with build.json in it";
+      return false;
+    }
+    root = std::filesystem::absolute(options.gameData, ec).lexically_normal().string();
+    return true;
+  }
+  const std::string binary = fb::Files::executableFolder();
+  root = fb::Files::findGameData(binary);
+  if (!root.empty()) return true;
+  error = "frostbeam: no game data in " + fb::Files::gameDataCandidates(binary) + "; give its folder with --data DIR";
+  return false;
+}
+
 }  // namespace
 
 #ifdef FROSTBEAM_HAS_RENDER
@@ -89,6 +109,7 @@ int runGame(const CommandLine& options) {
   }
 
   fb::EngineConfig config;
+  if (!findGameData(options, config.dataRoot, error)) return fail(error);
   config.headless = options.headless;
   config.seed = options.seed;
   // With the trace on standard output the log's own echo would interleave with it.
@@ -135,8 +156,10 @@ int runGame(const CommandLine& options) {
 #endif
 }
 
-int checkData() {
+int checkData(const CommandLine& options) {
   fb::EngineConfig config;
+  std::string error;
+  if (!findGameData(options, config.dataRoot, error)) return fail(error);
   config.echoLog = false;
   fb::Engine engine(config);
   registerGameTypes(engine);

@@ -7,4 +7,4 @@ int runGame(const CommandLine& options);
 
 // --check-data: every data file loaded and checked; each error on its own line on standard
 // error and a summary on standard output. 0 when every file is sound, 2 otherwise.
-int checkData();
+int checkData(const CommandLine& options);

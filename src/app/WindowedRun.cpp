@@ -43,15 +43,12 @@ constexpr const char* kFontFile = "DejaVuSans.ttf";
 constexpr double kPausedRedrawSeconds = 0.1;
 constexpr double kFirstFrameSeconds = 1.0 / 60.0;
 
-// The font is copied beside the game's data by the build; an installed Debian font will do
-// when the binary has been moved away from its build folder.
-std::string findFont() {
+// The build and the install put the font in the game's data; an installed Debian font will
+// do when a data folder given with --data has none.
+std::string findFont(const fb::Engine& engine) {
   std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    const std::filesystem::path beside = exe.parent_path() / "data" / "fonts" / kFontFile;
-    if (std::filesystem::is_regular_file(beside, ec)) return beside.string();
-  }
+  const std::string inData = engine.dataPath(std::string("fonts/") + kFontFile);
+  if (std::filesystem::is_regular_file(inData, ec)) return inData;
   return std::string("/usr/share/fonts/truetype/dejavu/") + kFontFile;
 }
 
@@ -132,7 +129,7 @@ bool WindowedGame::start(std::string& error) {
     return false;
   }
   fb::RendererDef rendererDef;
-  rendererDef.fontPath = findFont();
+  rendererDef.fontPath = findFont(engine_);
   if (!renderer_.init(rendererDef)) {
     error = "frostbeam: " + renderer_.lastError();
     return false;

@@ -16,6 +16,6 @@ int main(int argc, char** argv) {
     std::cout << CommandLine::usage();
     return 0;
   }
-  if (options.checkData) return checkData();
+  if (options.checkData) return checkData(options);
   return runGame(options);
 }

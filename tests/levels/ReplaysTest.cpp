@@ -130,7 +130,7 @@ TEST(Replays, EveryCommittedReplayWinsOrDiesAsItsNameSays) {
 TEST(Replays, EveryLevelHasAWinAndTheFirstFiveADeathToo) {
   std::set<std::string> wins, deaths;
   for (const Replay& r : committedReplays()) (r.win ? wins : deaths).insert(r.level);
-  for (const auto& entry : std::filesystem::directory_iterator(FROSTBEAM_SOURCE_DATA "/levels")) {
+  for (const auto& entry : std::filesystem::directory_iterator(FROSTBEAM_TEST_DIR "/../data/levels")) {
     const std::string level = entry.path().stem().string();
     // The test level is in no list of the game's: players never meet it.
     if (level == "level_test") continue;

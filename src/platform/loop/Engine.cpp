@@ -15,6 +15,7 @@
 #include "platform/services/AnalyticsFanout.h"
 #include "platform/services/DesktopHaptics.h"
 #include "platform/services/FileAnalytics.h"
+#include "platform/services/Files.h"
 #include "platform/services/TraceAnalytics.h"
 
 namespace fb {
@@ -43,6 +44,7 @@ struct Engine::AsyncState {
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   assert(gCurrent == nullptr && "one engine at a time");
   gCurrent = this;
+  if (config_.dataRoot.empty()) config_.dataRoot = Files::findGameData(Files::executableFolder());
   log_.setEcho(config_.echoLog);
   log_.setSink([this](LogLevel level, std::string_view text) {
     if (trace_.isOpen()) trace_.event(level == LogLevel::Info ? "log" : "error", {{"text", text}});

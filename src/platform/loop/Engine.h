@@ -28,8 +28,8 @@ class ButtonLocator;
 class SceneData;
 
 struct EngineConfig {
-  std::string dataRoot = FROSTBEAM_SOURCE_DATA;  // the game's data files
-  std::string dataFolder;                        // persistent: settings, save file, analytics; empty = in memory
+  std::string dataRoot;    // the game's read-only data files; empty = found beside the binary
+  std::string dataFolder;  // persistent: settings, save file, analytics; empty = in memory
   uint64_t seed = 0;
   bool headless = true;
   int screenWidth = 1080;

@@ -54,6 +54,18 @@ std::string tidy(fs::path path) {
   return text;
 }
 
+#ifndef FROSTBEAM_INSTALLED_DATA
+#define FROSTBEAM_INSTALLED_DATA "../share/frostbeam/data"
+#endif
+
+fs::path besideBinary(const std::string& binaryFolder) { return fs::path(binaryFolder) / "data"; }
+fs::path installed(const std::string& binaryFolder) { return fs::path(binaryFolder) / FROSTBEAM_INSTALLED_DATA; }
+
+bool holdsGameData(const fs::path& folder) {
+  std::error_code ec;
+  return fs::is_regular_file(folder / "build.json", ec);
+}
+
 }  // namespace
 
 bool Files::exists(const std::string& path) {
@@ -121,6 +133,30 @@ std::string Files::resolveDataFolder(const std::string& overrideDir, std::string
   const std::string path = tidy(folder);
   createFolder(path, error);
   return path;
+}
+
+std::string Files::executableFolder() {
+#ifdef __EMSCRIPTEN__
+  // In the browser the program sits at the root of its own file system, its data packed
+  // into /data beside it.
+  return "/";
+#else
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) return {};
+  return exe.parent_path().string();
+#endif
+}
+
+std::string Files::findGameData(const std::string& binaryFolder) {
+  if (binaryFolder.empty()) return {};
+  for (const fs::path& folder : {besideBinary(binaryFolder), installed(binaryFolder)})
+    if (holdsGameData(folder)) return tidy(folder);
+  return {};
+}
+
+std::string Files::gameDataCandidates(const std::string& binaryFolder) {
+  return tidy(besideBinary(binaryFolder)) + " or " + tidy(installed(binaryFolder));
 }
 
 }  // namespace fb

@@ -28,6 +28,16 @@ class Files {
   // memory and says so) and the reason goes to error (left empty on success). Empty only when no home folder is
   // known at all.
   static std::string resolveDataFolder(const std::string& overrideDir, std::string* error = nullptr);
+
+  // The folder the running binary is in, or empty when the system will not say.
+  static std::string executableFolder();
+  // The game's read-only data beside a binary in binaryFolder: its own data/ (the build
+  // folder) or, for an installed game, the share folder of its prefix. The first of those
+  // that holds a build list, always absolute; empty when neither does. Nothing is
+  // compiled in but the step from bin to share, so a moved prefix still finds its data.
+  static std::string findGameData(const std::string& binaryFolder);
+  // Where findGameData looks, in order, for a message that says where nothing was found.
+  static std::string gameDataCandidates(const std::string& binaryFolder);
 };
 
 }  // namespace fb
