@@ -11,6 +11,12 @@
 #include "rewards/Prize.h"
 #include "rewards/SpreadCollectable.h"
 
+namespace {
+
+constexpr fb::FieldRange kPrizeRange{0.0, 1000000.0};
+
+}  // namespace
+
 void registerChestTypes(fb::Engine& engine) {
   fb::TypeRegistry& types = engine.types();
   types.add<ChestPanel>("ChestPanel")
@@ -21,10 +27,10 @@ void registerChestTypes(fb::Engine& engine) {
       .field("additionalKeyButton", &ChestPanel::additionalKeyButton)
       .field("spreadTarget", &ChestPanel::spreadTarget)
       .field("coinText", &ChestPanel::coinText)
-      .field("bestPrizeCount", &ChestPanel::bestPrizeCount)
+      .field("bestPrizeCount", &ChestPanel::bestPrizeCount, fb::FieldRange{0.0, 1000.0})
       .field("positions", &ChestPanel::positions)
       .field("runIdle", &ChestPanel::runIdle)
-      .field("keyCount", &ChestPanel::keyCount)
+      .field("keyCount", &ChestPanel::keyCount, fb::FieldRange{0.0, 1000.0})
       // CallbackHandler is left out on purpose: a button bound to it straight would grant keys
       // without end. The additional-key button goes through TakeAdditionalKeys.
       .method("NoThanks", &ChestPanel::NoThanks)
@@ -45,8 +51,9 @@ void registerChestTypes(fb::Engine& engine) {
       .field("prizeType", &Prize::type)
       .field("spreadCollectable", &Prize::spreadCollectable)
       .field("coinText", &Prize::coinText)
-      .field("minRange", &Prize::minRange)
-      .field("maxRange", &Prize::maxRange)
-      .field("coin", &Prize::coin);
+      // A prize goes into the wallet; this many chests could never overflow it.
+      .field("minRange", &Prize::minRange, kPrizeRange)
+      .field("maxRange", &Prize::maxRange, kPrizeRange)
+      .field("coin", &Prize::coin, kPrizeRange);
   types.add<ChestGate>("ChestGate").field("part", &ChestGate::part).field("delay", &ChestGate::delay);
 }

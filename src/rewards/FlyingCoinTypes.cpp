@@ -9,12 +9,13 @@ void registerFlyingCoinTypes(fb::Engine& engine) {
   types.add<SpreadCollectable>("SpreadCollectable")
       .field("spawnObject", &SpreadCollectable::spawnObject)
       .field("targetObject", &SpreadCollectable::targetObject)
-      .field("spreadRangeX", &SpreadCollectable::spreadRangeX)
-      .field("spreadRangeY", &SpreadCollectable::spreadRangeY)
+      .field("spreadRangeX", &SpreadCollectable::spreadRangeX, fb::FieldRange{0.0, 100000.0})
+      .field("spreadRangeY", &SpreadCollectable::spreadRangeY, fb::FieldRange{0.0, 100000.0})
       .field("speed", &SpreadCollectable::speed)
       .field("spreadSpeed", &SpreadCollectable::spreadSpeed)
       .field("startSize", &SpreadCollectable::startSize)
-      .field("spawnCount", &SpreadCollectable::spawnCount)
+      // Each one is a scene object flying across the screen.
+      .field("spawnCount", &SpreadCollectable::spawnCount, fb::FieldRange{0.0, 1000.0})
       .method("Spawn", &SpreadCollectable::Spawn);
   types.add<UICoin>("UICoin").method("Spread", &UICoin::Spread).routine("WaitForSend", &UICoin::WaitForSend);
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/data/FieldType.h"
 #include "platform/math/Math.h"
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
@@ -15,12 +16,15 @@ namespace fb {
 enum class AnimProperty { Alpha, Scale, Position, Rotation, Colour };
 std::span<const char* const> enumNames(AnimProperty);
 
+// An hour: longer than any animation, short enough that times stay exact in a float.
+constexpr double kMaxAnimSeconds = 3600.0;
+
 struct AnimKey {
   float time = 0;
   Color value{0.0f};  // alpha uses x; scale, position and rotation (Euler degrees) x, y, z
   template <class B>
   static void reflect(B& b) {
-    b.field("time", &AnimKey::time);
+    b.field("time", &AnimKey::time, FieldRange{0.0, kMaxAnimSeconds});
     b.field("value", &AnimKey::value);
   }
 };
@@ -69,7 +73,7 @@ struct AnimState {
   template <class B>
   static void reflect(B& b) {
     b.field("name", &AnimState::name);
-    b.field("length", &AnimState::length);
+    b.field("length", &AnimState::length, FieldRange{0.0, kMaxAnimSeconds});
     b.field("loop", &AnimState::loop);
     b.field("tracks", &AnimState::tracks);
   }

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <sstream>
 
 namespace fb {
 
@@ -140,13 +141,60 @@ bool FieldReader::readStruct(const FieldType& type, const Json& j, void* dst, co
     for (const FieldInfo& candidate : *type.fields)
       if (candidate.name == it.key()) field = &candidate;
     if (!field) return fail(place + "." + it.key(), "unknown field");
-    if (!read(*field->type, it.value(), field->address(dst), place + "." + it.key())) return false;
+    if (!readField(*field, it.value(), dst, place + "." + it.key())) return false;
   }
   return true;
 }
 
 bool FieldReader::readReference(const FieldType&, const Json&, void*, const std::string& place) {
   return fail(place, "references to scene objects or templates cannot appear here");
+}
+
+namespace {
+
+std::string rangeText(double value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
+}  // namespace
+
+bool FieldReader::readField(const FieldInfo& field, const Json& j, void* owner, const std::string& place) {
+  void* dst = field.address(owner);
+  if (!read(*field.type, j, dst, place)) return false;
+  if (!field.range.bounded()) return true;
+  double value = 0.0;
+  const char* what = "a number";
+  switch (field.type->kind) {
+    case FieldKind::Int:
+      value = *static_cast<const int*>(dst);
+      what = "a whole number";
+      break;
+    case FieldKind::Float:
+      value = *static_cast<const float*>(dst);
+      break;
+    case FieldKind::Double:
+      value = *static_cast<const double*>(dst);
+      break;
+    case FieldKind::Vector2:
+    case FieldKind::Vector3: {
+      // Every axis is held to the same range (the sides of a box).
+      const auto* axes = static_cast<const float*>(dst);
+      const int n = field.type->kind == FieldKind::Vector2 ? 2 : 3;
+      for (int i = 0; i < n; ++i) {
+        if (!field.range.contains(axes[i]))
+          return fail(place + "[" + std::to_string(i) + "]",
+                      "expected a number from " + rangeText(field.range.min) + " to " + rangeText(field.range.max));
+      }
+      return true;
+    }
+    default:
+      return true;
+  }
+  if (field.range.contains(value)) return true;
+  return fail(place, std::string("expected ") + what + " from " + rangeText(field.range.min) + " to " +
+                         rangeText(field.range.max));
 }
 
 bool FieldReader::read(const FieldType& type, const Json& j, void* dst, const std::string& place) {

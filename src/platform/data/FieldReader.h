@@ -15,6 +15,8 @@ class FieldReader {
   virtual ~FieldReader() = default;
 
   bool read(const FieldType& type, const nlohmann::json& j, void* dst, const std::string& place);
+  // One registered field of the object at owner, held to the field's range.
+  bool readField(const FieldInfo& field, const nlohmann::json& j, void* owner, const std::string& place);
   const std::string& error() const { return error_; }
 
   // Parses a whole file's text; a malformed one is reported with its line and column.

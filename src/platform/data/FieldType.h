@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -56,10 +57,23 @@ struct FieldType {
   std::vector<FieldInfo>* fields = nullptr;
 };
 
+// The values a number field accepts. Counts, sizes, rates and lengths set by data carry one,
+// so that a well-formed but hostile value (a burst of two billion particles) is refused at
+// load rather than met at run time.
+struct FieldRange {
+  double min = -std::numeric_limits<double>::infinity();
+  double max = std::numeric_limits<double>::infinity();
+  bool contains(double value) const { return value >= min && value <= max; }
+  bool bounded() const {
+    return min != -std::numeric_limits<double>::infinity() || max != std::numeric_limits<double>::infinity();
+  }
+};
+
 struct FieldInfo {
   std::string name;
   const FieldType* type;
   std::function<void*(void*)> address;  // from the owner's address (already cast to its type)
+  FieldRange range{};
 };
 
 // Enums name their members for scene data through a free function found by lookup:
@@ -98,9 +112,9 @@ class StructBuilder {
  public:
   explicit StructBuilder(std::vector<FieldInfo>& out) : out_(out) {}
   template <class M>
-  StructBuilder& field(const char* name, M S::*member) {
+  StructBuilder& field(const char* name, M S::*member, FieldRange range = {}) {
     out_.push_back(FieldInfo{name, &fieldTypeOf<M>(),
-                             [member](void* self) -> void* { return &(static_cast<S*>(self)->*member); }});
+                             [member](void* self) -> void* { return &(static_cast<S*>(self)->*member); }, range});
     return *this;
   }
 

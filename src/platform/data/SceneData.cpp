@@ -385,7 +385,7 @@ bool Builder::build(const Json& root, std::vector<SceneObject*>& roots, std::str
         fail(p.place + "." + it.key(), "unknown field of " + p.type->name);
         return bail();
       }
-      if (!read(*f->type, it.value(), f->address(self), p.place + "." + it.key())) return bail();
+      if (!readField(*f, it.value(), self, p.place + "." + it.key())) return bail();
     }
   }
   for (const Instance& instance : instances_)

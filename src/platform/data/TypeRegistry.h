@@ -38,9 +38,9 @@ class TypeBuilder {
   explicit TypeBuilder(ComponentType& type) : type_(type) {}
 
   template <class M>
-  TypeBuilder& field(const char* name, M T::*member) {
-    type_.fields.push_back(FieldInfo{name, &fieldTypeOf<M>(),
-                                     [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); }});
+  TypeBuilder& field(const char* name, M T::*member, FieldRange range = {}) {
+    type_.fields.push_back(FieldInfo{
+        name, &fieldTypeOf<M>(), [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); }, range});
     return *this;
   }
   TypeBuilder& method(const char* name, void (T::*fn)()) {

@@ -27,22 +27,24 @@ void registerGraphicsTypes(TypeRegistry& types) {
       .field("noiseFrequency", &FollowCamera::noiseFrequency)
       .field("fieldOfView", &FollowCamera::fieldOfView)
       .field("priority", &FollowCamera::priority);
+  // Far beyond any level and any screen, yet each keeps the mesh and the collider finite.
   types.add<LaserBeam>("LaserBeam")
-      .field("length", &LaserBeam::length)
-      .field("width", &LaserBeam::width)
+      .field("length", &LaserBeam::length, FieldRange{0.0, 1000.0})
+      .field("width", &LaserBeam::width, FieldRange{0.0, 100.0})
       .field("color", &LaserBeam::color)
       .field("fadeTime", &LaserBeam::fadeTime)
       .field("flicker", &LaserBeam::flicker);
+  // A burst keeps at most count + rate x lifetime particles alive: 10,000 + 1,000 x 60.
   types.add<ParticleBurst>("ParticleBurst")
-      .field("count", &ParticleBurst::count)
+      .field("count", &ParticleBurst::count, FieldRange{0.0, 10000.0})
       .field("speed", &ParticleBurst::speed)
-      .field("lifetime", &ParticleBurst::lifetime)
-      .field("size", &ParticleBurst::size)
+      .field("lifetime", &ParticleBurst::lifetime, FieldRange{0.0, 60.0})
+      .field("size", &ParticleBurst::size, FieldRange{0.0, 100.0})
       .field("color", &ParticleBurst::color)
       .field("endColor", &ParticleBurst::endColor)
       .field("gravity", &ParticleBurst::gravity)
       .field("looping", &ParticleBurst::looping)
-      .field("rate", &ParticleBurst::rate);
+      .field("rate", &ParticleBurst::rate, FieldRange{0.0, 1000.0});
 }
 
 void installGraphicsSystem(Engine& engine) { engine.addSystem(std::make_unique<GraphicsSystem>()); }

@@ -33,11 +33,13 @@ void registerPhysicsTypes(TypeRegistry& types) {
       .field("freezeRotation", &Rigidbody::freezeRotation)
       .field("drag", &Rigidbody::drag)
       .field("angularDrag", &Rigidbody::angularDrag);
-  addColliderFields(types.add<BoxCollider>("BoxCollider").field("size", &BoxCollider::size));
-  addColliderFields(types.add<SphereCollider>("SphereCollider").field("radius", &SphereCollider::radius));
+  // The physics world's broad phase works in a bounded space; no level needs more than this.
+  const FieldRange extent{0.0, 10000.0};
+  addColliderFields(types.add<BoxCollider>("BoxCollider").field("size", &BoxCollider::size, extent));
+  addColliderFields(types.add<SphereCollider>("SphereCollider").field("radius", &SphereCollider::radius, extent));
   addColliderFields(types.add<CapsuleCollider>("CapsuleCollider")
-                        .field("radius", &CapsuleCollider::radius)
-                        .field("height", &CapsuleCollider::height));
+                        .field("radius", &CapsuleCollider::radius, extent)
+                        .field("height", &CapsuleCollider::height, extent));
 }
 
 void installPhysicsSystem(Engine& engine) { engine.addSystem(std::make_unique<PhysicsSystem>()); }

@@ -32,7 +32,7 @@ void registerUiTypes(TypeRegistry& types) {
   types.add<Text>("Text")
       .field("text", &Text::text)
       .field("color", &Text::color)
-      .field("fontSize", &Text::fontSize)
+      .field("fontSize", &Text::fontSize, FieldRange{0.0, 2048.0})
       .field("alignment", &Text::alignment)
       .field("bold", &Text::bold);
   types.add<Image>("Image")

@@ -151,6 +151,40 @@ TEST(SceneData, BadDataIsOneLineNamingTheFileThePlaceAndWhatWasExpected) {
   }
 }
 
+// Well-formed values that no level needs and that would exhaust memory or overflow at run
+// time: every count, size, rate and length has an upper bound, checked at load.
+TEST(SceneData, HostileCountsSizesRatesAndLengthsAreRefusedAtLoad) {
+  struct Case {
+    const char* component;
+    const char* error;  // after "objects[0].components[0]."
+  };
+  const Case cases[] = {
+      {R"("type": "ParticleBurst", "count": 2147483647)", "count: expected a whole number from 0 to 10000"},
+      {R"("type": "ParticleBurst", "count": -1)", "count: expected a whole number from 0 to 10000"},
+      {R"("type": "ParticleBurst", "looping": true, "rate": 3e38)", "rate: expected a number from 0 to 1000"},
+      {R"("type": "ParticleBurst", "lifetime": 1e9)", "lifetime: expected a number from 0 to 60"},
+      {R"("type": "ParticleBurst", "size": -0.5)", "size: expected a number from 0 to 100"},
+      {R"("type": "LaserBeam", "length": 1e20)", "length: expected a number from 0 to 1000"},
+      {R"("type": "BoxCollider", "size": [1, 1e30, 1])", "size[1]: expected a number from 0 to 10000"},
+      {R"("type": "SphereCollider", "radius": -2)", "radius: expected a number from 0 to 10000"},
+      {R"("type": "Text", "fontSize": 1000000)", "fontSize: expected a whole number from 0 to 2048"},
+      {R"("type": "Animator", "states": [{"name": "A", "length": 1e10}])",
+       "states[0].length: expected a number from 0 to 3600"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.component);
+    auto engine = makeEngine();
+    const std::string text =
+        std::string(R"({ "objects": [ { "id": "a", "components": [ { )") + c.component + " } ] } ] }";
+    EXPECT_EQ(load(*engine, text), std::string(kFile) + ": objects[0].components[0]." + c.error);
+  }
+  // The bounds themselves are good values.
+  auto engine = makeEngine();
+  EXPECT_EQ(load(*engine, R"({ "objects": [ { "components": [
+      { "type": "ParticleBurst", "count": 10000, "rate": 1000, "lifetime": 60, "looping": true } ] } ] })"),
+            "");
+}
+
 TEST(SceneData, AFileThatFailsStopsTheLoadWithItsLine) {
   struct Case {
     const char* scene;
