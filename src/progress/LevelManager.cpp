@@ -11,6 +11,7 @@ constexpr const char* kLevelKey = "Level";
 constexpr const char* kLevelIndexKey = "LevelIndex";
 constexpr const char* kSessionKey = "Session";
 constexpr const char* kLevelUpKey = "LevelUp";
+constexpr const char* kLevelOrderKey = "LevelOrder";
 
 // A stored index can point past a list that has shrunk since it was saved (or be negative
 // after a hand edit); wrapping keeps the pick inside the list and the same on every retry,
@@ -52,12 +53,25 @@ void LevelManager::SpawnLevel() {
     return;
   }
   if (levels.empty()) return;
+  UpgradeLevelIndex();
   CheckBonusLevel();
   const int index = FindLevelIndex();
   const std::vector<fb::Prefab>& list = isBonusLevel ? bonusLevels : levels;
   const fb::Prefab& level = list[wrapIndex(index, list.size())];
   if (!level) return;
   scene().instantiate(*level.root, fb::Vec3(0.0f), fb::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+void LevelManager::UpgradeLevelIndex() {
+  fb::SettingsStore& settings = engine().settings();
+  if (settings.getInt(kLevelOrderKey, 1) >= levelOrder) return;
+  // Only a save of the game's own has both keys (a first launch has neither, and the order is
+  // stored with its first save); an index set on its own, as a tool does, is taken as it is.
+  if (!settings.hasKey(kLevelKey) || !settings.hasKey(kLevelIndexKey)) return;
+  const int former = GetLevelIndex();
+  if (former >= 0 && former < static_cast<int>(formerOrder.size()))
+    settings.setInt(kLevelIndexKey, formerOrder[former]);
+  settings.setInt(kLevelOrderKey, levelOrder);
 }
 
 void LevelManager::SaveLevel() {
@@ -73,6 +87,7 @@ void LevelManager::SaveLevel() {
       settings.setInt(kLevelIndexKey, GenerateRandomIndex());
     else
       settings.setInt(kLevelIndexKey, nextCount(GetLevelIndex()));
+    if (settings.getInt(kLevelOrderKey, 1) != levelOrder) settings.setInt(kLevelOrderKey, levelOrder);
   }
   settings.setInt(kSessionKey, nextCount(GetSession()));
   LevelUp(true);

@@ -17,6 +17,11 @@ class LevelManager : public fb::Component {
   int randomIndex = 0;
   bool hasBonusLevel = false;
   int bonusLevelStep = 3;
+  // The edition of the order of `levels`. A stored "LevelIndex" counts in the edition
+  // stored as "LevelOrder" (1 when missing); an older one is moved to where its level is
+  // now through `formerOrder`: entry i is the present index of the level that was at i.
+  int levelOrder = 1;
+  std::vector<int> formerOrder;
 
   void SpawnLevel();
   // Records a completed level; relies on the kind of level SpawnLevel chose in this scene.
@@ -38,6 +43,7 @@ class LevelManager : public fb::Component {
 
  private:
   bool SpawnOnlyLevel();
+  void UpgradeLevelIndex();
   bool CheckBonusLevel();
   int FindLevelIndex();
   int GetLevelIndex() const;

@@ -11,7 +11,9 @@ void registerProgressTypes(fb::TypeRegistry& types) {
       .field("bonusLevels", &LevelManager::bonusLevels)
       .field("randomIndex", &LevelManager::randomIndex)
       .field("hasBonusLevel", &LevelManager::hasBonusLevel)
-      .field("bonusLevelStep", &LevelManager::bonusLevelStep);
+      .field("bonusLevelStep", &LevelManager::bonusLevelStep)
+      .field("levelOrder", &LevelManager::levelOrder)
+      .field("formerOrder", &LevelManager::formerOrder);
   types.add<CoinManager>("CoinManager");
   types.add<ScoreManager>("ScoreManager");
   types.add<FileManager>("FileManager").field("dataPath", &FileManager::dataPath);

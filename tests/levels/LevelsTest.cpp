@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/GameManager.h"
@@ -33,10 +34,15 @@
 
 namespace {
 
+// In playing order: one new thing at a time, then mixed levels.
 constexpr const char* kLevels[] = {
-    "levels/level_01.json", "levels/level_02.json", "levels/level_03.json",
-    "levels/level_04.json", "levels/level_05.json",
+    "levels/level_01.json", "levels/level_06.json", "levels/level_02.json", "levels/level_07.json",
+    "levels/level_03.json", "levels/level_08.json", "levels/level_09.json", "levels/level_10.json",
+    "levels/level_04.json", "levels/level_05.json", "levels/level_11.json", "levels/level_12.json",
+    "levels/level_13.json", "levels/level_14.json", "levels/level_15.json",
 };
+// The teaching levels, which the random tail after the last level never draws.
+constexpr int kTeachingLevels = 6;
 constexpr int kLevelCount = sizeof(kLevels) / sizeof(kLevels[0]);
 
 // The part of the track a runner can stand on, in world x and z.
@@ -47,7 +53,8 @@ struct Span {
 
 class ShippedLevel {
  public:
-  explicit ShippedLevel(int index) {
+  explicit ShippedLevel(int index) : ShippedLevel({{"LevelIndex", index}}) {}
+  explicit ShippedLevel(std::vector<std::pair<std::string, int>> stored) {
     fb::EngineConfig cfg;
     cfg.echoLog = false;
     engine = std::make_unique<fb::Engine>(cfg);
@@ -55,7 +62,7 @@ class ShippedLevel {
     engine->log().setSink([this](fb::LogLevel level, std::string_view text) {
       if (level == fb::LogLevel::Error) errors.emplace_back(text);
     });
-    engine->settings().setInt("LevelIndex", index);
+    for (const auto& [key, value] : stored) engine->settings().setInt(key, value);
     loaded = engine->loadBuildList() && engine->startWithScene("Game");
   }
 
@@ -112,8 +119,9 @@ TEST(LevelsTest, TheGameScenePlaysTheShippedLevelsInOrderAndNeverDrawsTheTestLev
   for (int i = 0; i < kLevelCount; ++i) {
     EXPECT_EQ(manager->levels[i], game.engine->prefab(kLevels[i])) << "entry " << i;
   }
-  // The random tail after the last level only draws from the list itself.
-  EXPECT_GE(manager->randomIndex, 0);
+  // The random tail after the last level only draws from the list itself, and never a
+  // teaching level.
+  EXPECT_GE(manager->randomIndex, kTeachingLevels);
   EXPECT_LE(manager->randomIndex, kLevelCount - 2);
 }
 
@@ -173,6 +181,37 @@ TEST(LevelsTest, EveryShippedLevelLoadsRunsAndKeepsItsHazardsOnTheTrackBeforeOne
       hazards += p.what == "coin" ? 0 : 1;
     }
     EXPECT_GE(hazards, 3) << "a level with next to nothing to freeze";
+  }
+}
+
+// Progress saved while the list held only the first five levels (in the order 01 to 05)
+// still opens the level it pointed at, once moved to where that level is now.
+TEST(LevelsTest, ProgressStoredBeforeTheLongerListStillOpensTheSameLevel) {
+  struct Case {
+    int level, index, session;
+    const char* opens;
+  };
+  const Case cases[] = {
+      {1, 0, 1, "levels/level_01.json"}, {2, 1, 2, "levels/level_02.json"},  {3, 2, 4, "levels/level_03.json"},
+      {5, 4, 5, "levels/level_05.json"}, {9, 3, 11, "levels/level_04.json"},  // in the random tail of the old list
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.opens);
+    ShippedLevel game({{"Level", c.level}, {"LevelIndex", c.index}, {"Session", c.session}});
+    ASSERT_TRUE(game.loaded) << game.engine->fatalError();
+    game.frames(1);
+    const fb::Prefab want = game.engine->prefab(c.opens);
+    bool spawned = false;
+    for (fb::SceneObject* root : game.scene().roots()) spawned = spawned || root->name() == want.root->name();
+    EXPECT_TRUE(spawned);
+    EXPECT_EQ(game.engine->settings().getInt("Level", 0), c.level) << "the level number shown stays";
+    EXPECT_EQ(game.engine->settings().getInt("Session", 0), c.session);
+    // Moved once: the next scene reads the index as it is now.
+    const int moved = game.engine->settings().getInt("LevelIndex", -1);
+    EXPECT_EQ(kLevels[moved], std::string(c.opens));
+    game.engine->loadScene("Game");
+    game.frames(2);
+    EXPECT_EQ(game.engine->settings().getInt("LevelIndex", -1), moved);
   }
 }
 
