@@ -21,7 +21,7 @@ using gameflow_test::linesWith;
 using gameflow_test::readLines;
 using gameflow_test::TempDir;
 
-constexpr const char* kTestLevel = "--set LevelIndex=3";
+constexpr const char* kTestLevel = "--set LevelIndex=8";  // the glacier
 constexpr long kPlayClick = 60;
 constexpr long kFirstTouch = 130;
 
