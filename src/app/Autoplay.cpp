@@ -136,6 +136,10 @@ bool Autoplay::pressButtons(GameManager& game) {
   static const std::string kNext = "NextButton";
   static const std::string kNoThanks = "NoThanksButton";
   static const std::string kPlay = "PlayButton";
+  static const std::string kResume = "ResumeButton";
+  static const std::string kCloseSettings = "CloseButton";
+  // It never pauses or opens the settings itself, but a script or a player may have.
+  if (pressWhenReady(kResume) || pressWhenReady(kCloseSettings)) return true;
   const GameState state = game.gameState;
   if (state == GameState::GameOver && pressWhenReady(kRetry)) return true;
   if (state == GameState::Completed && pressWhenReady(kNext)) return true;

@@ -111,6 +111,7 @@ int runGame(const CommandLine& options) {
   fb::EngineConfig config;
   if (!findGameData(options, config.dataRoot, error)) return fail(error);
   config.headless = options.headless;
+  config.sound = !options.headless;
   config.seed = options.seed;
   // With the trace on standard output the log's own echo would interleave with it.
   config.echoLog = options.tracePath != "-";

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "app/CommandLine.h"
+#include "platform/audio/AudioService.h"
 #include "platform/data/InputScript.h"
 #include "platform/loop/Engine.h"
 
@@ -170,8 +171,19 @@ void WindowedGame::handleEvents() {
   for (const fb::WindowEvent& event : window_.events()) {
     switch (event.kind) {
       case fb::WindowEventKind::CloseRequested:
-      case fb::WindowEventKind::KeyEscape:
         over_ = true;
+        break;
+      case fb::WindowEventKind::KeyEscape:
+        // A player pauses with it (and goes on with it again); a run a machine drives never
+        // pauses unless its script presses the button, so there the key still quits.
+        if (pausesWithoutFocus_) {
+          engine_.requestPause(true);
+        } else {
+          over_ = true;
+        }
+        break;
+      case fb::WindowEventKind::KeyP:
+        if (pausesWithoutFocus_) engine_.requestPause(true);
         break;
       case fb::WindowEventKind::KeyF11:
         window_.toggleFullscreen();
@@ -195,11 +207,14 @@ void WindowedGame::handleEvents() {
         lastFrame_ = Clock::time_point{};
         break;
       case fb::WindowEventKind::FocusLost:
+        // The player comes back to the pause panel, whatever happened meanwhile.
+        if (pausesWithoutFocus_) engine_.requestPause(false);
         break;
     }
   }
   // Focus may go and come back within one poll; the window's state now is what counts.
   paused_ = pausesWithoutFocus_ && !window_.focused();
+  engine_.audio().setSuspended(paused_);
 }
 
 bool WindowedGame::limitsReached() const {

@@ -4,6 +4,7 @@
 #include "core/HUDPanel.h"
 #include "core/HomePanel.h"
 #include "core/LevelCompletePanel.h"
+#include "core/PauseMenu.h"
 #include "core/SettingSwitch.h"
 #include "core/SettingsPanel.h"
 #include "platform/loop/Engine.h"
@@ -35,6 +36,12 @@ void registerScreenTypes(fb::Engine& engine) {
       .field("levelCoinText", &LevelCompletePanel::levelCoinText)
       .field("spreadCollectable", &LevelCompletePanel::spreadCollectable)
       .method("Replay", &LevelCompletePanel::Replay);
+  types.add<PauseMenu>("PauseMenu")
+      .field("panel", &PauseMenu::panel)
+      .field("hud", &PauseMenu::hud)
+      .method("Pause", &PauseMenu::Pause)
+      .method("Resume", &PauseMenu::Resume)
+      .method("Restart", &PauseMenu::Restart);
   types.add<SettingsPanel>("SettingsPanel").method("Open", &SettingsPanel::Open).method("Close", &SettingsPanel::Close);
   types.add<SettingSwitch>("SettingSwitch")
       .field("key", &SettingSwitch::key)

@@ -53,6 +53,7 @@ void Box_Target::StageCheck() {
     speed = 1.4f;
     surve = true;
     Hazard::Pulse(HapticKind::LightImpact);
+    Hazard::FreezeSound(1, object());
     if (partic) partic->setActive(false);
     once_10 = true;
   }
@@ -60,12 +61,14 @@ void Box_Target::StageCheck() {
     show(freezing_02);
     speed = 0.7f;
     Hazard::Pulse(HapticKind::LightImpact);
+    Hazard::FreezeSound(2, object());
     once_11 = true;
   }
   if (fillAmount < 0.3f && !once_12) {
     show(freezing_03);
     speed = 0.0f;
     Hazard::Pulse(HapticKind::LightImpact);
+    Hazard::FreezeSound(3, object());
     once_12 = true;
   }
 }
@@ -76,6 +79,7 @@ void Box_Target::SolidStage() {
   show(freezing_04);
   if (part) scene().instantiate(*part.root, object().position(), fb::identityRotation());
   Hazard::Pulse(HapticKind::LightImpact);
+  Hazard::FreezeSound(4, object());
   engine().log().info("Heavy Box");
   once = true;
   cube_des = true;
@@ -129,6 +133,7 @@ void Box_Target::Shatter() {
   Hazard::TurnOffRenderer(freezing_04.get());
   Hazard::TurnOffRenderer(&object());
   Hazard::Pulse(HapticKind::LightImpact);
+  Hazard::Sound("Shatter", object());
   engine().log().info("Heavy morgoh");
   // Contacts still reach a switched-off component, so a later touch shatters again.
   setEnabled(false);
@@ -146,4 +151,5 @@ void Box_Target::KnockBack(Player& player, fb::Collider& other) {
   surve = false;
   speed = 0.0f;
   Hazard::Push(player, other, force);
+  Hazard::Sound("Thud", object());
 }

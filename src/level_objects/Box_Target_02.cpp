@@ -35,6 +35,7 @@ void Box_Target_02::onUpdate() {
 void Box_Target_02::BelowZero() {
   if (fillAmount < 0.0f && !once) {
     Hazard::Pulse(HapticKind::LightImpact);
+    Hazard::FreezeSound(4, object());
     engine().log().info("Heavy Box");
     once = true;
   }
@@ -46,12 +47,14 @@ void Box_Target_02::StageCheck() {
     surve = true;
     show(freezing_01);
     Hazard::Pulse(HapticKind::LightImpact);
+    Hazard::FreezeSound(1, object());
     if (partic) partic->setActive(false);
     once_01 = true;
   }
   if (fillAmount < 0.5f && !once_02) {
     show(freezing_02);
     Hazard::Pulse(HapticKind::LightImpact);
+    Hazard::FreezeSound(2, object());
     once_02 = true;
   }
   if (fillAmount < 0.3f && !once_03) {
@@ -61,6 +64,7 @@ void Box_Target_02::StageCheck() {
       cube_des = true;
     }
     Hazard::Pulse(HapticKind::LightImpact);
+    Hazard::FreezeSound(3, object());
     once_03 = true;
   }
 }
@@ -92,6 +96,7 @@ void Box_Target_02::onTriggerBegin(fb::Collider& other) {
 
 void Box_Target_02::Shatter() {
   Hazard::Pulse(HapticKind::LightImpact);
+  Hazard::Sound("Shatter", object());
   engine().log().info("Heavy morgoh");
   if (full_lava) full_lava->setActive(false);
   turnOff(bla_01);
@@ -102,6 +107,7 @@ void Box_Target_02::Shatter() {
 
 void Box_Target_02::KnockBack(Player& player, fb::Collider& other) {
   player.morgoh = true;
+  Hazard::Sound("Thud", object());
   // The box stays chilled, so every further contact knocks back again and starts a timer
   // of its own.
   if (new_winter && my_parent) {

@@ -24,6 +24,7 @@ void Coin::onTriggerBegin(fb::Collider& other) {
   GameManager* game = GameManager::Instance();
   if (game && game->coinManager) game->coinManager->UpdateCoin(1);
   if (game && game->tapticManager) game->tapticManager->Impact(HapticKind::LightImpact, 0.0f, 1);
+  if (game && game->soundManager) game->soundManager->PlayCoin(object().position());
   if (auto* animator = object().getComponent<fb::Animator>()) {
     animator->setEnabled(true);
     animator->play("CoinPickUp");

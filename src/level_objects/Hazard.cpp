@@ -16,6 +16,16 @@ void Hazard::Pulse(HapticKind kind) {
   if (game && game->tapticManager) game->tapticManager->Impact(kind, 0.0f, 1);
 }
 
+void Hazard::FreezeSound(int stage, const fb::SceneObject& at) {
+  GameManager* game = GameManager::Instance();
+  if (game && game->soundManager) game->soundManager->PlayFreeze(stage, at.position());
+}
+
+void Hazard::Sound(std::string_view name, const fb::SceneObject& at) {
+  GameManager* game = GameManager::Instance();
+  if (game && game->soundManager) game->soundManager->PlayAt(name, at.position());
+}
+
 Player* Hazard::PlayerOf(fb::Collider& other) {
   fb::SceneObject& touching = other.object();
   if (!touching.compareTag("Player")) return nullptr;

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "presentation/HapticKind.h"
 
 namespace fb {
@@ -17,6 +19,10 @@ class Hazard {
 
   // One haptic of the kind, at once.
   static void Pulse(HapticKind kind);
+  // A freeze stage's crackle from where the hazard is: 1 to 3 as it cools, 4 frozen solid.
+  static void FreezeSound(int stage, const fb::SceneObject& at);
+  // Any other of its sounds ("Shatter", "Thud"), from where it is.
+  static void Sound(std::string_view name, const fb::SceneObject& at);
   // The character behind a collider tagged "Player" (on its object or above it), else null.
   static Player* PlayerOf(fb::Collider& other);
   // Switches off the renderer that draws the object: its mesh, or the group standing for

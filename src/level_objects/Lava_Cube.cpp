@@ -1,5 +1,6 @@
 #include "level_objects/Lava_Cube.h"
 
+#include "level_objects/Hazard.h"
 #include "platform/loop/Engine.h"
 #include "platform/math/Math.h"
 #include "platform/object/Scene.h"
@@ -40,7 +41,7 @@ void Lava_Cube::ScrollTexture() {
 void Lava_Cube::SolidStage() {
   if (fillAmount < 0.1f && !once) {
     once = true;
-    FireStage(freezing_04, number_04);
+    FireStage(4, freezing_04, number_04);
   }
 }
 
@@ -52,20 +53,21 @@ void Lava_Cube::StageCheck() {
   }
   if (fillAmount < 0.8f && !once_01) {
     once_01 = true;
-    FireStage(freezing_01, number_01);
+    FireStage(1, freezing_01, number_01);
     show(partic, false);
   }
   if (fillAmount < 0.5f && !once_02) {
     once_02 = true;
-    FireStage(freezing_02, number_02);
+    FireStage(2, freezing_02, number_02);
   }
   if (fillAmount < 0.3f && !once_03) {
     once_03 = true;
-    FireStage(freezing_03, number_03);
+    FireStage(3, freezing_03, number_03);
   }
 }
 
-void Lava_Cube::FireStage(const fb::Ref<fb::SceneObject>& overlay, const fb::Ref<fb::SceneObject>& number) {
+void Lava_Cube::FireStage(int stage, const fb::Ref<fb::SceneObject>& overlay, const fb::Ref<fb::SceneObject>& number) {
+  Hazard::FreezeSound(stage, object());
   if (overlay) {
     overlay->setActive(true);
     if (part) scene().instantiate(*part.root, overlay->position(), fb::identityRotation());

@@ -40,7 +40,7 @@ class Lava_Cube : public fb::Component {
   void StageCheck();
   void Carry();
   // Shows the overlay, throws the effect on it and hides the number that goes with it.
-  void FireStage(const fb::Ref<fb::SceneObject>& overlay, const fb::Ref<fb::SceneObject>& number);
+  void FireStage(int stage, const fb::Ref<fb::SceneObject>& overlay, const fb::Ref<fb::SceneObject>& number);
 
   bool once = false;
   bool stoping = false;

@@ -29,6 +29,8 @@ void turnOff(const fb::Ref<fb::MeshRenderer>& renderer) {
 
 void Rot_01::onUpdate() {
   if (!rot || !(static_cast<double>(rot->ami) < kFreezesBelow) || once) return;
+  // The pieces of a bar freeze together; one crackle for the bar.
+  if (!nog || !nog->once) Hazard::FreezeSound(4, object());
   if (nog) wear(nog->object(), mat);
   wear(object(), mat);
   rot->rotate = false;
@@ -59,6 +61,7 @@ void Rot_01::onTriggerBegin(fb::Collider& other) {
 
 void Rot_01::Shatter() {
   Hazard::Pulse(HapticKind::LightImpact);
+  Hazard::Sound("Shatter", object());
   ShowPieces(true);
   if (end_part) scene().instantiate(*end_part.root, object().position(), fb::identityRotation());
   turnOff(gg_01);

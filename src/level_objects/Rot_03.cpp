@@ -29,6 +29,7 @@ void Rot_03::onUpdate() {
   if (rot) rot->rotate = false;
   once = true;
   sur = true;
+  Hazard::FreezeSound(4, object());
 }
 
 void Rot_03::onTriggerStay(fb::Collider& other) {
@@ -53,6 +54,7 @@ void Rot_03::onTriggerBegin(fb::Collider& other) {
 void Rot_03::Shatter() {
   // Unlike the Rot pieces this repeats at every contact: the effect and the shards again.
   if (end_part) scene().instantiate(*end_part.root, object().position(), fb::identityRotation());
+  Hazard::Sound("Shatter", object());
   turnOff(gg);
   turnOff(gg_01);
   turnOff(gg_02);

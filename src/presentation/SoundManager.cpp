@@ -31,6 +31,9 @@ void SoundManager::onCreate() {
 
 void SoundManager::onDestroy() { engine().audio().stop(hum_); }
 
+// Before the run's last trace line, which the end of the hum must not follow.
+void SoundManager::onQuit() { engine().audio().stop(hum_); }
+
 void SoundManager::ApplySettings() {
   fb::AudioService& audio = engine().audio();
   audio.setBusEnabled(fb::AudioBus::Effects, IsOn(engine(), kSoundSetting));

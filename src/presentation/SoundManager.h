@@ -25,6 +25,7 @@ class SoundManager : public fb::Component {
   void onCreate() override;
   void onUpdate() override;
   void onDestroy() override;
+  void onQuit() override;
 
  private:
   void ChooseMusic();

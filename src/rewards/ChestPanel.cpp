@@ -87,6 +87,10 @@ void ChestPanel::ChooseChest(int index) {
   // and must neither spend one nor open anything.
   if (keyCount <= 0) return;
   --keyCount;
+  if (GameManager* game = GameManager::Instance(); game && game->soundManager) {
+    game->soundManager->Play("ChestOpen");
+    game->soundManager->Play("KeySpent");
+  }
   chosen->RunAnimation(ChestUI::AnimationState::Open);
   chosen->startRoutine(chosen->ShowPrize());
   runIdle = false;

@@ -79,7 +79,12 @@ void ChestUI::ChooseThisChest() {
 fb::Routine ChestUI::ShowPrize() {
   co_await fb::Wait{kRevealAfter};
   if (fb::SceneObject* c = chest.get()) c->setActive(false);
-  if (fb::SceneObject* p = prize.get()) p->setActive(true);
+  if (fb::SceneObject* p = prize.get()) {
+    p->setActive(true);
+    const Prize* shown = p->getComponent<Prize>();
+    GameManager* game = GameManager::Instance();
+    if (shown && shown->type == PrizeType::Best && game && game->soundManager) game->soundManager->Play("BestPrize");
+  }
   startRoutine(UpdateCoinText());
 }
 

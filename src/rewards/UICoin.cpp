@@ -49,6 +49,7 @@ fb::Routine UICoin::WaitForSend() {
   if (fb::Animator* anim = animator.get()) anim->play("CollectableScale");
   GameManager* game = GameManager::Instance();
   if (game && game->tapticManager) game->tapticManager->Impact(HapticKind::LightImpact, 0, 1);
+  if (game && game->soundManager) game->soundManager->Play("CoinTick");
 }
 
 void UICoin::onLateUpdate() {

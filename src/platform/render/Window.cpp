@@ -279,6 +279,9 @@ void Window::onKey(GLFWwindow* handle, int key, int, int action, int) {
     case GLFW_KEY_ESCAPE:
       window->push(WindowEventKind::KeyEscape);
       break;
+    case GLFW_KEY_P:
+      window->push(WindowEventKind::KeyP);
+      break;
     default:
       break;
   }

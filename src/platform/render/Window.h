@@ -17,7 +17,8 @@ enum class WindowEventKind : std::uint8_t {
   KeyF12,     // screenshot
   KeyF3,      // frame statistics
   KeyF5,      // reload the data and restart
-  KeyEscape,  // quit
+  KeyEscape,  // pause (a player's run) or quit (a machine's)
+  KeyP,       // pause
   FocusLost,
   FocusGained,
   CloseRequested,

@@ -1,0 +1,54 @@
+#include "core/PauseMenu.h"
+
+#include "core/GameManager.h"
+#include "platform/loop/Engine.h"
+#include "platform/object/SceneObject.h"
+
+void PauseMenu::onCreate() {
+  listening_ = true;
+  // A key toggles; losing the focus only ever pauses.
+  engine().setPauseHandler([this](bool toggle) {
+    if (toggle && paused_) {
+      Resume();
+    } else {
+      Pause();
+    }
+  });
+}
+
+void PauseMenu::onDestroy() {
+  if (!listening_) return;
+  engine().setPauseHandler({});
+  // The scene going while paused (a reload from elsewhere) must not leave the game frozen.
+  if (paused_) engine().setPaused(false);
+}
+
+bool PauseMenu::CanPause() const {
+  const GameManager* game = GameManager::Instance();
+  if (!game || !(game->CheckState(GameState::Start) || game->CheckState(GameState::Play))) return false;
+  const fb::SceneObject* h = hud.get();
+  return h && h->activeInHierarchy();
+}
+
+void PauseMenu::Pause() {
+  if (paused_ || !CanPause()) return;
+  paused_ = true;
+  engine().setPaused(true);
+  Show(true);
+}
+
+void PauseMenu::Resume() {
+  if (!paused_) return;
+  paused_ = false;
+  Show(false);
+  engine().setPaused(false);
+}
+
+void PauseMenu::Restart() {
+  Resume();
+  if (GameManager* game = GameManager::Instance()) game->SetState(GameState::Replay);
+}
+
+void PauseMenu::Show(bool shown) {
+  if (fb::SceneObject* p = panel.get()) p->setActive(shown);
+}

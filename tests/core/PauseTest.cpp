@@ -1,0 +1,146 @@
+// Pausing the shipped game: the pause panel, the frozen clock, the window's requests, and a
+// scripted run that presses the pause button.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameFlowTestSupport.h"
+#include "core/GameManager.h"
+#include "core/GameTypes.h"
+#include "core/PauseMenu.h"
+#include "platform/loop/Engine.h"
+#include "platform/object/Scene.h"
+#include "platform/object/SceneObject.h"
+#include "platform/ui/Button.h"
+
+namespace {
+
+using gameflow_test::linesWith;
+using gameflow_test::readLines;
+using gameflow_test::TempDir;
+
+// The game scene of the shipped data, played from code.
+class ShippedGame {
+ public:
+  ShippedGame() {
+    fb::EngineConfig cfg;
+    cfg.echoLog = false;
+    engine = std::make_unique<fb::Engine>(cfg);
+    registerGameTypes(*engine);
+    EXPECT_TRUE(engine->loadBuildList() && engine->startWithScene("Game")) << engine->fatalError();
+    frames(2);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine->frame(1.0 / 60.0);
+  }
+  fb::SceneObject* object(const std::string& name) { return engine->scene().find(name, true); }
+  bool shown(const std::string& name) {
+    fb::SceneObject* o = object(name);
+    return o && o->activeInHierarchy();
+  }
+  void press(const std::string& button) { object(button)->getComponent<fb::Button>()->click(); }
+  // From the title screen to the HUD.
+  void toHud() {
+    frames(60);
+    press("PlayButton");
+    frames(70);
+    ASSERT_TRUE(shown("HUDPanel"));
+  }
+  PauseMenu& menu() { return *engine->scene().findComponent<PauseMenu>(); }
+
+  std::unique_ptr<fb::Engine> engine;
+};
+
+TEST(PauseTest, TheWindowsRequestPausesOnlyARunAndAKeyTogglesIt) {
+  ShippedGame g;
+  g.engine->requestPause(false);
+  g.frames(2);
+  EXPECT_FALSE(g.engine->paused()) << "the title screen has nothing to pause";
+  g.toHud();
+
+  g.engine->requestPause(false);  // the focus went
+  g.frames(1);
+  ASSERT_TRUE(g.engine->paused());
+  EXPECT_TRUE(g.shown("PausePanel"));
+  const double at = g.engine->elapsedTime();
+  g.engine->requestPause(false);  // and went again: still paused
+  g.frames(30);
+  EXPECT_TRUE(g.engine->paused());
+  EXPECT_EQ(g.engine->elapsedTime(), at) << "no game time passes while paused";
+
+  g.engine->requestPause(true);  // the key again
+  g.frames(1);
+  EXPECT_FALSE(g.engine->paused());
+  EXPECT_FALSE(g.shown("PausePanel"));
+  g.frames(1);
+  EXPECT_GT(g.engine->elapsedTime(), at);
+
+  // A run that is over is not paused.
+  GameManager::Instance()->SetState(GameState::GameOver);
+  g.engine->requestPause(true);
+  g.frames(1);
+  EXPECT_FALSE(g.engine->paused());
+}
+
+TEST(PauseTest, RestartReloadsOntoTheTitleScreenAndAReloadNeverLeavesTheGameFrozen) {
+  ShippedGame g;
+  g.toHud();
+  g.press("PauseButton");
+  g.frames(1);
+  ASSERT_TRUE(g.engine->paused());
+  const fb::Ref<GameManager> before = GameManager::Instance();
+  g.press("RestartButton");
+  g.frames(2);
+  EXPECT_FALSE(g.engine->paused());
+  EXPECT_TRUE(!before && GameManager::Instance() != nullptr);
+  EXPECT_TRUE(g.shown("HomePanel"));
+
+  g.toHud();
+  g.menu().Pause();
+  g.engine->loadScene("Game");  // from elsewhere, while paused
+  g.frames(2);
+  EXPECT_FALSE(g.engine->paused());
+}
+
+int runGame(const TempDir& dir, const std::string& script, int frames) {
+  std::ofstream(dir.file("input.jsonl")) << script;
+  const std::string command = std::string("'") + FROSTBEAM_BINARY + "' --headless --frames " + std::to_string(frames) +
+                              " --data-dir '" + dir.path() + "' --trace '" + dir.file("t.jsonl") + "' --input '" +
+                              dir.file("input.jsonl") + "' > '" + dir.file("out.txt") + "' 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(PauseTest, AScriptPressesThePauseButtonAndTheClockAndTheSoundsStandStill) {
+  TempDir dir;
+  // The press on the pause button before the first touch does not start the run.
+  const std::string script =
+      "{\"frame\": 60, \"click\": \"PlayButton\"}\n"
+      "{\"frame\": 140, \"click\": \"PauseButton\"}\n"
+      "{\"frame\": 200, \"click\": \"ResumeButton\"}\n"
+      "{\"frame\": 230, \"pointer\": \"down\", \"x\": 540, \"y\": 900}\n"
+      "{\"frame\": 250, \"pointer\": \"up\"}\n";
+  ASSERT_EQ(runGame(dir, script, 300), 0) << gameflow_test::readFile(dir.file("out.txt"));
+  const auto lines = readLines(dir.file("t.jsonl"));
+  const auto pauses = linesWith(lines, {"\"type\":\"pause\""});
+  ASSERT_EQ(pauses.size(), 2u);
+  EXPECT_NE(pauses[0].find("\"frame\":141,\"t\":2.35,"), std::string::npos) << pauses[0];
+  EXPECT_NE(pauses[1].find("\"frame\":201,\"t\":2.35,"), std::string::npos) << pauses[1];
+  bool paused = false;
+  for (const std::string& line : lines) {
+    if (line.find("\"type\":\"pause\"") != std::string::npos) paused = line.find("true") != std::string::npos;
+    if (paused) {
+      EXPECT_EQ(line.find("\"type\":\"sound\""), std::string::npos) << line;
+    }
+  }
+  const auto play = linesWith(lines, {"\"type\":\"state\"", "\"state\":\"Play\""});
+  ASSERT_EQ(play.size(), 1u);
+  EXPECT_NE(play[0].find("\"frame\":230,"), std::string::npos) << "the run starts at the touch, not at the pause";
+}
+
+}  // namespace
