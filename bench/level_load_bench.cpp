@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-#include "core/GameTypes.h"
+#include "core/GameComponents.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/Scene.h"
 
@@ -41,7 +41,7 @@ void BM_LevelLoad(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto engine = std::make_unique<fb::Engine>(benchConfig());
-    registerGameTypes(*engine);
+    registerGameComponents(*engine);
     fb::Scene& scene = engine->startEmptyScene("Game");
     state.ResumeTiming();
     const fb::Prefab level = engine->prefab(path);

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/loop/Engine.h"
-#include "platform/loop/Routine.h"
 #include "platform/object/Component.h"
+#include "platform/object/Routine.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 

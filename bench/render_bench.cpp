@@ -30,7 +30,7 @@
 #include <string>
 #include <thread>
 
-#include "core/GameTypes.h"
+#include "core/GameComponents.h"
 #include "platform/data/InputScript.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/Scene.h"
@@ -135,7 +135,7 @@ std::unique_ptr<fb::Engine> startGame(int level, int width, int height, bool hea
   config.screenWidth = width;
   config.screenHeight = height;
   auto engine = std::make_unique<fb::Engine>(config);
-  registerGameTypes(*engine);
+  registerGameComponents(*engine);
   if (!engine->loadBuildList()) return nullptr;
   engine->settings().setInt("LevelIndex", level);
   if (!engine->startWithScene("Game")) {

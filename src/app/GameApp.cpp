@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "app/Autoplay.h"
-#include "core/GameTypes.h"
+#include "core/GameComponents.h"
 #include "platform/data/DataCheck.h"
 #include "platform/data/InputRecorder.h"
 #include "platform/data/InputScript.h"
@@ -135,7 +135,7 @@ int runGame(const CommandLine& options) {
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
 
-  registerGameTypes(engine);
+  registerGameComponents(engine);
   if (!engine.loadBuildList()) return fail(engine.fatalError());
   for (const auto& [key, value] : options.settings) engine.settings().setInt(key, value);
   LevelManager::PlayOnly({});
@@ -163,7 +163,7 @@ int checkData(const CommandLine& options) {
   if (!findGameData(options, config.dataRoot, error)) return fail(error);
   config.echoLog = false;
   fb::Engine engine(config);
-  registerGameTypes(engine);
+  registerGameComponents(engine);
   fb::DataCheck check(engine);
   const std::vector<std::string> errors = check.run();
   for (const std::string& line : errors) std::cerr << line << "\n";

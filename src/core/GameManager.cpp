@@ -3,7 +3,10 @@
 #include "platform/loop/Engine.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 #include "platform/services/AnalyticsClient.h"
+#include "player/ControllerFollowFinger.h"
+#include "player/Player.h"
 
 fb::Ref<GameManager> GameManager::instance;
 
@@ -75,4 +78,16 @@ void GameManager::CollectManagers() {
   tapticManager = self.getComponent<TapticManager>();
   fileManager = self.getComponent<FileManager>();
   soundManager = self.getComponent<SoundManager>();
+}
+
+void GameManager::describe(fb::TypeBuilder<GameManager>& type) {
+  // The managers are collected from the object at creation, so only the scene's own
+  // references are fields.
+  type.name("GameManager")
+      .field("camera_dude", &GameManager::camera_dude)
+      .field("camera_dude_02", &GameManager::camera_dude_02)
+      .field("target", &GameManager::target)
+      .field("player", &GameManager::player)
+      .field("hud_dude", &GameManager::hud_dude)
+      .field("horder", &GameManager::horder);
 }

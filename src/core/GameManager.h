@@ -21,6 +21,7 @@ class ControllerFollowFinger;
 // It owns none of them; everything dies with the scene.
 class GameManager : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<GameManager>& type);
   // The stored state. It reads as a GameState; writing it stores the value the same way
   // SetState does, so the trace sees every writer, direct or not.
   class StateField {

@@ -6,6 +6,7 @@
 #include "core/ProgressionStatus.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 #include "platform/services/AnalyticsClient.h"
 
 void GameOverPanel::onShow() {
@@ -25,4 +26,11 @@ void GameOverPanel::Replay() {
 fb::Routine GameOverPanel::WaitAndEnable(float time, fb::Ref<fb::SceneObject> target) {
   co_await fb::Wait{time};
   if (fb::SceneObject* o = target.get()) o->setActive(true);
+}
+
+void GameOverPanel::describe(fb::TypeBuilder<GameOverPanel>& type) {
+  type.name("GameOverPanel")
+      .field("TryAgainText", &GameOverPanel::TryAgainText)
+      .field("replayButton", &GameOverPanel::replayButton)
+      .method("Replay", &GameOverPanel::Replay);
 }

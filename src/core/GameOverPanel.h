@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/loop/Routine.h"
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
+#include "platform/object/Routine.h"
 
 namespace fb {
 class SceneObject;
@@ -11,6 +11,7 @@ class SceneObject;
 // with the level's coins.
 class GameOverPanel : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<GameOverPanel>& type);
   fb::Ref<fb::SceneObject> TryAgainText;
   fb::Ref<fb::SceneObject> replayButton;
 

@@ -7,6 +7,7 @@
 #include "core/ProgressionStatus.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
@@ -60,4 +61,12 @@ void HUDPanel::Unsubscribe() {
   if (coinSubscription == 0) return;
   CoinManager::UpdateCoinText.unsubscribe(coinSubscription);
   coinSubscription = 0;
+}
+
+void HUDPanel::describe(fb::TypeBuilder<HUDPanel>& type) {
+  type.name("HUDPanel")
+      .field("coinText", &HUDPanel::coinText)
+      .field("currentLevelText", &HUDPanel::currentLevelText)
+      .field("nextLevelText", &HUDPanel::nextLevelText)
+      .field("tip", &HUDPanel::tip);
 }

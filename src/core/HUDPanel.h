@@ -12,6 +12,7 @@ class Text;
 // announces the level (to the game and to analytics); the first touch starts the run.
 class HUDPanel : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<HUDPanel>& type);
   // Raised each time the panel is shown, before its texts are filled in. Process-wide: its
   // subscribers outlive scene reloads.
   static fb::Event<> LevelStart;

@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 
 void HomePanel::onShow() {
   startRoutine(WaitAndEnable(0.4f, title));
@@ -21,4 +22,11 @@ void HomePanel::Play() {
 fb::Routine HomePanel::WaitAndEnable(float time, fb::Ref<fb::SceneObject> target) {
   co_await fb::Wait{time};
   if (fb::SceneObject* o = target.get()) o->setActive(true);
+}
+
+void HomePanel::describe(fb::TypeBuilder<HomePanel>& type) {
+  type.name("HomePanel")
+      .field("title", &HomePanel::title)
+      .field("button", &HomePanel::button)
+      .method("Play", &HomePanel::Play);
 }

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/loop/Routine.h"
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
+#include "platform/object/Routine.h"
 
 namespace fb {
 class SceneObject;
@@ -11,6 +11,7 @@ class SceneObject;
 // and the button fades the panel out and brings in the in-play panel.
 class HomePanel : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<HomePanel>& type);
   fb::Ref<fb::SceneObject> title;
   fb::Ref<fb::SceneObject> button;
 

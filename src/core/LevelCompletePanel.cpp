@@ -6,6 +6,7 @@
 #include "core/ProgressionStatus.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -76,4 +77,15 @@ int LevelCompletePanel::LevelCoin() const {
 int LevelCompletePanel::TotalCoin() const {
   GameManager* game = GameManager::Instance();
   return game && game->coinManager ? game->coinManager->GetTotalCoin() : 0;
+}
+
+void LevelCompletePanel::describe(fb::TypeBuilder<LevelCompletePanel>& type) {
+  type.name("LevelCompletePanel")
+      .field("levelCompleteText", &LevelCompletePanel::levelCompleteText)
+      .field("replayButton", &LevelCompletePanel::replayButton)
+      .field("levelCollectable", &LevelCompletePanel::levelCollectable)
+      .field("totalCoinText", &LevelCompletePanel::totalCoinText)
+      .field("levelCoinText", &LevelCompletePanel::levelCoinText)
+      .field("spreadCollectable", &LevelCompletePanel::spreadCollectable)
+      .method("Replay", &LevelCompletePanel::Replay);
 }

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/loop/Routine.h"
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
+#include "platform/object/Routine.h"
 
 namespace fb {
 class SceneObject;
@@ -13,6 +13,7 @@ class SpreadCollectable;
 // level's coins flying into the wallet and counts them in; only then may the player go on.
 class LevelCompletePanel : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<LevelCompletePanel>& type);
   fb::Ref<fb::SceneObject> levelCompleteText;
   // Carries the button that leads on; the scene gives it not interactable.
   fb::Ref<fb::SceneObject> replayButton;

@@ -2,6 +2,7 @@
 
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 
 void PanelManager::ChangeState(Panels panel, bool state, float delay) {
   if (!isActiveAndEnabled() && !shownOnce) {
@@ -43,4 +44,13 @@ fb::Routine PanelManager::_ChangeState(fb::Ref<fb::SceneObject> panel, bool stat
   // Traced first, so that what the panel does when shown follows its line in the trace.
   engine().trace().event("panel", {{"panel", PanelsName(which)}, {"shown", state}});
   target->setActive(state);
+}
+
+void PanelManager::describe(fb::TypeBuilder<PanelManager>& type) {
+  type.name("PanelManager")
+      .field("homePanel", &PanelManager::homePanel)
+      .field("hudPanel", &PanelManager::hudPanel)
+      .field("levelCompletePanel", &PanelManager::levelCompletePanel)
+      .field("gameOverPanel", &PanelManager::gameOverPanel)
+      .field("chestPanel", &PanelManager::chestPanel);
 }

@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "core/Panels.h"
-#include "platform/loop/Routine.h"
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
+#include "platform/object/Routine.h"
 
 namespace fb {
 class SceneObject;
@@ -14,6 +14,7 @@ class SceneObject;
 // own, so a caller never waits and even a change without delay lands on the next frame.
 class PanelManager : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<PanelManager>& type);
   fb::Ref<fb::SceneObject> homePanel;
   fb::Ref<fb::SceneObject> hudPanel;
   fb::Ref<fb::SceneObject> levelCompletePanel;

@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 
 void PauseMenu::onCreate() {
   listening_ = true;
@@ -51,4 +52,13 @@ void PauseMenu::Restart() {
 
 void PauseMenu::Show(bool shown) {
   if (fb::SceneObject* p = panel.get()) p->setActive(shown);
+}
+
+void PauseMenu::describe(fb::TypeBuilder<PauseMenu>& type) {
+  type.name("PauseMenu")
+      .field("panel", &PauseMenu::panel)
+      .field("hud", &PauseMenu::hud)
+      .method("Pause", &PauseMenu::Pause)
+      .method("Resume", &PauseMenu::Resume)
+      .method("Restart", &PauseMenu::Restart);
 }

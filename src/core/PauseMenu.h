@@ -13,6 +13,7 @@ class SceneObject;
 // screen is up; a pause is only taken while the HUD is up and the run is not over.
 class PauseMenu : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<PauseMenu>& type);
   fb::Ref<fb::SceneObject> panel;  // the pause panel, hidden until paused
   fb::Ref<fb::SceneObject> hud;    // the in-play panel: no pause without it
 

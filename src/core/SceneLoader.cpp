@@ -5,6 +5,7 @@
 
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -72,4 +73,12 @@ fb::Routine SceneLoader::FadeLoadingScreen(float targetValue, float duration) {
     elapsed += engine().time().deltaTime();
   }
   if (canvasGroup) canvasGroup->alpha = targetValue;
+}
+
+void SceneLoader::describe(fb::TypeBuilder<SceneLoader>& type) {
+  type.name("SceneLoader")
+      .field("loadingScreen", &SceneLoader::loadingScreen)
+      .field("canvasGroup", &SceneLoader::canvasGroup)
+      .field("loadingProgressText", &SceneLoader::loadingProgressText)
+      .field("loadingSlider", &SceneLoader::loadingSlider);
 }

@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "platform/loop/Routine.h"
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
+#include "platform/object/Routine.h"
 
 namespace fb {
 class SceneObject;
@@ -16,6 +16,7 @@ class Image;
 // behind a bar and a percentage, and switch to it once it is ready.
 class SceneLoader : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<SceneLoader>& type);
   fb::Ref<fb::SceneObject> loadingScreen;
   fb::Ref<fb::CanvasGroup> canvasGroup;
   fb::Ref<fb::Text> loadingProgressText;

@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "platform/loop/Engine.h"
+#include "platform/object/TypeBuilder.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -23,4 +24,16 @@ void SettingSwitch::ShowState() {
   if (fb::Image* image = track.get()) image->color = on ? onColor : offColor;
   if (fb::RectTransform* rect = knob.get()) rect->anchoredPosition.x = on ? knobTravel : -knobTravel;
   if (fb::Text* text = stateText.get()) text->text = on ? "ON" : "OFF";
+}
+
+void SettingSwitch::describe(fb::TypeBuilder<SettingSwitch>& type) {
+  type.name("SettingSwitch")
+      .field("key", &SettingSwitch::key)
+      .field("track", &SettingSwitch::track)
+      .field("knob", &SettingSwitch::knob)
+      .field("stateText", &SettingSwitch::stateText)
+      .field("onColor", &SettingSwitch::onColor)
+      .field("offColor", &SettingSwitch::offColor)
+      .field("knobTravel", &SettingSwitch::knobTravel)
+      .method("Toggle", &SettingSwitch::Toggle);
 }

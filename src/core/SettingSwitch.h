@@ -16,6 +16,7 @@ class Text;
 // sound manager read the switches again.
 class SettingSwitch : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<SettingSwitch>& type);
   std::string key;
   fb::Ref<fb::Image> track;         // coloured by the state
   fb::Ref<fb::RectTransform> knob;  // slides to the side of the state

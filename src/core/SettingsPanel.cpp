@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace {
@@ -46,4 +47,8 @@ fb::Routine SettingsPanel::HideAfter(float seconds) {
 
 void SettingsPanel::SetInteractable(bool on) {
   if (fb::CanvasGroup* group = object().getComponent<fb::CanvasGroup>()) group->interactable = on;
+}
+
+void SettingsPanel::describe(fb::TypeBuilder<SettingsPanel>& type) {
+  type.name("SettingsPanel").method("Open", &SettingsPanel::Open).method("Close", &SettingsPanel::Close);
 }

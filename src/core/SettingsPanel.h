@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/loop/Routine.h"
 #include "platform/object/Component.h"
+#include "platform/object/Routine.h"
 
 // The player's settings, opened from the gear on the home panel: switches for sound, music
 // and vibration (each a SettingSwitch) and a close button. It sits over the home panel and
@@ -8,6 +8,7 @@
 // pressed through it. Opening and closing play its "Open" and "Close" animation states.
 class SettingsPanel : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<SettingsPanel>& type);
   // The gear's action; only while the home panel is on show and not fading out.
   void Open();
   // The close button's action, and a press beside the card.

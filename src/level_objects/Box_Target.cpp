@@ -6,6 +6,7 @@
 #include "platform/math/Math.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 #include "platform/physics/Collider.h"
 #include "player/Player.h"
 
@@ -152,4 +153,27 @@ void Box_Target::KnockBack(Player& player, fb::Collider& other) {
   speed = 0.0f;
   Hazard::Push(player, other, force);
   Hazard::Sound("Thud", object());
+}
+
+void Box_Target::describe(fb::TypeBuilder<Box_Target>& type) {
+  type.name("Box_Target")
+      .field("fillAmount", &Box_Target::fillAmount)
+      .field("freezing_01", &Box_Target::freezing_01)
+      .field("freezing_02", &Box_Target::freezing_02)
+      .field("freezing_03", &Box_Target::freezing_03)
+      .field("freezing_04", &Box_Target::freezing_04)
+      .field("right", &Box_Target::right)
+      .field("left", &Box_Target::left)
+      .field("speed", &Box_Target::speed)
+      .field("stop", &Box_Target::stop)
+      .field("part", &Box_Target::part)
+      .field("surve", &Box_Target::surve)
+      .field("cube_des", &Box_Target::cube_des)
+      .field("die_once", &Box_Target::die_once)
+      .field("new_winter", &Box_Target::new_winter)
+      .field("my_parent", &Box_Target::my_parent)
+      .field("force", &Box_Target::force)
+      .field("new_cube", &Box_Target::new_cube)
+      .field("ins_speed", &Box_Target::ins_speed)
+      .field("partic", &Box_Target::partic);
 }

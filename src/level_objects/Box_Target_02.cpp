@@ -6,6 +6,7 @@
 #include "platform/math/Math.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 #include "platform/physics/Collider.h"
 #include "player/Player.h"
 
@@ -116,4 +117,21 @@ void Box_Target_02::KnockBack(Player& player, fb::Collider& other) {
       respawn->last_winter = my_parent;
   }
   Hazard::Push(player, other, force);
+}
+
+void Box_Target_02::describe(fb::TypeBuilder<Box_Target_02>& type) {
+  type.name("Box_Target_02")
+      .field("fillAmount", &Box_Target_02::fillAmount)
+      .field("freezing_01", &Box_Target_02::freezing_01)
+      .field("freezing_02", &Box_Target_02::freezing_02)
+      .field("freezing_03", &Box_Target_02::freezing_03)
+      .field("new_winter", &Box_Target_02::new_winter)
+      .field("force", &Box_Target_02::force)
+      .field("my_parent", &Box_Target_02::my_parent)
+      .field("full_lava", &Box_Target_02::full_lava)
+      .field("partic", &Box_Target_02::partic)
+      .field("bla_01", &Box_Target_02::bla_01)
+      .field("bla_02", &Box_Target_02::bla_02)
+      .field("bla_03", &Box_Target_02::bla_03)
+      .field("bla_04", &Box_Target_02::bla_04);
 }

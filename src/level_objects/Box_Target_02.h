@@ -15,6 +15,7 @@ class Player;
 // shatters.
 class Box_Target_02 : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<Box_Target_02>& type);
   float fillAmount = 0.0f;
   fb::Ref<fb::SceneObject> freezing_01;
   fb::Ref<fb::SceneObject> freezing_02;

@@ -5,6 +5,7 @@
 #include "platform/math/Math.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 #include "platform/physics/Collider.h"
 
 namespace {
@@ -36,4 +37,12 @@ void Coin::onTriggerBegin(fb::Collider& other) {
 
 void Coin::Spawn(const fb::Prefab& effect) {
   if (effect) scene().instantiate(*effect.root, object().position(), fb::identityRotation());
+}
+
+void Coin::describe(fb::TypeBuilder<Coin>& type) {
+  type.name("Coin")
+      .field("increaseText", &Coin::increaseText)
+      .field("particle", &Coin::particle)
+      .field("showText", &Coin::showText)
+      .field("showParticle", &Coin::showParticle);
 }

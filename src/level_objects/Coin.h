@@ -6,6 +6,7 @@
 // pick-up, shows its label and effect when asked to, and is gone 0.45 s later.
 class Coin : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<Coin>& type);
   fb::Prefab increaseText;
   fb::Prefab particle;
   bool showText = false;

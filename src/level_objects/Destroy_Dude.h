@@ -5,6 +5,7 @@
 // carry it so they clean up after themselves.
 class Destroy_Dude : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<Destroy_Dude>& type);
   float DesDuration = 0.0f;
 
   void onUpdate() override;

@@ -4,6 +4,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/math/Math.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 #include "platform/physics/Collider.h"
 
 namespace {
@@ -53,4 +54,17 @@ fb::Routine Hide_Dude::Fade(fb::Ref<fb::MeshRenderer> first, fb::Ref<fb::MeshRen
     setAlpha(second, fb::lerp(a2, aValue, t));
     co_await fb::NextFrame{};
   }
+}
+
+void Hide_Dude::describe(fb::TypeBuilder<Hide_Dude>& type) {
+  type.name("Hide_Dude")
+      .field("obj_01", &Hide_Dude::obj_01)
+      .field("obj_02", &Hide_Dude::obj_02)
+      .field("Mos", &Hide_Dude::Mos)
+      .field("Mos_01", &Hide_Dude::Mos_01)
+      .field("no_01", &Hide_Dude::no_01)
+      .field("no_02", &Hide_Dude::no_02)
+      .field("no_03", &Hide_Dude::no_03)
+      .field("no_04", &Hide_Dude::no_04)
+      .field("no_05", &Hide_Dude::no_05);
 }

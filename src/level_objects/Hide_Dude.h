@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/graphics/MeshRenderer.h"
-#include "platform/loop/Routine.h"
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
+#include "platform/object/Routine.h"
 
 namespace fb {
 class SceneObject;
@@ -12,6 +12,7 @@ class SceneObject;
 // particles stop and the objects around them are cleared away.
 class Hide_Dude : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<Hide_Dude>& type);
   fb::Ref<fb::MeshRenderer> obj_01;
   fb::Ref<fb::MeshRenderer> obj_02;
   fb::Ref<fb::SceneObject> Mos;

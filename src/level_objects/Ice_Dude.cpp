@@ -5,6 +5,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/Player.h"
@@ -79,4 +80,17 @@ void Ice_Dude::Arrive(Player& rider) {
   move = false;
   rider.mos_01 = false;
   if (rider.Gazar_Dude) rider.Gazar_Dude->setActive(false);
+}
+
+void Ice_Dude::describe(fb::TypeBuilder<Ice_Dude>& type) {
+  type.name("Ice_Dude")
+      .field("up", &Ice_Dude::up)
+      .field("down", &Ice_Dude::down)
+      .field("target", &Ice_Dude::target)
+      .field("move", &Ice_Dude::move)
+      .field("player", &Ice_Dude::player)
+      .field("speed", &Ice_Dude::speed)
+      .field("winterDuration", &Ice_Dude::winterDuration)
+      .field("freeze_down", &Ice_Dude::freeze_down)
+      .field("freeze_up", &Ice_Dude::freeze_up);
 }

@@ -14,6 +14,7 @@ class Player;
 // gives it back its gravity and its run at the end.
 class Ice_Dude : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<Ice_Dude>& type);
   bool up = false;
   bool down = false;
   fb::Ref<fb::SceneObject> target;

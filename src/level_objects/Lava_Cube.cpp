@@ -5,6 +5,7 @@
 #include "platform/math/Math.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/Player.h"
 
@@ -86,4 +87,24 @@ void Lava_Cube::Carry() {
   if (auto* rb = body.getComponent<fb::Rigidbody>()) rb->setUseGravity(true);
   player->mos = false;
   moving = false;
+}
+
+void Lava_Cube::describe(fb::TypeBuilder<Lava_Cube>& type) {
+  type.name("Lava_Cube")
+      .field("freezing_01", &Lava_Cube::freezing_01)
+      .field("freezing_02", &Lava_Cube::freezing_02)
+      .field("freezing_03", &Lava_Cube::freezing_03)
+      .field("freezing_04", &Lava_Cube::freezing_04)
+      .field("fillAmount", &Lava_Cube::fillAmount)
+      .field("part", &Lava_Cube::part)
+      .field("renderer", &Lava_Cube::renderer)
+      .field("number_01", &Lava_Cube::number_01)
+      .field("number_02", &Lava_Cube::number_02)
+      .field("number_03", &Lava_Cube::number_03)
+      .field("number_04", &Lava_Cube::number_04)
+      .field("moving", &Lava_Cube::moving)
+      .field("player", &Lava_Cube::player)
+      .field("speed", &Lava_Cube::speed)
+      .field("target", &Lava_Cube::target)
+      .field("partic", &Lava_Cube::partic);
 }

@@ -14,6 +14,7 @@ class Player;
 // character to its target once its Lava_Sup has picked it up.
 class Lava_Cube : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<Lava_Cube>& type);
   fb::Ref<fb::SceneObject> freezing_01;
   fb::Ref<fb::SceneObject> freezing_02;
   fb::Ref<fb::SceneObject> freezing_03;

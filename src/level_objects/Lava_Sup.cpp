@@ -2,6 +2,7 @@
 
 #include "level_objects/Lava_Cube.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/Player.h"
@@ -18,3 +19,5 @@ void Lava_Sup::onTriggerBegin(fb::Collider& other) {
   player->mos = true;
   lava->moving = true;
 }
+
+void Lava_Sup::describe(fb::TypeBuilder<Lava_Sup>& type) { type.name("Lava_Sup").field("lava", &Lava_Sup::lava); }

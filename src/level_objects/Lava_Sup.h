@@ -8,6 +8,7 @@ class Lava_Cube;
 // which carries it to its target with gravity off and the forward run halted.
 class Lava_Sup : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<Lava_Sup>& type);
   fb::Ref<Lava_Cube> lava;
 
   void onTriggerBegin(fb::Collider& other) override;

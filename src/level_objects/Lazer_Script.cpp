@@ -4,6 +4,7 @@
 #include "level_objects/Lava_Cube.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 #include "platform/physics/Collider.h"
 
 namespace {
@@ -37,3 +38,5 @@ void Lazer_Script::onTriggerStay(fb::Collider& other) {
   }
   if (static_cast<double>(lava->fillAmount) > kHoldAbove) lava->fillAmount -= kDrain;
 }
+
+void Lazer_Script::describe(fb::TypeBuilder<Lazer_Script>& type) { type.name("Lazer_Script"); }

@@ -7,6 +7,7 @@ class Lava_Cube;
 // bite when it enters one, then a steady drain per physics step while it holds it.
 class Lazer_Script : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<Lazer_Script>& type);
   void onTriggerBegin(fb::Collider& other) override;
   void onTriggerStay(fb::Collider& other) override;
 

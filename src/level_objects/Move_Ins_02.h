@@ -11,6 +11,7 @@ class SceneObject;
 // puts a fresh group in place of the old one and hides the old one.
 class Move_Ins_02 : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<Move_Ins_02>& type);
   fb::Prefab winter;
   fb::Ref<fb::SceneObject> last_winter;
   float DesDuration = 0.0f;

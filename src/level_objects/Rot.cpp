@@ -2,6 +2,7 @@
 
 #include "platform/math/Math.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 
 void Rot::onStart() { ami = 1.0f; }
 
@@ -23,4 +24,14 @@ void Rot::onUpdate() {
   // Per frame, not per second: the bar turns faster on a faster device.
   fb::SceneObject& bar = object();
   bar.setLocalRotation(bar.localRotation() * fb::angleAxis(degrees, fb::Vec3(0.0f, 0.0f, 1.0f)));
+}
+
+void Rot::describe(fb::TypeBuilder<Rot>& type) {
+  type.name("Rot")
+      .field("rotate", &Rot::rotate)
+      .field("speed_rotate", &Rot::speed_rotate)
+      .field("speed_rotate_01", &Rot::speed_rotate_01)
+      .field("speed_rotate_02", &Rot::speed_rotate_02)
+      .field("speed_rotate_03", &Rot::speed_rotate_03)
+      .field("ami", &Rot::ami);
 }

@@ -5,6 +5,7 @@
 // colder the bar; its Rot_01 pieces share the freeze level `ami` kept here.
 class Rot : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<Rot>& type);
   bool rotate = false;
   float speed_rotate = 0.0f;
   float speed_rotate_01 = 0.0f;

@@ -6,6 +6,7 @@
 #include "platform/math/Math.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 #include "platform/physics/Collider.h"
 #include "player/Player.h"
 
@@ -73,4 +74,18 @@ void Rot_01::Shatter() {
 void Rot_01::ShowPieces(bool shown) {
   if (but_01) but_01->setActive(shown);
   if (but_02) but_02->setActive(shown);
+}
+
+void Rot_01::describe(fb::TypeBuilder<Rot_01>& type) {
+  type.name("Rot_01")
+      .field("end_part", &Rot_01::end_part)
+      .field("mat", &Rot_01::mat)
+      .field("rot", &Rot_01::rot)
+      .field("nog", &Rot_01::nog)
+      .field("gg_01", &Rot_01::gg_01)
+      .field("gg_02", &Rot_01::gg_02)
+      .field("gg_03", &Rot_01::gg_03)
+      .field("but_01", &Rot_01::but_01)
+      .field("but_02", &Rot_01::but_02)
+      .field("once_dude", &Rot_01::once_dude);
 }

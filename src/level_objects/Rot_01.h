@@ -15,6 +15,7 @@ class Rot;
 // shatters once when the character runs into it.
 class Rot_01 : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<Rot_01>& type);
   fb::Prefab end_part;
   fb::Material mat;
   fb::Ref<Rot> rot;

@@ -5,6 +5,7 @@
 // Rot_03 pieces freezes.
 class Rot_02 : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<Rot_02>& type);
   bool rotate = false;
   float speed_rotate = 0.0f;
 

@@ -6,6 +6,7 @@
 #include "platform/math/Math.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 #include "platform/physics/Collider.h"
 #include "player/Player.h"
 
@@ -60,4 +61,17 @@ void Rot_03::Shatter() {
   turnOff(gg_02);
   turnOff(gg_03);
   if (mos) mos->setActive(true);
+}
+
+void Rot_03::describe(fb::TypeBuilder<Rot_03>& type) {
+  type.name("Rot_03")
+      .field("end_part", &Rot_03::end_part)
+      .field("mat", &Rot_03::mat)
+      .field("gg", &Rot_03::gg)
+      .field("rot", &Rot_03::rot)
+      .field("gg_01", &Rot_03::gg_01)
+      .field("gg_02", &Rot_03::gg_02)
+      .field("gg_03", &Rot_03::gg_03)
+      .field("ami", &Rot_03::ami)
+      .field("mos", &Rot_03::mos);
 }

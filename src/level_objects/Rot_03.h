@@ -14,6 +14,7 @@ class Rot_02;
 // shatters at every contact; still warm, it kills the character once.
 class Rot_03 : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<Rot_03>& type);
   fb::Prefab end_part;
   fb::Material mat;
   fb::Ref<fb::MeshRenderer> gg;

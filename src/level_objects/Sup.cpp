@@ -3,6 +3,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/math/Math.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 
 namespace {
 
@@ -29,3 +30,5 @@ fb::Routine Sup::Fade(fb::Ref<fb::MeshRenderer> renderer, float aValue, float aT
     co_await fb::NextFrame{};
   }
 }
+
+void Sup::describe(fb::TypeBuilder<Sup>& type) { type.name("Sup").field("had", &Sup::had).field("box", &Sup::box); }

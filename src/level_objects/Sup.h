@@ -2,15 +2,16 @@
 #include <vector>
 
 #include "platform/graphics/MeshRenderer.h"
-#include "platform/loop/Routine.h"
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
+#include "platform/object/Routine.h"
 #include "platform/physics/Collider.h"
 
 // A wall that lets the character through: its collider goes off at the touch and each of
 // its pieces fades out over a second.
 class Sup : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<Sup>& type);
   std::vector<fb::Ref<fb::MeshRenderer>> had;
   fb::Ref<fb::BoxCollider> box;
 

@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "level_objects/Box_Target_02.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 #include "platform/physics/Collider.h"
 #include "player/Player.h"
 
@@ -29,3 +30,5 @@ void Tip::onCollisionBegin(const fb::Collision& contact) {
   if (!contact.object().compareTag("Player")) return;
   if (Player* p = runner()) p->morgoh = true;
 }
+
+void Tip::describe(fb::TypeBuilder<Tip>& type) { type.name("Tip").field("box_Target", &Tip::box_Target); }

@@ -11,6 +11,7 @@ class Box_Target_02;
 // then lets it through for good.
 class Tip : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<Tip>& type);
   fb::Ref<Box_Target_02> box_Target;
 
   void onUpdate() override;

@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 
 void Tip_02::onUpdate() {
   if (!once_dude) {
@@ -13,4 +14,8 @@ void Tip_02::onUpdate() {
   }
   desTimer += engine().time().deltaTime();
   if (DesDuration <= desTimer && tip) tip->setActive(false);
+}
+
+void Tip_02::describe(fb::TypeBuilder<Tip_02>& type) {
+  type.name("Tip_02").field("DesDuration", &Tip_02::DesDuration).field("tip", &Tip_02::tip);
 }

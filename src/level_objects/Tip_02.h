@@ -9,6 +9,7 @@ class SceneObject;
 // A hint shown from the first frame of play for DesDuration seconds.
 class Tip_02 : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<Tip_02>& type);
   float DesDuration = 0.0f;
   fb::Ref<fb::SceneObject> tip;
 

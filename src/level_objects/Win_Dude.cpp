@@ -6,6 +6,7 @@
 #include "platform/math/Math.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 #include "platform/physics/Collider.h"
 #include "player/Player.h"
 
@@ -56,4 +57,8 @@ void Win_Dude::Win() {
   if (!game || !game->panelManager) return;
   game->panelManager->ChangeState(Panels::HUDPanel, false, 0.0f);
   game->panelManager->ChangeState(Panels::LevelCompletePanel, true, kPanelDelay);
+}
+
+void Win_Dude::describe(fb::TypeBuilder<Win_Dude>& type) {
+  type.name("Win_Dude").field("part", &Win_Dude::part).method("Win", &Win_Dude::Win);
 }

@@ -12,6 +12,7 @@ class Player;
 // Completed, win effect, success pulse, and the level-complete screen two seconds later.
 class Win_Dude : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<Win_Dude>& type);
   fb::Ref<fb::SceneObject> part;
 
   void onStart() override;

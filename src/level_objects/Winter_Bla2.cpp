@@ -5,6 +5,7 @@
 #include "platform/math/Math.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 
 void Winter_Bla2::onUpdate() {
   desTimer += engine().time().deltaTime();
@@ -22,4 +23,13 @@ void Winter_Bla2::Respawn() {
   }
   if (last_winter) last_winter->setActive(false);
   once = true;
+}
+
+void Winter_Bla2::describe(fb::TypeBuilder<Winter_Bla2>& type) {
+  type.name("Winter_Bla2")
+      .field("winter", &Winter_Bla2::winter)
+      .field("last_winter", &Winter_Bla2::last_winter)
+      .field("last_move", &Winter_Bla2::last_move)
+      .field("DesDuration", &Winter_Bla2::DesDuration)
+      .field("once", &Winter_Bla2::once);
 }

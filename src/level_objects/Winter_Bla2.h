@@ -11,6 +11,7 @@ class SceneObject;
 // warm box exactly where the bumped one stood and hides the old group.
 class Winter_Bla2 : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<Winter_Bla2>& type);
   fb::Prefab winter;
   fb::Ref<fb::SceneObject> last_winter;
   fb::Ref<fb::SceneObject> last_move;

@@ -2,6 +2,7 @@
 
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 #include "platform/physics/Collider.h"
 
 namespace {
@@ -35,4 +36,14 @@ void freeze_box::WaitDie() {
   destroyObjectOf(scene(), box_02);
   destroyObjectOf(scene(), box_03);
   destroyObjectOf(scene(), box_04);
+}
+
+void freeze_box::describe(fb::TypeBuilder<freeze_box>& type) {
+  type.name("freeze_box")
+      .field("box_01", &freeze_box::box_01)
+      .field("box_02", &freeze_box::box_02)
+      .field("box_03", &freeze_box::box_03)
+      .field("box_04", &freeze_box::box_04)
+      .field("parent", &freeze_box::parent)
+      .method("WaitDie", &freeze_box::WaitDie);
 }

@@ -7,6 +7,7 @@
 // pieces are removed for good a moment later, the base stays behind hidden.
 class freeze_box : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<freeze_box>& type);
   fb::Ref<fb::MeshRenderer> box_01;
   fb::Ref<fb::MeshRenderer> box_02;
   fb::Ref<fb::MeshRenderer> box_03;

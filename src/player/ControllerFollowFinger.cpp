@@ -7,6 +7,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 #include "platform/physics/Collider.h"
 #include "player/Player.h"
 
@@ -195,4 +196,23 @@ void ControllerFollowFinger::CreateIndicator() {
   renderer->getMaterial().color = fb::Color(1.0f, 0.0f, 0.0f, 1.0f);
   // The marker is only a target: it must touch nothing.
   if (auto* collider = marker->getComponent<fb::SphereCollider>()) scene().destroy(*collider);
+}
+
+void ControllerFollowFinger::describe(fb::TypeBuilder<ControllerFollowFinger>& type) {
+  type.name("ControllerFollowFinger")
+      .field("moveSpeed", &ControllerFollowFinger::moveSpeed)
+      .field("rotateSpeed", &ControllerFollowFinger::rotateSpeed)
+      .field("rangeType", &ControllerFollowFinger::rangeType)
+      .field("movementType", &ControllerFollowFinger::movementType)
+      .field("FollowRotate", &ControllerFollowFinger::FollowRotate)
+      .field("unStop", &ControllerFollowFinger::unStop)
+      .field("moveStepUnit", &ControllerFollowFinger::moveStepUnit)
+      .field("moveRange", &ControllerFollowFinger::moveRange)
+      .field("indicatorChild", &ControllerFollowFinger::indicatorChild)
+      .field("player", &ControllerFollowFinger::player)
+      .field("isHolder", &ControllerFollowFinger::isHolder)
+      .field("roteteAngleY", &ControllerFollowFinger::roteteAngleY)
+      .method("GetDistanceMove", &ControllerFollowFinger::GetDistanceMove)
+      .method("CreateHolder", &ControllerFollowFinger::CreateHolder)
+      .method("CreateIndicator", &ControllerFollowFinger::CreateIndicator);
 }

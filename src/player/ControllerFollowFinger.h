@@ -20,6 +20,7 @@ class Player;
 // the rig glides towards it. Every position here is local to the holder.
 class ControllerFollowFinger : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<ControllerFollowFinger>& type);
   enum class RangeType : int32_t { RECTANGLE = 0, ROUND = 1 };
   friend std::span<const char* const> enumNames(RangeType) {
     static constexpr const char* kNames[] = {"RECTANGLE", "ROUND"};
@@ -54,8 +55,6 @@ class ControllerFollowFinger : public fb::Component {
   void onUpdate() override;
 
  private:
-  friend void registerPlayerTypes(fb::Engine& engine);
-
   void Movement();
   void MovementFollow();
   fb::Vec3 PointerPosition() const;

@@ -2,6 +2,7 @@
 
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 
 namespace {
 
@@ -94,4 +95,19 @@ void ControllerFollowFingerRotate::RotatingAround(fb::Vec3 _value) {
   // Absolute, not accumulated: the turn follows the target's x alone.
   const float angle = (A + offset) * _value.x * speedRotate * static_cast<float>(charDirect);
   center->setLocalRotation(fb::angleAxis(angle, axis));
+}
+
+void ControllerFollowFingerRotate::describe(fb::TypeBuilder<ControllerFollowFingerRotate>& type) {
+  type.name("ControllerFollowFingerRotate")
+      .field("center", &ControllerFollowFingerRotate::center)
+      .field("speedRotate", &ControllerFollowFingerRotate::speedRotate)
+      .field("radius", &ControllerFollowFingerRotate::radius)
+      .field("moveStepUnit", &ControllerFollowFingerRotate::moveStepUnit)
+      .field("moveRange", &ControllerFollowFingerRotate::moveRange)
+      .method("RotateZ", &ControllerFollowFingerRotate::RotateZ)
+      .method("RotateX", &ControllerFollowFingerRotate::RotateX)
+      .method("RotateY", &ControllerFollowFingerRotate::RotateY)
+      .method("CCW", &ControllerFollowFingerRotate::CCW)
+      .method("CW", &ControllerFollowFingerRotate::CW)
+      .method("ResetTransform", &ControllerFollowFingerRotate::ResetTransform);
 }

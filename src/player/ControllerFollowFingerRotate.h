@@ -16,6 +16,7 @@ class SceneObject;
 // sets the pivot's turn about one fixed axis. It reacts to the pointer in every state.
 class ControllerFollowFingerRotate : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<ControllerFollowFingerRotate>& type);
   enum class RotateDirection : int32_t { RotateZ = 0, RotateY = 1, RotateX = 2 };
   friend std::span<const char* const> enumNames(RotateDirection) {
     static constexpr const char* kNames[] = {"RotateZ", "RotateY", "RotateX"};
@@ -34,7 +35,6 @@ class ControllerFollowFingerRotate : public fb::Component {
  private:
   // The modes and the turning sense are offered by name to scene data (a button or a
   // delayed call), as no game code switches them.
-  friend void registerPlayerTypes(fb::Engine& engine);
 
   void RotateZ();
   void RotateX();

@@ -5,6 +5,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 
 namespace {
 
@@ -96,4 +97,13 @@ void ControllerJoystickSmooth::MoveDefaultDirection() {
   const fb::Vec3 toTarget = T - S;
   if (fb::sqrMagnitude(toTarget) > 0.0f) self.setRotation(fb::lookRotation(toTarget));
   self.setPosition(fb::moveTowards(S, T, moveSpeed * engine().time().deltaTime()));
+}
+
+void ControllerJoystickSmooth::describe(fb::TypeBuilder<ControllerJoystickSmooth>& type) {
+  type.name("ControllerJoystickSmooth")
+      .field("controllerDirection", &ControllerJoystickSmooth::controllerDirection)
+      .field("joystick", &ControllerJoystickSmooth::joystick)
+      .field("moveSpeed", &ControllerJoystickSmooth::moveSpeed)
+      .field("rotateSpeed", &ControllerJoystickSmooth::rotateSpeed)
+      .field("range", &ControllerJoystickSmooth::range);
 }

@@ -12,6 +12,7 @@
 // in one of four directions.
 class ControllerJoystickSmooth : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<ControllerJoystickSmooth>& type);
   ControllerDirection controllerDirection = ControllerDirection::Horizontal;
   fb::Ref<fb::Joystick> joystick;
   float moveSpeed = 10.0f;

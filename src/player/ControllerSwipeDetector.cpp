@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/loop/Engine.h"
+#include "platform/object/TypeBuilder.h"
 
 void ControllerSwipeDetector::onUpdate() {
   const fb::Input& input = engine().input();
@@ -51,4 +52,10 @@ void ControllerSwipeDetector::DetectSwipe() {
 
 void ControllerSwipeDetector::SendSwipe(SwipeDirection direction) {
   OnSwipe.raise(SwipeData{fingerDownPosition, fingerUpPosition, direction});
+}
+
+void ControllerSwipeDetector::describe(fb::TypeBuilder<ControllerSwipeDetector>& type) {
+  type.name("ControllerSwipeDetector")
+      .field("detectSwipeOnlyAfterRelease", &ControllerSwipeDetector::detectSwipeOnlyAfterRelease)
+      .field("minDistanceForSwipe", &ControllerSwipeDetector::minDistanceForSwipe);
 }

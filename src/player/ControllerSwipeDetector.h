@@ -28,6 +28,7 @@ struct SwipeData {
 // swipe each time the finger has gone far enough on one axis since the last report.
 class ControllerSwipeDetector : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<ControllerSwipeDetector>& type);
   // Process-wide; starts with one handler that does nothing.
   static inline fb::Event<SwipeData> OnSwipe;
 
@@ -35,7 +36,6 @@ class ControllerSwipeDetector : public fb::Component {
 
  private:
   // The two settings are left to scene data; no code changes them.
-  friend void registerPlayerTypes(fb::Engine& engine);
 
   void DetectSwipe();
   bool IsVerticalSwipe() const;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/loop/Engine.h"
+#include "platform/object/TypeBuilder.h"
 
 void ControllerSwipeLogger::onCreate() {
   token = ControllerSwipeDetector::OnSwipe.subscribe([this](SwipeData data) { SwipeDetect(data); }, this);
@@ -25,4 +26,8 @@ void ControllerSwipeLogger::SwipeDetect(SwipeData data) {
   const auto index = static_cast<size_t>(data.Direction);
   const char* name = index < names.size() ? names[index] : "";
   engine().log().info(std::string("Swipe in Direction: ") + name);
+}
+
+void ControllerSwipeLogger::describe(fb::TypeBuilder<ControllerSwipeLogger>& type) {
+  type.name("ControllerSwipeLogger");
 }

@@ -7,6 +7,7 @@
 // Writes every swipe to the log, from its creation until it is first hidden.
 class ControllerSwipeLogger : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<ControllerSwipeLogger>& type);
   void onCreate() override;
   void onHide() override;
   void onDestroy() override;

@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 #include "player/Player.h"
 
 float Movement::ChooseSpeed() const {
@@ -22,4 +23,13 @@ void Movement::onUpdate() {
   // Along the object's own forward axis; its scale does not stretch the step.
   fb::SceneObject& self = object();
   self.setPosition(self.position() + self.rotation() * fb::Vec3(0.0f, 0.0f, distance));
+}
+
+void Movement::describe(fb::TypeBuilder<Movement>& type) {
+  type.name("Movement")
+      .field("speed", &Movement::speed)
+      .field("run_speed", &Movement::run_speed)
+      .field("mos_speed_01", &Movement::mos_speed_01)
+      .field("player", &Movement::player)
+      .field("lava_speed", &Movement::lava_speed);
 }

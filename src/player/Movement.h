@@ -8,6 +8,7 @@ class Player;
 // character's flags call for: carried by lava, blocked, skating, firing or running.
 class Movement : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<Movement>& type);
   float speed = 0.0f;
   int run_speed = 0;
   int mos_speed_01 = 0;

@@ -7,6 +7,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 #include "platform/physics/Collider.h"
 
 namespace {
@@ -164,4 +165,41 @@ void Player::Die() {
 
 void Player::SetAnimatorBool(const char* name, bool value) {
   if (my_Animator) my_Animator->setBool(name, value);
+}
+
+void Player::describe(fb::TypeBuilder<Player>& type) {
+  type.name("Player")
+      .field("my_Animator", &Player::my_Animator)
+      .field("myParent", &Player::myParent)
+      .field("FirePoint", &Player::FirePoint)
+      .field("Prefab", &Player::Prefab)
+      .field("Instance", &Player::Instance)
+      .field("LaserScript", &Player::LaserScript)
+      .field("lazer", &Player::lazer)
+      .field("shoot", &Player::shoot)
+      .field("mos", &Player::mos)
+      .field("mos_01", &Player::mos_01)
+      .field("Move", &Player::Move)
+      .field("Roll", &Player::Roll)
+      .field("winter_pos", &Player::winter_pos)
+      .field("Gazar_Dude", &Player::Gazar_Dude)
+      .field("skin", &Player::skin)
+      .field("ragdoll", &Player::ragdoll)
+      .field("skin_01", &Player::skin_01)
+      .field("finish", &Player::finish)
+      .field("die", &Player::die)
+      .field("lazer_beam", &Player::lazer_beam)
+      .field("die_cube", &Player::die_cube)
+      .field("morgoh", &Player::morgoh)
+      .field("DesDuration", &Player::DesDuration)
+      .field("allowshoot", &Player::allowshoot)
+      .field("shoot_bal", &Player::shoot_bal)
+      .field("balance_image", &Player::balance_image)
+      .field("low_balance", &Player::low_balance)
+      .field("normal_balance", &Player::normal_balance)
+      .field("danger", &Player::danger)
+      .field("canvas", &Player::canvas)
+      .field("lava", &Player::lava)
+      .method("Enable_Lazer", &Player::Enable_Lazer)
+      .method("Disable_Lazer", &Player::Disable_Lazer);
 }

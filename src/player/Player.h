@@ -20,6 +20,7 @@ struct Collision;
 // objects, the forward movement and the drag controller read and write its flags directly.
 class Player : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<Player>& type);
   fb::Ref<fb::Animator> my_Animator;
   fb::Ref<fb::SceneObject> myParent;
   fb::Ref<fb::SceneObject> FirePoint;

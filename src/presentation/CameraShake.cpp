@@ -2,6 +2,7 @@
 
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 
 void CameraShake::onShow() { originalPos = object().localPosition(); }
 
@@ -23,4 +24,8 @@ void CameraShake::onUpdate() {
   self.setLocalPosition(originalPos);
   shaketrue = false;
   setEnabled(false);
+}
+
+void CameraShake::describe(fb::TypeBuilder<CameraShake>& type) {
+  type.name("CameraShake").field("shaketrue", &CameraShake::shaketrue);
 }

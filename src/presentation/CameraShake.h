@@ -6,6 +6,7 @@
 // lasts, then puts it back and switches itself off.
 class CameraShake : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<CameraShake>& type);
   bool shaketrue = false;
 
   // Enables the component first, so a shake from idle records the resting place anew; a

@@ -5,6 +5,7 @@
 // Pinned right after the body stage, so aim, noise and the final stage start from it.
 class LockCameraZ : public fb::CameraExtension {
  public:
+  static void describe(fb::TypeBuilder<LockCameraZ>& type);
   float m_XPosition = 10;
 
   void postPipelineStage(fb::FollowCamera& rig, fb::CameraStage stage, fb::CameraState& state,

@@ -3,6 +3,7 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 
 void Move_Texture::onStart() { rend = object().getComponent<fb::MeshRenderer>(); }
 
@@ -12,4 +13,8 @@ void Move_Texture::onUpdate() {
   // Set from the clock rather than added to, so frame times never pile up rounding.
   const float t = static_cast<float>(engine().time().time());
   r->material.setTextureOffset("_MainTex", fb::Vec2(0.0f, t * scrollSpeed));
+}
+
+void Move_Texture::describe(fb::TypeBuilder<Move_Texture>& type) {
+  type.name("Move_Texture").field("scrollSpeed", &Move_Texture::scrollSpeed);
 }

@@ -9,6 +9,7 @@ class MeshRenderer;
 // Scrolls a surface's texture along its second axis with the game clock.
 class Move_Texture : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<Move_Texture>& type);
   float scrollSpeed = 0.1f;
 
   void onStart() override;

@@ -5,6 +5,7 @@
 // saturation and value (each 0 to 1).
 class RandomColor : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<RandomColor>& type);
   float hueMin = 0;
   float hueMax = 1;
   float saturationMin = 0;

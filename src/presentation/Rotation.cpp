@@ -2,6 +2,7 @@
 
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 
 void Rotation::onLateUpdate() {
   const float degrees = engine().time().deltaTime() * static_cast<float>(speed);
@@ -17,4 +18,13 @@ void Rotation::Turn(fb::Vec3 axis, float degrees) {
   fb::Quat rotation = self.rotation();
   fb::rotateAround(position, rotation, position, reverse ? -axis : axis, degrees);
   self.setPositionAndRotation(position, rotation);
+}
+
+void Rotation::describe(fb::TypeBuilder<Rotation>& type) {
+  type.name("Rotation")
+      .field("x", &Rotation::x)
+      .field("y", &Rotation::y)
+      .field("z", &Rotation::z)
+      .field("reverse", &Rotation::reverse)
+      .field("speed", &Rotation::speed);
 }

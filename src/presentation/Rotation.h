@@ -6,6 +6,7 @@
 // before it, so x then y tilts the y turn.
 class Rotation : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<Rotation>& type);
   bool x = false;
   bool y = false;
   bool z = false;

@@ -1,6 +1,7 @@
 #include "presentation/Skin.h"
 
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "presentation/SkinManager.h"
@@ -50,4 +51,11 @@ void Skin::ChangeTextColor() {
   fb::Text* text = object().getComponent<fb::Text>();
   if (!skin || !text) return;
   if (colorType == ColorType::PlayButton) text->color = skin->playButtonColor;
+}
+
+void Skin::describe(fb::TypeBuilder<Skin>& type) {
+  type.name("Skin")
+      .field("uiType", &Skin::uiType)
+      .field("spriteType", &Skin::spriteType)
+      .field("colorType", &Skin::colorType);
 }

@@ -30,6 +30,7 @@ inline std::span<const char* const> enumNames(ColorType) {
 // every change of the selection.
 class Skin : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<Skin>& type);
   UIType uiType = UIType::Sprite;
   SpriteType spriteType = SpriteType::PlayButton;
   ColorType colorType = ColorType::PlayButton;

@@ -2,6 +2,7 @@
 
 #include "platform/loop/Engine.h"
 #include "platform/object/Scene.h"
+#include "platform/object/TypeBuilder.h"
 
 fb::Ref<SkinManager> SkinManager::instance;
 fb::Event<> SkinManager::OnChange;
@@ -32,4 +33,8 @@ void SkinManager::onCreate() {
   instance = this;
   // Every load of the game scene starts on the first skin, whatever was stored before.
   ChangeSkin(0);
+}
+
+void SkinManager::describe(fb::TypeBuilder<SkinManager>& type) {
+  type.name("SkinManager").field("skins", &SkinManager::skins).method("ChangeSkin", &SkinManager::ChangeSkin);
 }

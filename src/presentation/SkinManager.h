@@ -10,6 +10,7 @@
 // element when the selection changes. One per game scene.
 class SkinManager : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<SkinManager>& type);
   // The live manager, or null when there is none (before the first, after it has gone).
   static SkinManager* Instance();
   // Raised when the selection changes. Process-wide: its subscribers outlive reloads.

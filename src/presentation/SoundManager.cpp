@@ -7,6 +7,7 @@
 #include "platform/graphics/LaserBeam.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 #include "player/Player.h"
 #include "presentation/SettingKeys.h"
 
@@ -126,3 +127,5 @@ void SoundManager::PlayAt(std::string_view name, fb::Vec3 at) {
   params.position = at;
   engine().audio().play(name, params);
 }
+
+void SoundManager::describe(fb::TypeBuilder<SoundManager>& type) { type.name("SoundManager"); }

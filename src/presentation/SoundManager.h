@@ -11,6 +11,7 @@
 // objects and screens ask it for their own sounds. It sits beside the game manager.
 class SoundManager : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<SoundManager>& type);
   // A freeze stage: 1 to 3 as the hazard cools, 4 when it is frozen solid; each sounds higher.
   void PlayFreeze(int stage, fb::Vec3 at);
   // A coin: each one picked up soon after the last sounds a step higher.

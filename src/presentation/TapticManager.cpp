@@ -1,6 +1,7 @@
 #include "presentation/TapticManager.h"
 
 #include "platform/loop/Engine.h"
+#include "platform/object/TypeBuilder.h"
 #include "platform/services/HapticsLibrary.h"
 #include "presentation/SettingKeys.h"
 
@@ -26,3 +27,5 @@ fb::Routine TapticManager::_Impact(HapticKind type, float delay, int count) {
     co_await fb::Wait{static_cast<double>(delay)};
   }
 }
+
+void TapticManager::describe(fb::TypeBuilder<TapticManager>& type) { type.name("TapticManager"); }

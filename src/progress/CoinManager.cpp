@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/loop/Engine.h"
+#include "platform/object/TypeBuilder.h"
 
 fb::Event<> CoinManager::UpdateCoinText;
 
@@ -29,3 +30,5 @@ void CoinManager::UpdateCoin(int coin) {
 }
 
 int CoinManager::LevelCoin() const { return saturate(int64_t{levelCoin} * multiplier); }
+
+void CoinManager::describe(fb::TypeBuilder<CoinManager>& type) { type.name("CoinManager"); }

@@ -6,6 +6,7 @@
 // here, and every change is announced so that whatever shows the total can refresh.
 class CoinManager : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<CoinManager>& type);
   // Raised after every change of the wallet. Process-wide: its subscribers outlive reloads.
   static fb::Event<> UpdateCoinText;
 

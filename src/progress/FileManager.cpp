@@ -1,6 +1,7 @@
 #include "progress/FileManager.h"
 
 #include "platform/loop/Engine.h"
+#include "platform/object/TypeBuilder.h"
 #include "platform/services/Files.h"
 
 namespace {
@@ -54,4 +55,8 @@ void FileManager::Delete() {
   std::string path, error;
   if (!FullPath(path)) return;
   if (!fb::Files::remove(path, &error)) engine().log().error(error);
+}
+
+void FileManager::describe(fb::TypeBuilder<FileManager>& type) {
+  type.name("FileManager").field("dataPath", &FileManager::dataPath);
 }

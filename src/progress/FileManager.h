@@ -7,6 +7,7 @@
 // carries no content: everything that matters is in the settings store.
 class FileManager : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<FileManager>& type);
   // The save file's name with its leading separator, put straight after the data folder.
   std::string dataPath = "/file.data";
 

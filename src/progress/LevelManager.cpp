@@ -4,6 +4,7 @@
 
 #include "platform/loop/Engine.h"
 #include "platform/object/Scene.h"
+#include "platform/object/TypeBuilder.h"
 
 namespace {
 
@@ -128,3 +129,14 @@ int LevelManager::GenerateRandomIndex() {
 }
 
 int LevelManager::GetSession() const { return engine().settings().getInt(kSessionKey, 1); }
+
+void LevelManager::describe(fb::TypeBuilder<LevelManager>& type) {
+  type.name("LevelManager")
+      .field("levels", &LevelManager::levels)
+      .field("bonusLevels", &LevelManager::bonusLevels)
+      .field("randomIndex", &LevelManager::randomIndex)
+      .field("hasBonusLevel", &LevelManager::hasBonusLevel)
+      .field("bonusLevelStep", &LevelManager::bonusLevelStep)
+      .field("levelOrder", &LevelManager::levelOrder)
+      .field("formerOrder", &LevelManager::formerOrder);
+}

@@ -11,6 +11,7 @@
 // come whenever the session count is a multiple of the step.
 class LevelManager : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<LevelManager>& type);
   std::vector<fb::Prefab> levels;
   std::vector<fb::Prefab> bonusLevels;
   // The lowest index a random pick may return once the regular list is used up.

@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "platform/math/Math.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 #include "platform/ui/Image.h"
 
 void LevelSlider::onUpdate() {
@@ -31,4 +32,8 @@ bool LevelSlider::CheckTargetsExist() const {
 
 float LevelSlider::DistanceToTarget() const {
   return fb::distance(player->position(), GameManager::Instance()->target->position());
+}
+
+void LevelSlider::describe(fb::TypeBuilder<LevelSlider>& type) {
+  type.name("LevelSlider").field("player", &LevelSlider::player).field("fill", &LevelSlider::fill);
 }

@@ -11,6 +11,7 @@ class SceneObject;
 // straight lines against the distance between the two when both were first seen.
 class LevelSlider : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<LevelSlider>& type);
   fb::Ref<fb::SceneObject> player;
   fb::Ref<fb::Image> fill;
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/loop/Engine.h"
+#include "platform/object/TypeBuilder.h"
 
 namespace {
 
@@ -37,3 +38,5 @@ bool ScoreManager::CheckBestScore() {
 }
 
 void ScoreManager::onQuit() { ClearScore(); }
+
+void ScoreManager::describe(fb::TypeBuilder<ScoreManager>& type) { type.name("ScoreManager"); }

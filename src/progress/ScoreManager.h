@@ -5,6 +5,7 @@
 // settings store. The running score is cleared when the application quits.
 class ScoreManager : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<ScoreManager>& type);
   void UpdateScore(int score);
   int GetScore() const;
   void ClearScore();

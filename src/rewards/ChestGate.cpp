@@ -7,6 +7,7 @@
 #include "platform/math/Math.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 #include "platform/physics/Collider.h"
 #include "player/Player.h"
 
@@ -48,4 +49,8 @@ void ChestGate::OpenChestRoom() {
 fb::Routine ChestGate::ReplayWithoutRoom() {
   co_await fb::Wait{delay};
   if (GameManager* game = GameManager::Instance()) game->SetState(GameState::Replay);
+}
+
+void ChestGate::describe(fb::TypeBuilder<ChestGate>& type) {
+  type.name("ChestGate").field("part", &ChestGate::part).field("delay", &ChestGate::delay);
 }

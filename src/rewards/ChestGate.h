@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/loop/Routine.h"
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
+#include "platform/object/Routine.h"
 
 namespace fb {
 class SceneObject;
@@ -15,6 +15,7 @@ class Player;
 // one chest room: the room's replay, a retry or a restart all find the session moved on.
 class ChestGate : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<ChestGate>& type);
   fb::Ref<fb::SceneObject> part;  // the effect shown at the crossing; optional
   float delay = 2.0f;
 

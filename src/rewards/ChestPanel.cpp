@@ -8,6 +8,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
@@ -195,4 +196,24 @@ fb::Routine ChestPanel::Replay(float time) {
   co_await fb::Wait{time};
   engine().settings().setInt("Key", 0);
   if (GameManager* game = GameManager::Instance()) game->SetState(GameState::Replay);
+}
+
+void ChestPanel::describe(fb::TypeBuilder<ChestPanel>& type) {
+  type.name("ChestPanel")
+      .field("chests", &ChestPanel::chests)
+      .field("keys", &ChestPanel::keys)
+      .field("keysContainer", &ChestPanel::keysContainer)
+      .field("noThanksButton", &ChestPanel::noThanksButton)
+      .field("additionalKeyButton", &ChestPanel::additionalKeyButton)
+      .field("spreadTarget", &ChestPanel::spreadTarget)
+      .field("coinText", &ChestPanel::coinText)
+      .field("bestPrizeCount", &ChestPanel::bestPrizeCount, fb::FieldRange{0.0, 1000.0})
+      .field("positions", &ChestPanel::positions)
+      .field("runIdle", &ChestPanel::runIdle)
+      .field("keyCount", &ChestPanel::keyCount, fb::FieldRange{0.0, 1000.0})
+      // CallbackHandler is left out on purpose: a button bound to it straight would grant keys
+      // without end. The additional-key button goes through TakeAdditionalKeys.
+      .method("NoThanks", &ChestPanel::NoThanks)
+      .method("SetDefault", &ChestPanel::SetDefault)
+      .method("TakeAdditionalKeys", &ChestPanel::TakeAdditionalKeys);
 }

@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "platform/loop/Routine.h"
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
+#include "platform/object/Routine.h"
 
 namespace fb {
 class CanvasGroup;
@@ -19,6 +19,7 @@ class ChestUI;
 // It builds itself the first time its panel is shown.
 class ChestPanel : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<ChestPanel>& type);
   // A chest's place in this list is its number.
   std::vector<fb::Ref<ChestUI>> chests;
   // Spent from the end of the list; each has an animator with the integer "state" (1 spent)
@@ -52,8 +53,6 @@ class ChestPanel : public fb::Component {
   void onShow() override;
 
  private:
-  friend void registerChestTypes(fb::Engine& engine);
-
   void PreparePosition();
   void SetPrize();
   bool AllChestsUnlocked() const;

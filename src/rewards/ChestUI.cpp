@@ -7,6 +7,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 #include "rewards/ChestPanel.h"
 #include "rewards/Prize.h"
 
@@ -95,4 +96,17 @@ fb::Routine ChestUI::UpdateCoinText() {
   Prize* paid = p ? p->getComponent<Prize>() : nullptr;
   if (paid && game && game->coinManager) game->coinManager->UpdateCoin(paid->coin);
   if (ChestPanel* room = parent.get()) room->SetDefault();
+}
+
+void ChestUI::describe(fb::TypeBuilder<ChestUI>& type) {
+  type.name("ChestUI")
+      .field("prizes", &ChestUI::prizes)
+      .field("animator", &ChestUI::animator)
+      .field("container", &ChestUI::container)
+      .field("chest", &ChestUI::chest)
+      .field("prize", &ChestUI::prize)
+      .field("parent", &ChestUI::parent)
+      .field("isOpenned", &ChestUI::isOpenned)
+      // Chose is not offered to buttons: it reveals a prize without spending a key.
+      .method("ChooseThisChest", &ChestUI::ChooseThisChest);
 }

@@ -3,10 +3,10 @@
 #include <span>
 #include <vector>
 
-#include "platform/loop/Routine.h"
 #include "platform/object/Component.h"
 #include "platform/object/Prefab.h"
 #include "platform/object/Ref.h"
+#include "platform/object/Routine.h"
 
 namespace fb {
 class Animator;
@@ -20,6 +20,7 @@ class ChestPanel;
 // prize 1.9 s after that.
 class ChestUI : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<ChestUI>& type);
   enum class PrizeType : int32_t { Normal = 0, Best = 1 };
   friend std::span<const char* const> enumNames(PrizeType) {
     static constexpr const char* kNames[] = {"Normal", "Best"};
@@ -62,7 +63,6 @@ class ChestUI : public fb::Component {
 
  private:
   friend class ChestPanel;
-  friend void registerChestTypes(fb::Engine& engine);
 
   fb::Routine StopAnimation();
   fb::Routine ShowPrize();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/loop/Engine.h"
+#include "platform/object/TypeBuilder.h"
 #include "platform/ui/Text.h"
 #include "rewards/SpreadCollectable.h"
 
@@ -16,4 +17,22 @@ void Prize::onStart() {
   coin = engine().random().range(minRange, maxRange);
   if (fb::Text* t = coinText.get()) t->text = std::to_string(coin);
   if (SpreadCollectable* s = spreadCollectable.get()) s->Spawn();
+}
+
+namespace {
+
+constexpr fb::FieldRange kPrizeRange{0.0, 1000000.0};
+
+}  // namespace
+
+void Prize::describe(fb::TypeBuilder<Prize>& type) {
+  // In scene data "type" names the component itself, so the prize's kind goes by prizeType.
+  type.name("Prize")
+      .field("prizeType", &Prize::type)
+      .field("spreadCollectable", &Prize::spreadCollectable)
+      .field("coinText", &Prize::coinText)
+      // A prize goes into the wallet; this many chests could never overflow it.
+      .field("minRange", &Prize::minRange, kPrizeRange)
+      .field("maxRange", &Prize::maxRange, kPrizeRange)
+      .field("coin", &Prize::coin, kPrizeRange);
 }

@@ -14,6 +14,7 @@ class SpreadCollectable;
 // the best prize pays what its template says and sprays nothing.
 class Prize : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<Prize>& type);
   ChestUI::PrizeType type = ChestUI::PrizeType::Normal;
   fb::Ref<SpreadCollectable> spreadCollectable;
   fb::Ref<fb::Text> coinText;

@@ -11,6 +11,7 @@ class SceneObject;
 // each flies to the target icon. Purely a show; the caller puts the coins in the wallet.
 class SpreadCollectable : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<SpreadCollectable>& type);
   fb::Prefab spawnObject;  // the coin sprite, carrying a UICoin
   // Where the coins fly; its animator has a "CollectableScale" state for each arrival.
   fb::Ref<fb::SceneObject> targetObject;

@@ -5,6 +5,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 #include "presentation/HapticKind.h"
 #include "rewards/SpreadCollectable.h"
 
@@ -78,4 +79,8 @@ void UICoin::Fly(float t) {
   // Shrinks until the scale has gone below zero, then holds there until removed.
   const fb::Vec3 scale = self.localScale();
   if (scale.x >= 0) self.setLocalScale(scale - fb::Vec3(t));
+}
+
+void UICoin::describe(fb::TypeBuilder<UICoin>& type) {
+  type.name("UICoin").method("Spread", &UICoin::Spread).routine("WaitForSend", &UICoin::WaitForSend);
 }

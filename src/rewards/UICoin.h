@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/loop/Routine.h"
 #include "platform/math/Math.h"
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
+#include "platform/object/Routine.h"
 
 namespace fb {
 class Animator;
@@ -14,6 +14,7 @@ class SpreadCollectable;
 // itself 2.5 s after it starts.
 class UICoin : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<UICoin>& type);
   // One step of the burst towards the coin's spread point; run after each frame's updates.
   void Spread();
 

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/GameTypes.h"
+#include "core/GameComponents.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/Component.h"
 #include "platform/object/Scene.h"
@@ -110,7 +110,7 @@ class GameFixture {
     cfg.dataFolder = std::move(dataFolder);
     cfg.seed = seed;
     engine = std::make_unique<fb::Engine>(cfg);
-    registerGameTypes(*engine);
+    registerGameComponents(*engine);
     engine->types().add<ShowProbe>("ShowProbe");
     engine->setBuildList({"Loading", "Game"});
   }

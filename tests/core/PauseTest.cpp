@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "GameFlowTestSupport.h"
+#include "core/GameComponents.h"
 #include "core/GameManager.h"
-#include "core/GameTypes.h"
 #include "core/PauseMenu.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/Scene.h"
@@ -31,7 +31,7 @@ class ShippedGame {
     fb::EngineConfig cfg;
     cfg.echoLog = false;
     engine = std::make_unique<fb::Engine>(cfg);
-    registerGameTypes(*engine);
+    registerGameComponents(*engine);
     EXPECT_TRUE(engine->loadBuildList() && engine->startWithScene("Game")) << engine->fatalError();
     frames(2);
   }

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/GameComponents.h"
 #include "core/GameManager.h"
-#include "core/GameTypes.h"
 #include "platform/data/SceneData.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/Scene.h"
@@ -43,7 +43,7 @@ class HazardFixture {
     cfg.echoLog = false;
     cfg.seed = seed;
     engine = std::make_unique<fb::Engine>(cfg);
-    registerGameTypes(*engine);
+    registerGameComponents(*engine);
     engine->setHaptics(std::make_unique<RecordingHaptics>(pulses));
     engine->log().setSink([this](fb::LogLevel, std::string_view text) { logs.emplace_back(text); });
     buildScene();

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/GameComponents.h"
 #include "core/GameManager.h"
-#include "core/GameTypes.h"
 #include "platform/data/SceneData.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/Scene.h"
@@ -42,7 +42,7 @@ class Fixture {
     cfg.echoLog = false;
     if (templates == Templates::Fixtures) cfg.dataRoot = FROSTBEAM_TEST_DIR "/level_objects/fixtures";
     engine = std::make_unique<fb::Engine>(cfg);
-    registerGameTypes(*engine);
+    registerGameComponents(*engine);
     engine->setHaptics(std::make_unique<RecordingHaptics>(pulses));
     engine->log().setSink([this](fb::LogLevel level, std::string_view text) {
       (level == fb::LogLevel::Info ? logs : errors).emplace_back(text);

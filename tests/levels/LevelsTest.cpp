@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/GameComponents.h"
 #include "core/GameManager.h"
-#include "core/GameTypes.h"
 #include "level_objects/Box_Target.h"
 #include "level_objects/Box_Target_02.h"
 #include "level_objects/Coin.h"
@@ -58,7 +58,7 @@ class ShippedLevel {
     fb::EngineConfig cfg;
     cfg.echoLog = false;
     engine = std::make_unique<fb::Engine>(cfg);
-    registerGameTypes(*engine);
+    registerGameComponents(*engine);
     engine->log().setSink([this](fb::LogLevel level, std::string_view text) {
       if (level == fb::LogLevel::Error) errors.emplace_back(text);
     });

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayerTestScene.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/object/TypeRegistry.h"
 #include "player/ControllerFollowFingerRotate.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "PlayerTestScene.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/object/TypeRegistry.h"
 #include "player/ControllerSwipeDetector.h"
 #include "player/ControllerSwipeLogger.h"
 

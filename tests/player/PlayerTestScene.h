@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/GameComponents.h"
 #include "core/GameManager.h"
-#include "core/GameTypes.h"
 #include "platform/data/SceneData.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/Scene.h"
@@ -32,7 +32,7 @@ class PlayerTestScene {
   static constexpr double kFrame = 1.0 / 60.0;
 
   explicit PlayerTestScene(const std::string& fixture = "") : engine_(config()) {
-    registerGameTypes(engine_);
+    registerGameComponents(engine_);
     engine_.setHaptics(std::make_unique<RecordingHaptics>(haptics));
     engine_.log().setSink([this](fb::LogLevel level, std::string_view text) {
       (level == fb::LogLevel::Info ? logLines : errorLines).emplace_back(text);

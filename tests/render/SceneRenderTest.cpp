@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameTypes.h"
+#include "core/GameComponents.h"
 #include "platform/data/InputScript.h"
 #include "platform/loop/Engine.h"
 #include "platform/render/PrimitiveMesh.h"
@@ -105,7 +105,7 @@ Reference referenceFrames(int width, int height, const fs::path& dir) {
   config.dataFolder = (dir / "reference").string();
   fs::create_directories(config.dataFolder);
   Engine engine(config);
-  registerGameTypes(engine);
+  registerGameComponents(engine);
   if (!engine.loadBuildList() || !engine.startWithScene(engine.buildList().at(0))) {
     ref.error = engine.fatalError();
     return ref;

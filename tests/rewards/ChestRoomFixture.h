@@ -32,7 +32,7 @@ class ChestRoomFixture {
     cfg.dataRoot = FROSTBEAM_TEST_DIR "/rewards/fixtures";
     cfg.seed = seed;
     engine = std::make_unique<fb::Engine>(cfg);
-    registerGameTypes(*engine);
+    registerGameComponents(*engine);
     for (const auto& [key, value] : settings) engine->settings().setInt(key, value);
     loaded = engine->startWithScene(scene);
     frames(1);

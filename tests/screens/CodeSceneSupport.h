@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "core/GameTypes.h"
+#include "core/GameComponents.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
@@ -17,7 +17,7 @@ struct CodeScene {
     cfg.echoLog = false;
     cfg.seed = seed;
     engine = std::make_unique<fb::Engine>(cfg);
-    registerGameTypes(*engine);
+    registerGameComponents(*engine);
     scene = &engine->startEmptyScene("Test");
   }
   // A new object, not yet live: add components, then live().

@@ -30,7 +30,7 @@ class ScreensFixture {
     cfg.dataFolder = std::move(dataFolder);
     cfg.seed = seed;
     engine = std::make_unique<fb::Engine>(cfg);
-    registerGameTypes(*engine);
+    registerGameComponents(*engine);
     engine->setAnalytics(std::make_unique<gameflow_test::RecordingAnalytics>(initialized, events));
     engine->setHaptics(std::make_unique<gameflow_test::RecordingHaptics>(pulses));
     engine->setBuildList({"Loading", "Game"});

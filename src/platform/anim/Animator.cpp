@@ -8,6 +8,7 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -131,7 +132,7 @@ void Animator::play(std::string_view state) {
   compileIfChanged();
   const int i = findState(state);
   if (i < 0) {
-    engine().log().error(describe() + ": no state \"" + std::string(state) + "\" to play");
+    engine().log().error(displayName() + ": no state \"" + std::string(state) + "\" to play");
     return;
   }
   enter(i);
@@ -145,7 +146,7 @@ void Animator::enter(int state) {
 
 // ---- creation ------------------------------------------------------------------------
 
-std::string Animator::describe() const {
+std::string Animator::displayName() const {
   std::string path = object().name();
   for (const SceneObject* p = object().parent(); p; p = p->parent()) path = p->name() + "/" + path;
   return "Animator on \"" + path + "\" in scene \"" + scene().name() + "\"";
@@ -167,7 +168,7 @@ void Animator::onCreate() {
   loadController();
   const std::string fault = AnimatorController::firstError(parameters, states, transitions, defaultState);
   if (!fault.empty()) {
-    const std::string error = describe() + ": " + fault;
+    const std::string error = displayName() + ": " + fault;
     engine().log().error(error);
     engine().reportFatal(error);
   }
@@ -227,7 +228,7 @@ void Animator::reportUnbound(int state, int track, const SceneObject* target) {
   if (reported_[flat]) return;
   reported_[flat] = 1;
   const AnimTrack& t = states[state].tracks[track];
-  std::string what = describe() + ": state \"" + states[state].name + "\" track " + std::to_string(track) + ": ";
+  std::string what = displayName() + ": state \"" + states[state].name + "\" track " + std::to_string(track) + ": ";
   if (!target)
     what += "no child \"" + t.target + "\"";
   else
@@ -370,6 +371,15 @@ void Animator::onHide() {
   if (!listed_) return;
   if (AnimationSystem* system = engine().system<AnimationSystem>()) system->remove(*this);
   listed_ = false;
+}
+
+void Animator::describe(TypeBuilder<Animator>& type) {
+  type.name("Animator")
+      .field("parameters", &Animator::parameters)
+      .field("states", &Animator::states)
+      .field("transitions", &Animator::transitions)
+      .field("defaultState", &Animator::defaultState)
+      .field("controller", &Animator::controller);
 }
 
 }  // namespace fb

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/data/FieldType.h"
 #include "platform/math/Math.h"
 #include "platform/object/Component.h"
+#include "platform/object/FieldType.h"
 #include "platform/object/Ref.h"
 
 namespace fb {
@@ -101,6 +101,7 @@ struct AnimParameter {
 // object, stays frozen where it was and carries on from there when shown again.
 class Animator : public Component {
  public:
+  static void describe(TypeBuilder<Animator>& type);
   std::vector<AnimParameter> parameters;
   std::vector<AnimState> states;
   std::vector<AnimTransition> transitions;
@@ -154,7 +155,7 @@ class Animator : public Component {
   Binding bindTrack(const AnimTrack& track) const;
   void reportUnbound(int state, int track, const SceneObject* target);
   void apply();
-  std::string describe() const;
+  std::string displayName() const;
 
   std::vector<int> values_;
   std::vector<uint8_t> changed_;  // written with a new value since the last advance

@@ -18,6 +18,4 @@ void AudioSystem::afterLateUpdate(Engine& engine) {
   audio.update(engine.time().deltaTime());
 }
 
-void installAudioSystem(Engine& engine) { engine.addSystem(std::make_unique<AudioSystem>()); }
-
 }  // namespace fb

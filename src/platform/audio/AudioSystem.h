@@ -10,6 +10,4 @@ class AudioSystem : public EngineSystem {
   void afterLateUpdate(Engine& engine) override;
 };
 
-void installAudioSystem(Engine& engine);
-
 }  // namespace fb

@@ -6,7 +6,7 @@
 
 #include "platform/anim/AnimatorController.h"
 #include "platform/data/FieldReader.h"
-#include "platform/data/FieldType.h"
+#include "platform/object/FieldType.h"
 
 namespace fb {
 namespace {

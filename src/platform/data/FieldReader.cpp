@@ -6,6 +6,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/object/MethodArgument.h"
+
 namespace fb {
 
 using Json = nlohmann::json;
@@ -146,6 +148,32 @@ bool FieldReader::readStruct(const FieldType& type, const Json& j, void* dst, co
   return true;
 }
 
+bool FieldReader::readArgument(const Json& j, MethodArgument& out, const std::string& place) {
+  out = MethodArgument{};
+  if (j.is_null()) return true;
+  if (j.is_number_integer()) {
+    if (!readInt(j, place, out.intValue)) return false;
+    out.kind = ArgumentKind::Int;
+    out.floatValue = static_cast<float>(out.intValue);
+    return true;
+  }
+  if (j.is_number()) {
+    out.kind = ArgumentKind::Float;
+    out.floatValue = j.get<float>();
+    return true;
+  }
+  if (j.is_string()) {
+    out.kind = ArgumentKind::String;
+    out.text = j.get<std::string>();
+    return true;
+  }
+  if (j.is_object() && j.contains("ref")) {
+    out.kind = ArgumentKind::Object;
+    return readReference(fieldTypeOf<Ref<SceneObject>>(), j, &out.object, place);
+  }
+  return fail(place, "expected a number, a string, {\"ref\": \"ID\"} or null");
+}
+
 bool FieldReader::readReference(const FieldType&, const Json&, void*, const std::string& place) {
   return fail(place, "references to scene objects or templates cannot appear here");
 }
@@ -232,6 +260,8 @@ bool FieldReader::read(const FieldType& type, const Json& j, void* dst, const st
     }
     case FieldKind::Struct:
       return readStruct(type, j, dst, place);
+    case FieldKind::Argument:
+      return readArgument(j, *static_cast<MethodArgument*>(dst), place);
     case FieldKind::ObjectRef:
     case FieldKind::ComponentRef:
     case FieldKind::Prefab:

@@ -2,7 +2,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/data/FieldType.h"
+#include "platform/object/FieldType.h"
 
 namespace fb {
 
@@ -39,6 +39,7 @@ class FieldReader {
   bool readInt(const nlohmann::json& j, const std::string& place, int& out);
   bool readColor(const nlohmann::json& j, const std::string& place, Color& out);
   bool readEnum(const FieldType& type, const nlohmann::json& j, void* dst, const std::string& place);
+  bool readArgument(const nlohmann::json& j, MethodArgument& out, const std::string& place);
   bool readStruct(const FieldType& type, const nlohmann::json& j, void* dst, const std::string& place);
 };
 

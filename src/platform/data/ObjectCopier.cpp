@@ -3,9 +3,10 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/data/TypeRegistry.h"
+#include "platform/object/MethodArgument.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeRegistry.h"
 
 namespace fb {
 namespace {
@@ -60,6 +61,13 @@ void copyValue(const FieldType& type, void* dst, void* src, const Remap& remap) 
       const size_t n = type.list.size(src);
       type.list.resize(dst, n);
       for (size_t i = 0; i < n; ++i) copyValue(*type.element, type.list.at(dst, i), type.list.at(src, i), remap);
+      break;
+    }
+    case FieldKind::Argument: {
+      auto& to = *static_cast<MethodArgument*>(dst);
+      const auto& from = *static_cast<const MethodArgument*>(src);
+      to = from;
+      copyRef(&to.object, const_cast<Ref<SceneObject>*>(&from.object), remap);
       break;
     }
     case FieldKind::Struct:

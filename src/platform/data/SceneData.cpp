@@ -9,10 +9,10 @@
 
 #include "platform/data/FieldReader.h"
 #include "platform/data/TemplateInstance.h"
-#include "platform/data/TypeRegistry.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeRegistry.h"
 
 namespace fb {
 

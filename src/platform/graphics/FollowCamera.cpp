@@ -6,6 +6,7 @@
 #include "platform/graphics/GraphicsSystem.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 
 namespace fb {
 
@@ -71,6 +72,20 @@ void FollowCamera::updateRig(float deltaTime) {
 
   runExtensions(CameraStage::Finalize, deltaTime);
   snapped_ = true;
+}
+
+void FollowCamera::describe(TypeBuilder<FollowCamera>& type) {
+  type.name("FollowCamera")
+      .field("follow", &FollowCamera::follow)
+      .field("lookAt", &FollowCamera::lookAt)
+      .field("followOffset", &FollowCamera::followOffset)
+      .field("damping", &FollowCamera::damping)
+      .field("aimOffset", &FollowCamera::aimOffset)
+      .field("aimDamping", &FollowCamera::aimDamping)
+      .field("noiseAmplitude", &FollowCamera::noiseAmplitude)
+      .field("noiseFrequency", &FollowCamera::noiseFrequency)
+      .field("fieldOfView", &FollowCamera::fieldOfView)
+      .field("priority", &FollowCamera::priority);
 }
 
 }  // namespace fb

@@ -16,6 +16,7 @@ class CameraExtension;
 // may change the state. The shown rig with the highest priority is the one the view uses.
 class FollowCamera : public Component {
  public:
+  static void describe(TypeBuilder<FollowCamera>& type);
   Ref<SceneObject> follow;
   Ref<SceneObject> lookAt;  // absent: aim at the follow target
   Vec3 followOffset{0.0f, 6.0f, -8.0f};

@@ -8,6 +8,7 @@ namespace fb {
 // to disable shrinks and fades it over fadeTime; the owner destroys the object later.
 class LaserBeam : public Component {
  public:
+  static void describe(TypeBuilder<LaserBeam>& type);
   float length = 12.0f;
   float width = 0.25f;
   Color color{0.55f, 0.9f, 1.0f, 1.0f};

@@ -1,5 +1,7 @@
 #include "platform/graphics/MeshRenderer.h"
 
+#include "platform/object/TypeBuilder.h"
+
 namespace fb {
 
 std::span<const char* const> enumNames(Primitive) {
@@ -18,6 +20,13 @@ void Material::setTextureOffset(std::string_view property, Vec2 offset) {
 
 Vec2 Material::getTextureOffset(std::string_view property) const {
   return property == "_MainTex" ? mainTextureOffset : Vec2(0.0f);
+}
+
+void MeshRenderer::describe(TypeBuilder<MeshRenderer>& type) {
+  type.name("MeshRenderer")
+      .field("mesh", &MeshRenderer::mesh)
+      .field("material", &MeshRenderer::material)
+      .field("castShadow", &MeshRenderer::castShadow);
 }
 
 }  // namespace fb

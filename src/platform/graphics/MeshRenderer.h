@@ -40,6 +40,7 @@ struct Material {
 // Draws a primitive at this object's placement and size. Switching it off hides it.
 class MeshRenderer : public Component {
  public:
+  static void describe(TypeBuilder<MeshRenderer>& type);
   Primitive mesh = Primitive::Cube;
   Material material;
   bool castShadow = false;

@@ -4,6 +4,7 @@
 
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 
 namespace fb {
 
@@ -42,6 +43,20 @@ void ParticleBurst::onUpdate() {
 
 Color ParticleBurst::colorAt(const Particle& p) const {
   return lerp(color, endColor, lifetime > 0.0f ? p.age / lifetime : 1.0f);
+}
+
+void ParticleBurst::describe(TypeBuilder<ParticleBurst>& type) {
+  // A burst keeps at most count + rate x lifetime particles alive: 10,000 + 1,000 x 60.
+  type.name("ParticleBurst")
+      .field("count", &ParticleBurst::count, FieldRange{0.0, 10000.0})
+      .field("speed", &ParticleBurst::speed)
+      .field("lifetime", &ParticleBurst::lifetime, FieldRange{0.0, 60.0})
+      .field("size", &ParticleBurst::size, FieldRange{0.0, 100.0})
+      .field("color", &ParticleBurst::color)
+      .field("endColor", &ParticleBurst::endColor)
+      .field("gravity", &ParticleBurst::gravity)
+      .field("looping", &ParticleBurst::looping)
+      .field("rate", &ParticleBurst::rate, FieldRange{0.0, 1000.0});
 }
 
 }  // namespace fb

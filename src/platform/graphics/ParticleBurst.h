@@ -10,6 +10,7 @@ namespace fb {
 // coin and win effects). With `looping` it keeps emitting at `rate` per second.
 class ParticleBurst : public Component {
  public:
+  static void describe(TypeBuilder<ParticleBurst>& type);
   int count = 24;
   float speed = 4.0f;
   float lifetime = 0.8f;

@@ -1,6 +1,7 @@
 #include "platform/graphics/RendererGroup.h"
 
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 
 namespace fb {
 
@@ -13,5 +14,7 @@ bool RendererGroup::allowsDrawing(const SceneObject& object) {
   }
   return true;
 }
+
+void RendererGroup::describe(TypeBuilder<RendererGroup>& type) { type.name("RendererGroup"); }
 
 }  // namespace fb

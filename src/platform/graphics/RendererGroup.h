@@ -9,6 +9,7 @@ class SceneObject;
 // switching it off hides them all at once while the objects stay where they are.
 class RendererGroup : public Component {
  public:
+  static void describe(TypeBuilder<RendererGroup>& type);
   // False when a switched-off group sits on this object or above it.
   static bool allowsDrawing(const SceneObject& object);
 };

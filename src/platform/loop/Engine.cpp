@@ -10,8 +10,8 @@
 #include "platform/audio/AudioService.h"
 #include "platform/audio/OpenAlBackend.h"
 #include "platform/audio/SilentBackend.h"
-#include "platform/data/EngineTypes.h"
 #include "platform/data/SceneData.h"
+#include "platform/loop/BuiltIns.h"
 #include "platform/services/AnalyticsFanout.h"
 #include "platform/services/DesktopHaptics.h"
 #include "platform/services/FileAnalytics.h"
@@ -64,7 +64,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   haptics_ = std::make_unique<DesktopHaptics>(trace_, log_, DesktopHaptics::KindNames{});
   audio_ = std::make_unique<AudioService>(openAudioBackend(), &trace_);
   templates_ = std::make_unique<Scene>(*this, "templates", -1, true);
-  installEngineTypes(*this);
+  installBuiltIns(*this);
 }
 
 std::unique_ptr<AudioBackend> Engine::openAudioBackend() {

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "platform/data/ObjectIds.h"
-#include "platform/data/TypeRegistry.h"
 #include "platform/input/Input.h"
 #include "platform/loop/EngineSystem.h"
 #include "platform/loop/Time.h"
 #include "platform/object/Prefab.h"
 #include "platform/object/Scene.h"
+#include "platform/object/TypeRegistry.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 #include "platform/services/SettingsStore.h"

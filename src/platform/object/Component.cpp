@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/data/TypeRegistry.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeRegistry.h"
 
 namespace fb {
 

@@ -15,6 +15,9 @@ struct Collision;
 struct ComponentType;
 class Routine;
 struct RoutineHandle;
+// What each component type's static describe() is handed (platform/object/TypeBuilder.h).
+template <class T>
+class TypeBuilder;
 
 // The moments a component type takes part in; found at registration from which of the
 // virtual moments the type overrides, so the loop never calls an empty one.

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/data/ObjectCopier.h"
-#include "platform/data/TypeRegistry.h"
 #include "platform/loop/Engine.h"
+#include "platform/object/TypeRegistry.h"
 
 namespace fb {
 
@@ -294,12 +294,17 @@ void Scene::lateUpdate() { walk(lateList_, &Component::onLateUpdate); }
 void Scene::invoke(Component& component, std::string_view method, double delaySeconds) {
   const ComponentType* type = component.type();
   if (!type) return;
-  auto it = type->methods.find(std::string(method));
-  if (it == type->methods.end()) {
+  const MethodInfo* step = type->findMethod(method);
+  if (!step) {
     engine_->log().error("no step named " + std::string(method) + " on " + type->name);
     return;
   }
-  delayedCalls_.push_back(DelayedCall{&component, &it->second, now() + delaySeconds, engine_->latestFrame()});
+  if (step->takes != ArgumentKind::None) {
+    engine_->log().error("the step " + std::string(method) + " of " + type->name + " takes " +
+                         argumentKindName(step->takes) + ", so it cannot be called later by name");
+    return;
+  }
+  delayedCalls_.push_back(DelayedCall{&component, step, now() + delaySeconds, engine_->latestFrame()});
 }
 
 void Scene::endOfFrame() {

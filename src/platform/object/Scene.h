@@ -6,14 +6,15 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/loop/RoutineScheduler.h"
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
+#include "platform/object/RoutineScheduler.h"
 #include "platform/object/SceneObject.h"
 
 namespace fb {
 
 class Engine;
+struct MethodInfo;
 
 // Owns the objects of one loaded scene and walks them through their moments. Spawns and
 // destroys during a walk are applied so that no walk skips or repeats a component: new
@@ -86,7 +87,7 @@ class Scene {
   };
   struct DelayedCall {
     Ref<Component> component;
-    const std::function<void(Component&)>* method;
+    const MethodInfo* method;
     double due;
     int64_t frame;
   };

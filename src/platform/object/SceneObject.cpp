@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/data/TypeRegistry.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/Scene.h"
+#include "platform/object/TypeRegistry.h"
 
 namespace fb {
 

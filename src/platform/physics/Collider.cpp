@@ -5,6 +5,7 @@
 
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -223,5 +224,30 @@ void CapsuleCollider::setHeight(float h) {
 }
 
 SceneObject& Collision::object() const { return rigidbody ? rigidbody->object() : collider->object(); }
+
+// The physics world's broad phase works in a bounded space; no level needs more than this.
+constexpr FieldRange kExtent{0.0, 10000.0};
+
+void BoxCollider::describe(TypeBuilder<BoxCollider>& type) {
+  type.name("BoxCollider")
+      .field("size", &BoxCollider::size, kExtent)
+      .field("center", &BoxCollider::center)
+      .field("isTrigger", &BoxCollider::isTrigger);
+}
+
+void SphereCollider::describe(TypeBuilder<SphereCollider>& type) {
+  type.name("SphereCollider")
+      .field("radius", &SphereCollider::radius, kExtent)
+      .field("center", &SphereCollider::center)
+      .field("isTrigger", &SphereCollider::isTrigger);
+}
+
+void CapsuleCollider::describe(TypeBuilder<CapsuleCollider>& type) {
+  type.name("CapsuleCollider")
+      .field("radius", &CapsuleCollider::radius, kExtent)
+      .field("height", &CapsuleCollider::height, kExtent)
+      .field("center", &CapsuleCollider::center)
+      .field("isTrigger", &CapsuleCollider::isTrigger);
+}
 
 }  // namespace fb

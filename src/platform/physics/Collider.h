@@ -66,6 +66,7 @@ class Collider : public Component {
 
 class BoxCollider : public Collider {
  public:
+  static void describe(TypeBuilder<BoxCollider>& type);
   Vec3 size{1.0f, 1.0f, 1.0f};
   void setSize(Vec3 s);
   ShapeGeometry geometry() const override;
@@ -73,6 +74,7 @@ class BoxCollider : public Collider {
 
 class SphereCollider : public Collider {
  public:
+  static void describe(TypeBuilder<SphereCollider>& type);
   float radius = 0.5f;
   void setRadius(float r);
   ShapeGeometry geometry() const override;
@@ -81,6 +83,7 @@ class SphereCollider : public Collider {
 // Along the object's y axis; height is the whole height, caps included.
 class CapsuleCollider : public Collider {
  public:
+  static void describe(TypeBuilder<CapsuleCollider>& type);
   float radius = 0.5f;
   float height = 2.0f;
   void setRadius(float r);

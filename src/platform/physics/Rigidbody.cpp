@@ -6,6 +6,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 #include "platform/physics/BodyDef.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -186,6 +187,16 @@ bool Rigidbody::isSleeping() const {
 
 void Rigidbody::wakeUp() {
   if (PhysicsWorld* w = world()) w->wake(body());
+}
+
+void Rigidbody::describe(TypeBuilder<Rigidbody>& type) {
+  type.name("Rigidbody")
+      .field("mass", &Rigidbody::mass)
+      .field("useGravity", &Rigidbody::useGravity)
+      .field("isKinematic", &Rigidbody::isKinematic)
+      .field("freezeRotation", &Rigidbody::freezeRotation)
+      .field("drag", &Rigidbody::drag)
+      .field("angularDrag", &Rigidbody::angularDrag);
 }
 
 }  // namespace fb

@@ -16,6 +16,7 @@ enum class ForceMode { Force, Impulse, VelocityChange, Acceleration };
 // The fields may also be written directly; the next physics step picks the change up.
 class Rigidbody : public Component {
  public:
+  static void describe(TypeBuilder<Rigidbody>& type);
   float mass = 1.0f;
   bool useGravity = true;
   bool isKinematic = false;

@@ -1,9 +1,10 @@
 #include "platform/ui/Button.h"
 
 #include "platform/audio/AudioService.h"
-#include "platform/data/TypeRegistry.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
+#include "platform/object/TypeRegistry.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace fb {
@@ -26,8 +27,12 @@ std::string Button::actionProblem(const ButtonAction& action) {
   const ComponentType* type = target->type();
   if (!type) return "the target's type is not registered, so it has no steps to call";
   if (action.method.empty()) return "expected the name of a registered method of " + type->name;
-  if (type->methods.find(action.method) == type->methods.end())
-    return "expected a registered method of " + type->name + ", got \"" + action.method + "\"";
+  const MethodInfo* method = type->findMethod(action.method);
+  if (!method) return "expected a registered method of " + type->name + ", got \"" + action.method + "\"";
+  if (!method->accepts(action.argument.kind)) {
+    if (method->takes == ArgumentKind::None) return action.method + " of " + type->name + " takes no argument";
+    return "expected an argument of " + action.method + " of " + type->name + ": " + argumentKindName(method->takes);
+  }
   return {};
 }
 
@@ -40,11 +45,8 @@ void Button::click() {
     Component* target = onClick[i].target.get();
     if (!target) continue;  // destroyed since: nothing left to call
     const ComponentType* type = target->type();
-    const std::function<void(Component&)>* step = nullptr;
-    if (type) {
-      const auto it = type->methods.find(onClick[i].method);
-      if (it != type->methods.end()) step = &it->second;
-    }
+    const MethodInfo* step = type ? type->findMethod(onClick[i].method) : nullptr;
+    if (step && !step->accepts(onClick[i].argument.kind)) step = nullptr;
     if (!step) {
       if (reported_.size() <= i) reported_.resize(i + 1, false);
       if (!reported_[i]) {
@@ -54,8 +56,17 @@ void Button::click() {
       }
       continue;
     }
-    (*step)(*target);
+    (*step)(*target, onClick[i].argument);
   }
+}
+
+void Button::describe(TypeBuilder<Button>& type) {
+  type.name("Button")
+      .field("interactable", &Button::interactable)
+      .field("pressedColor", &Button::pressedColor)
+      .field("disabledColor", &Button::disabledColor)
+      .field("onClick", &Button::onClick)
+      .field("clickSound", &Button::clickSound);
 }
 
 }  // namespace fb

@@ -4,18 +4,22 @@
 
 #include "platform/math/Math.h"
 #include "platform/object/Component.h"
+#include "platform/object/MethodArgument.h"
 #include "platform/object/Ref.h"
 
 namespace fb {
 
-// One action of a button, bound in scene data: a registered step of a component.
+// One action of a button, bound in scene data: a registered method of a component, with
+// the one argument it takes, if any.
 struct ButtonAction {
   Ref<Component> target;
   std::string method;
+  MethodArgument argument{};
   template <class B>
   static void reflect(B& b) {
     b.field("target", &ButtonAction::target);
     b.field("method", &ButtonAction::method);
+    b.field("argument", &ButtonAction::argument);
   }
 };
 
@@ -23,6 +27,7 @@ struct ButtonAction {
 // presses. Its image darkens while held.
 class Button : public Component {
  public:
+  static void describe(TypeBuilder<Button>& type);
   bool interactable = true;
   Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};

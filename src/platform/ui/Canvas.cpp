@@ -5,6 +5,7 @@
 
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 #include "platform/ui/UiSystem.h"
 
 namespace fb {
@@ -66,6 +67,13 @@ void Canvas::onShow() {
 
 void Canvas::onHide() {
   if (UiSystem* ui = engine().system<UiSystem>()) ui->canvasHidden(*this);
+}
+
+void Canvas::describe(TypeBuilder<Canvas>& type) {
+  type.name("Canvas")
+      .field("referenceResolution", &Canvas::referenceResolution)
+      .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .field("sortingOrder", &Canvas::sortingOrder);
 }
 
 }  // namespace fb

@@ -13,6 +13,7 @@ namespace fb {
 // inside another canvas is an ordinary widget of the outer one.
 class Canvas : public Component {
  public:
+  static void describe(TypeBuilder<Canvas>& type);
   Vec2 referenceResolution{1080.0f, 1920.0f};
   float matchWidthOrHeight = 0.5f;
   int sortingOrder = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/math/Math.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 
 namespace fb {
 
@@ -33,6 +34,13 @@ bool CanvasGroup::allowsInteraction(const SceneObject& object) {
   bool allowed = true;
   forEachGroup(object, [&](const CanvasGroup& g) { allowed = allowed && g.interactable; });
   return allowed;
+}
+
+void CanvasGroup::describe(TypeBuilder<CanvasGroup>& type) {
+  type.name("CanvasGroup")
+      .field("alpha", &CanvasGroup::alpha)
+      .field("interactable", &CanvasGroup::interactable)
+      .field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
 }
 
 }  // namespace fb

@@ -8,6 +8,7 @@ namespace fb {
 // A switched-off group has no effect, as if it were not there.
 class CanvasGroup : public Component {
  public:
+  static void describe(TypeBuilder<CanvasGroup>& type);
   float alpha = 1.0f;
   bool interactable = true;
   bool blocksRaycasts = true;

@@ -6,6 +6,7 @@
 
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/PictureCatalog.h"
@@ -102,6 +103,16 @@ RectTransform::Rect Image::pictureRect(const RectTransform::Rect& widget, const 
   const Picture* picture = pictures.findLoaded(sprite);
   if (!picture || picture->height <= 0) return widget;
   return fitAspect(widget, static_cast<float>(picture->width) / static_cast<float>(picture->height));
+}
+
+void Image::describe(TypeBuilder<Image>& type) {
+  type.name("Image")
+      .field("sprite", &Image::sprite)
+      .field("color", &Image::color)
+      .field("fillMethod", &Image::fillMethod)
+      .field("fillAmount", &Image::fillAmount)
+      .field("preserveAspect", &Image::preserveAspect)
+      .field("raycastTarget", &Image::raycastTarget);
 }
 
 }  // namespace fb

@@ -17,6 +17,7 @@ class PictureCatalog;
 // partly: horizontally from the left, vertically from the bottom, or radially from the top.
 class Image : public Component {
  public:
+  static void describe(TypeBuilder<Image>& type);
   std::string sprite;  // picture name; empty draws a plain rectangle in the colour
   Color color{1.0f, 1.0f, 1.0f, 1.0f};
   FillMethod fillMethod = FillMethod::None;

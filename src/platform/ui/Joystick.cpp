@@ -1,6 +1,7 @@
 #include "platform/ui/Joystick.h"
 
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 #include "platform/ui/RectTransform.h"
 
 namespace fb {
@@ -46,6 +47,13 @@ void Joystick::moveHandle() {
     const Vec3 p = knob->localPosition();
     knob->setLocalPosition(Vec3(offset, p.z));
   }
+}
+
+void Joystick::describe(TypeBuilder<Joystick>& type) {
+  type.name("Joystick")
+      .field("handleRange", &Joystick::handleRange)
+      .field("deadZone", &Joystick::deadZone)
+      .field("handle", &Joystick::handle);
 }
 
 }  // namespace fb

@@ -9,6 +9,7 @@ namespace fb {
 // of handleRange (in units of half the rectangle) gives axes in -1..1.
 class Joystick : public Component {
  public:
+  static void describe(TypeBuilder<Joystick>& type);
   float handleRange = 1.0f;
   float deadZone = 0.0f;
   Ref<SceneObject> handle;  // optional knob, moved with the drag

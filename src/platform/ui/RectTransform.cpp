@@ -1,6 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 #include "platform/ui/Canvas.h"
 
 namespace fb {
@@ -85,6 +86,15 @@ RectTransform::Rect RectTransform::referenceRect() const {
   const Canvas* canvas = Canvas::rootOf(object());
   const float k = canvas ? canvas->scaleFactor() : 1.0f;
   return Rect{s.x / k, s.y / k, s.width / k, s.height / k};
+}
+
+void RectTransform::describe(TypeBuilder<RectTransform>& type) {
+  type.name("RectTransform")
+      .field("anchorMin", &RectTransform::anchorMin)
+      .field("anchorMax", &RectTransform::anchorMax)
+      .field("pivot", &RectTransform::pivot)
+      .field("anchoredPosition", &RectTransform::anchoredPosition)
+      .field("sizeDelta", &RectTransform::sizeDelta);
 }
 
 }  // namespace fb

@@ -13,6 +13,7 @@ namespace fb {
 // following. So a template spawned at a widget's world position lands on that widget.
 class RectTransform : public Component {
  public:
+  static void describe(TypeBuilder<RectTransform>& type);
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace fb {
@@ -18,6 +19,15 @@ Color Text::displayColor() const {
   Color c = color;
   c.a *= CanvasGroup::effectiveAlpha(object());
   return c;
+}
+
+void Text::describe(TypeBuilder<Text>& type) {
+  type.name("Text")
+      .field("text", &Text::text)
+      .field("color", &Text::color)
+      .field("fontSize", &Text::fontSize, FieldRange{0.0, 2048.0})
+      .field("alignment", &Text::alignment)
+      .field("bold", &Text::bold);
 }
 
 }  // namespace fb

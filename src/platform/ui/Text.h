@@ -23,6 +23,7 @@ std::span<const char* const> enumNames(TextAnchor);
 // A text label in its rectangle.
 class Text : public Component {
  public:
+  static void describe(TypeBuilder<Text>& type);
   std::string text;
   Color color{0.196f, 0.196f, 0.196f, 1.0f};
   int fontSize = 48;  // reference pixels

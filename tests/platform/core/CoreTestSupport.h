@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "platform/loop/Engine.h"
-#include "platform/loop/Routine.h"
 #include "platform/object/Component.h"
 #include "platform/object/Prefab.h"
 #include "platform/object/Ref.h"
+#include "platform/object/Routine.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "support/TestFiles.h"

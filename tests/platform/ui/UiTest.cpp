@@ -31,7 +31,14 @@ class ClickCounter : public fb::Component {
  public:
   int clicks = 0;
   int clicksSeenByUpdate = -1;
+  float scale = 1.0f;
+  std::string said;
+  fb::SceneObject* picked = nullptr;
   void Count() { ++clicks; }
+  void Add(int n) { clicks += n; }
+  void Scale(float s) { scale = s; }
+  void Say(const std::string& text) { said = text; }
+  void Pick(fb::SceneObject* object) { picked = object; }
   void onUpdate() override { clicksSeenByUpdate = clicks; }
 };
 
@@ -54,7 +61,11 @@ struct Ui {
     engine.types()
         .add<ClickCounter>("ClickCounter")
         .field("clicks", &ClickCounter::clicks)
-        .method("Count", &ClickCounter::Count);
+        .method("Count", &ClickCounter::Count)
+        .method("Add", &ClickCounter::Add)
+        .method("Scale", &ClickCounter::Scale)
+        .method("Say", &ClickCounter::Say)
+        .method("Pick", &ClickCounter::Pick);
   }
   void load(const std::string& scene) { ASSERT_TRUE(engine.startWithScene(scene)) << engine.fatalError(); }
   void build(const std::string& json) {
@@ -444,6 +455,65 @@ TEST(UiButton, ActionsThatNameNoStepAreRefusedWhenTheSceneLoads) {
   EXPECT_EQ(t.engine.fatalError(),
             "data/scenes/BadAction.json: objects[1].components[1].onClick[1]: expected a registered method of "
             "ClickCounter, got \"Nope\"");
+}
+
+TEST(UiButton, ActionsPassTheirArgumentToTheMethod) {
+  Ui t;
+  t.build(R"({ "objects": [
+    { "id": "c", "name": "Canvas", "components": [ { "type": "Canvas" } ] },
+    { "id": "b", "name": "Play", "parent": "c", "components": [ { "type": "RectTransform" }, { "type": "Button", "onClick": [
+      { "target": { "ref": "m" }, "method": "Add", "argument": 3 },
+      { "target": { "ref": "m" }, "method": "Scale", "argument": 2 },
+      { "target": { "ref": "m" }, "method": "Say", "argument": "skin two" },
+      { "target": { "ref": "m" }, "method": "Pick", "argument": { "ref": "c" } },
+      { "target": { "ref": "m" }, "method": "Count", "argument": null } ] } ] },
+    { "id": "m", "name": "Menu", "components": [ { "type": "ClickCounter" } ] } ] })");
+  t.get<fb::Button>("Play").click();
+  EXPECT_EQ(t.counter().clicks, 4) << "3 from Add, 1 from Count";
+  EXPECT_FLOAT_EQ(t.counter().scale, 2.0f) << "a whole number serves a float";
+  EXPECT_EQ(t.counter().said, "skin two");
+  EXPECT_EQ(t.counter().picked, &t.object("Canvas"));
+  // A copy's object argument points into the copy, as every other reference does.
+  fb::SceneObject* copy = t.engine.scene().instantiate(t.object("Canvas"));
+  const auto* copied = copy->child(0)->getComponent<fb::Button>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->onClick[3].argument.object.get(), copy);
+}
+
+TEST(UiButton, AnArgumentThatDoesNotFitTheMethodIsNamed) {
+  struct Case {
+    const char* method;
+    fb::MethodArgument argument;
+    const char* problem;
+  };
+  fb::MethodArgument whole{fb::ArgumentKind::Int, 2, 2.0f, {}, {}};
+  fb::MethodArgument text{fb::ArgumentKind::String, 0, 0.0f, "two", {}};
+  fb::MethodArgument fraction{fb::ArgumentKind::Float, 0, 0.5f, {}, {}};
+  const Case cases[] = {
+      {"Add", {}, "expected an argument of Add of ClickCounter: a whole number"},
+      {"Add", text, "expected an argument of Add of ClickCounter: a whole number"},
+      {"Add", fraction, "expected an argument of Add of ClickCounter: a whole number"},
+      {"Say", whole, "expected an argument of Say of ClickCounter: a string"},
+      {"Pick", whole, "expected an argument of Pick of ClickCounter: a scene object, {\"ref\": \"ID\"}"},
+      {"Count", whole, "Count of ClickCounter takes no argument"},
+      {"Scale", whole, ""},
+      {"Add", whole, ""},
+  };
+  Ui t;
+  t.load("Menu");
+  for (const Case& c : cases)
+    EXPECT_EQ(fb::Button::actionProblem(fb::ButtonAction{&t.counter(), c.method, c.argument}), c.problem) << c.method;
+  // A value that is no kind of argument at all is refused while the file is read.
+  std::string error;
+  auto data = fb::SceneData::parseText(R"({ "objects": [ { "id": "m", "components": [ { "type": "ClickCounter" } ] },
+    { "id": "b", "components": [ { "type": "Button", "onClick": [ { "target": { "ref": "m" }, "method": "Add", "argument": true } ] } ] } ] })",
+                                       "test.json", error);
+  ASSERT_TRUE(data) << error;
+  std::vector<fb::SceneObject*> roots;
+  EXPECT_FALSE(data->build(t.engine, t.engine.startEmptyScene("Test"), roots, error));
+  EXPECT_EQ(error,
+            "test.json: objects[1].components[0].onClick[0].argument: expected a number, a string, {\"ref\": \"ID\"} "
+            "or null");
 }
 
 // ---- scripted clicks ------------------------------------------------------------------

@@ -1,4 +1,4 @@
-#include "platform/loop/RoutineScheduler.h"
+#include "platform/object/RoutineScheduler.h"
 
 #include <algorithm>
 #include <cassert>

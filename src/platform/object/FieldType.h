@@ -15,6 +15,7 @@ namespace fb {
 
 class Component;
 class SceneObject;
+struct MethodArgument;
 
 // What a registered field holds. The scene loader, the template copier and the debug tools
 // all walk fields through these descriptions, so a new field type is taught here once.
@@ -33,6 +34,7 @@ enum class FieldKind {
   Prefab,
   List,
   Struct,
+  Argument,  // a MethodArgument: a number, a string or a scene object, as given
 };
 
 struct FieldInfo;
@@ -142,6 +144,8 @@ const FieldType& fieldTypeOf() {
       t.kind = FieldKind::Vector3;
     } else if constexpr (std::is_same_v<M, Color>) {
       t.kind = FieldKind::Colour;
+    } else if constexpr (std::is_same_v<M, MethodArgument>) {
+      t.kind = FieldKind::Argument;
     } else if constexpr (std::is_same_v<M, Prefab>) {
       t.kind = FieldKind::Prefab;
     } else if constexpr (NamedEnum<M>) {

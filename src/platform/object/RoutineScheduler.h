@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/loop/Routine.h"
+#include "platform/object/Routine.h"
 
 namespace fb {
 

@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "platform/loop/Coroutine.h"
+#include "platform/object/Coroutine.h"
 
 namespace fb {
 
