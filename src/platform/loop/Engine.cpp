@@ -53,7 +53,13 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   settings_ =
       config_.dataFolder.empty() ? SettingsStore::openInMemory(log_) : SettingsStore::open(config_.dataFolder, log_);
   settings_->setWriteListener([this](std::string_view key, int value) {
-    if (trace_.isOpen()) trace_.event("setting", {{"key", key}, {"value", value}});
+    if (!trace_.isOpen()) return;
+    // A value that only this session holds must not pass for one that is saved.
+    if (settings_->holdsUnsavedWrites()) {
+      trace_.event("setting", {{"key", key}, {"value", value}, {"saved", false}});
+    } else {
+      trace_.event("setting", {{"key", key}, {"value", value}});
+    }
   });
   random_.seed(config_.seed);
   input_.setScreenSize(config_.screenWidth, config_.screenHeight);

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <climits>
 #include <ctime>
 #include <filesystem>
@@ -73,6 +74,35 @@ bool moveAside(const std::string& path, std::string& movedTo, std::string& reaso
   return true;
 }
 
+bool isEmptyFile(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0 && !ec;
+}
+
+std::string oneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  return text;
+}
+
+// A file name as a URI that SQLite reads as a file nothing else will change, so that it
+// needs neither a lock nor the log's index beside it.
+std::string immutableUri(const std::string& path) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const char c : std::filesystem::absolute(path).string()) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) || c == '/' || c == '.' || c == '-' || c == '_') {
+      uri += c;
+    } else {
+      uri += '%';
+      uri += hex[byte >> 4];
+      uri += hex[byte & 0x0F];
+    }
+  }
+  return uri + "?immutable=1";
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore(Log& log) : log_(log) {}
@@ -100,9 +130,18 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& dataDir, L
   }
 
   const std::string path = (std::filesystem::path(dataDir) / databaseName).string();
-  AttachResult result = store->attach(path);
+  // SQLite takes an empty file for a new database, but ours is never empty once made: one
+  // that is has lost what it held.
+  AttachResult result = isEmptyFile(path) ? AttachResult{Attach::Damaged, "the file is empty"} : store->attach(path);
   if (result.outcome == Attach::Ok) return store;
   if (result.outcome == Attach::Failed) {
+    // A file that cannot be written can often still be read: the player keeps their
+    // progress for this run, though none of it can be saved.
+    if (pathTaken(path) && store->attachReadOnly(path).outcome == Attach::Ok) {
+      log.error("settings: cannot write '" + path + "' (" + result.reason +
+                "); playing with the stored progress, but nothing will be saved");
+      return store;
+    }
     log.error("settings: cannot open '" + path + "' (" + result.reason + ")" + inMemoryNotice);
     return store;
   }
@@ -148,11 +187,35 @@ SettingsStore::AttachResult SettingsStore::attach(const std::string& path) {
   return result;
 }
 
-SettingsStore::AttachResult SettingsStore::checkAndLoad() {
+// Read-only: first as usual, which also reads a log left by a run that was killed; when
+// the folder does not even allow the log's index beside the file, as a file that nothing
+// else changes.
+SettingsStore::AttachResult SettingsStore::attachReadOnly(const std::string& path) {
+  AttachResult result = openReadOnly(path.c_str(), SQLITE_OPEN_READONLY);
+  if (result.outcome != Attach::Ok)
+    result = openReadOnly(immutableUri(path).c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+  if (result.outcome == Attach::Ok) {
+    path_ = path;
+    readOnly_ = true;
+  }
+  return result;
+}
+
+SettingsStore::AttachResult SettingsStore::openReadOnly(const char* name, int flags) {
+  const int rc = sqlite3_open_v2(name, &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  AttachResult result = rc == SQLITE_OK ? checkFile() : failure(rc, "open");
+  if (result.outcome == Attach::Ok) result = checkShape();
+  if (result.outcome == Attach::Ok) result = loadRows();
+  if (result.outcome != Attach::Ok) {
+    detach();
+    cache_.clear();
+  }
+  return result;
+}
+
+SettingsStore::AttachResult SettingsStore::checkFile() {
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, busyTimeoutMs);
-  if (sqlite3_db_readonly(db_, "main") == 1) return {Attach::Failed, "the file is read-only"};
-
   // A damaged page may lie where no query of ours would look; check the whole file once.
   sqlite3_stmt* check = nullptr;
   int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
@@ -165,10 +228,40 @@ SettingsStore::AttachResult SettingsStore::checkAndLoad() {
   }
   sqlite3_finalize(check);
   if (rc != SQLITE_ROW) return failure(rc, "check");
-  if (verdict != "ok") return {Attach::Damaged, "integrity check: " + verdict};
+  // The verdict names the database on a line of its own; the error log takes one line.
+  if (verdict != "ok") return {Attach::Damaged, "integrity check: " + oneLine(verdict)};
+  return {Attach::Ok, {}};
+}
+
+// A table of our name with other columns would never take a write: a damaged store.
+SettingsStore::AttachResult SettingsStore::checkShape() {
+  sqlite3_stmt* info = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "PRAGMA table_info(settings)", -1, &info, nullptr);
+  if (rc != SQLITE_OK) return failure(rc, "check the table");
+  std::vector<std::string> columns;
+  bool keyIsPrimary = false;
+  while ((rc = sqlite3_step(info)) == SQLITE_ROW) {
+    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(info, 1));
+    columns.emplace_back(name != nullptr ? name : "");
+    if (columns.back() == "key" && sqlite3_column_int(info, 5) == 1) keyIsPrimary = true;
+  }
+  sqlite3_finalize(info);
+  if (rc != SQLITE_DONE) return failure(rc, "check the table");
+  if (columns.empty()) return {Attach::Ok, {}};  // a new file: the table is made next
+  if (columns != std::vector<std::string>{"key", "value"} || !keyIsPrimary)
+    return {Attach::Damaged, "the settings table has other columns than key and value"};
+  return {Attach::Ok, {}};
+}
+
+SettingsStore::AttachResult SettingsStore::checkAndLoad() {
+  if (sqlite3_db_readonly(db_, "main") == 1) return {Attach::Failed, "the file is read-only"};
+  AttachResult result = checkFile();
+  // A damaged file is moved aside as it was found, so nothing is changed before both checks.
+  if (result.outcome == Attach::Ok) result = checkShape();
+  if (result.outcome != Attach::Ok) return result;
 
   sqlite3_stmt* mode = nullptr;
-  rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
+  int rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
   if (rc != SQLITE_OK) return failure(rc, "set the journal mode");
   rc = sqlite3_step(mode);
   std::string journal;
@@ -180,14 +273,31 @@ SettingsStore::AttachResult SettingsStore::checkAndLoad() {
   if (rc != SQLITE_ROW) return failure(rc, "set the journal mode");
   if (journal != "wal") return {Attach::Failed, "cannot keep a write-ahead log (journal mode " + journal + ")"};
 
+  // The log is folded into the file every few writes and cut back afterwards, so that it
+  // never grows to fill a small disk; left to itself it reaches megabytes first.
   const char* setup =
       "PRAGMA synchronous=NORMAL;"
+      "PRAGMA wal_autocheckpoint=16;"
+      "PRAGMA journal_size_limit=65536;"
       "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;";
   rc = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return failure(rc, "set up");
+  result = loadRows();
+  if (result.outcome != Attach::Ok) return result;
 
+  rc = sqlite3_prepare_v3(db_,
+                          "INSERT INTO settings (key, value) VALUES (?1, ?2) "
+                          "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                          -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+  if (rc != SQLITE_OK) return failure(rc, "prepare");
+  rc = sqlite3_prepare_v3(db_, "DELETE FROM settings WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &remove_, nullptr);
+  if (rc != SQLITE_OK) return failure(rc, "prepare");
+  return {Attach::Ok, {}};
+}
+
+SettingsStore::AttachResult SettingsStore::loadRows() {
   sqlite3_stmt* select = nullptr;
-  rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM settings", -1, &select, nullptr);
+  int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM settings", -1, &select, nullptr);
   if (rc != SQLITE_OK) return failure(rc, "read");
   cache_.clear();
   while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
@@ -199,14 +309,6 @@ SettingsStore::AttachResult SettingsStore::checkAndLoad() {
   }
   sqlite3_finalize(select);
   if (rc != SQLITE_DONE) return failure(rc, "read");
-
-  rc = sqlite3_prepare_v3(db_,
-                          "INSERT INTO settings (key, value) VALUES (?1, ?2) "
-                          "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
-                          -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
-  if (rc != SQLITE_OK) return failure(rc, "prepare");
-  rc = sqlite3_prepare_v3(db_, "DELETE FROM settings WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &remove_, nullptr);
-  if (rc != SQLITE_OK) return failure(rc, "prepare");
   return {Attach::Ok, {}};
 }
 
@@ -224,6 +326,7 @@ void SettingsStore::detach() {
   if (db_ != nullptr) sqlite3_close_v2(db_);
   db_ = nullptr;
   path_.clear();
+  readOnly_ = false;
 }
 
 int SettingsStore::getInt(std::string_view key, int def) const {
@@ -248,14 +351,14 @@ void SettingsStore::cache(std::string_view key, int value) {
 
 void SettingsStore::setInt(std::string_view key, int value) {
   cache(key, value);
-  if (db_ != nullptr) persist(key, value);
+  if (writable()) persist(key, value);
   if (listener_) listener_(key, value);
 }
 
 void SettingsStore::setInts(std::span<const Entry> entries) {
   if (entries.empty()) return;
   for (const Entry& e : entries) cache(e.key, e.value);
-  if (db_ != nullptr) persistTogether(entries);
+  if (writable()) persistTogether(entries);
   if (listener_) {
     for (const Entry& e : entries) listener_(e.key, e.value);
   }
@@ -264,22 +367,23 @@ void SettingsStore::setInts(std::span<const Entry> entries) {
 void SettingsStore::deleteKey(std::string_view key) {
   const auto it = cache_.find(key);
   if (it != cache_.end()) cache_.erase(it);
-  if (db_ != nullptr) persist(key, std::nullopt);
+  if (writable()) persist(key, std::nullopt);
 }
 
 void SettingsStore::setWriteListener(WriteListener listener) { listener_ = std::move(listener); }
 
 bool SettingsStore::inMemory() const { return db_ == nullptr; }
 
+bool SettingsStore::readOnly() const { return readOnly_; }
+
+bool SettingsStore::holdsUnsavedWrites() const { return readOnly_ || (db_ != nullptr && !pending_.empty()); }
+
+bool SettingsStore::writable() const { return db_ != nullptr && !readOnly_; }
+
 const std::string& SettingsStore::path() const { return path_; }
 
 void SettingsStore::persist(std::string_view key, std::optional<int> value) {
-  if (pending_.empty()) {
-    if (writeRow(key, value) == SQLITE_DONE) return;
-    pending_.insert_or_assign(std::string(key), value);
-    reportWriteFailure(key);
-    return;
-  }
+  if (pending_.empty() && writeRow(key, value) == SQLITE_DONE) return;
   pending_.insert_or_assign(std::string(key), value);
   if (!flushPending()) reportWriteFailure(key);
 }
@@ -291,8 +395,17 @@ void SettingsStore::persistTogether(std::span<const Entry> entries) {
   if (!flushPending()) reportWriteFailure(entries.front().key);
 }
 
-// Writes everything that waits in one transaction, so that it lands all together or not at all.
 bool SettingsStore::flushPending() {
+  if (writePending()) return true;
+  // The disk may be full of nothing but our own log: fold it into the file, cut it back to
+  // nothing, and try once more. A disk that is full for other reasons fails again, and the
+  // values wait for the next write.
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  return writePending();
+}
+
+// Writes everything that waits in one transaction, so that it lands all together or not at all.
+bool SettingsStore::writePending() {
   bool ok = execute("BEGIN IMMEDIATE");
   for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
     ok = writeRow(it->first, it->second) == SQLITE_DONE;

@@ -29,9 +29,14 @@ class Log;
 // Keys come from outside (scene data, the command line) and only ever travel as bound
 // parameters of prepared statements.
 //
-// A store never fails to open: a damaged database is moved aside and replaced by a fresh
-// one, and a data folder that cannot be written leaves the game on a store in memory; each
-// case writes one line to the error log.
+// The log is checkpointed into the file every few writes and kept small, so that it never
+// fills a small disk; a write that fails for lack of space folds the log in and tries once
+// more, and whatever still fails waits for the next write.
+//
+// A store never fails to open: a damaged database (one that fails its check, is empty, or
+// holds a settings table of another shape) is moved aside and replaced by a fresh one; a
+// file that can be read but not written is played read-only; a data folder that cannot be
+// used at all leaves the game on a store in memory. Each case writes one line to the error log.
 class SettingsStore {
  public:
   using WriteListener = std::function<void(std::string_view key, int value)>;
@@ -73,6 +78,12 @@ class SettingsStore {
   void setWriteListener(WriteListener listener);
 
   bool inMemory() const;
+  // The stored progress was read, but the file cannot be written: nothing is saved this run.
+  bool readOnly() const;
+  // Some value of this session is not in the file yet (a write failed and waits for the
+  // next chance, or the file is read-only). False for a store in memory, which never
+  // promised to keep anything.
+  bool holdsUnsavedWrites() const;
   // The database file; empty for a store in memory.
   const std::string& path() const;
 
@@ -87,6 +98,12 @@ class SettingsStore {
 
   AttachResult attach(const std::string& path);
   AttachResult checkAndLoad();
+  AttachResult attachReadOnly(const std::string& path);
+  AttachResult openReadOnly(const char* name, int flags);
+  AttachResult checkFile();
+  AttachResult checkShape();
+  AttachResult loadRows();
+  bool writable() const;
   AttachResult failure(int rc, const char* what);
   void detach();
 
@@ -94,6 +111,7 @@ class SettingsStore {
   void persist(std::string_view key, std::optional<int> value);
   void persistTogether(std::span<const Entry> entries);
   bool flushPending();
+  bool writePending();
   bool execute(const char* sql);
   int writeRow(std::string_view key, std::optional<int> value);
   void reportWriteFailure(std::string_view key);
@@ -107,6 +125,7 @@ class SettingsStore {
   // Writes that failed and wait for the next chance; an empty value is a deletion.
   std::map<std::string, std::optional<int>, std::less<>> pending_;
   bool writeFailing_ = false;
+  bool readOnly_ = false;
   std::string writeError_;
   WriteListener listener_;
 };

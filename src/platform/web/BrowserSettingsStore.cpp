@@ -179,6 +179,10 @@ void SettingsStore::setWriteListener(WriteListener listener) { listener_ = std::
 
 bool SettingsStore::inMemory() const { return path_.empty(); }
 
+bool SettingsStore::readOnly() const { return false; }
+
+bool SettingsStore::holdsUnsavedWrites() const { return !path_.empty() && writeFailing_; }
+
 const std::string& SettingsStore::path() const { return path_; }
 
 // The whole table goes every time, so a write that failed is made good by the next one that

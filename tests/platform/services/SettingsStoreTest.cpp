@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 
 #include "ServicesTestSupport.h"
 #include "platform/services/SettingsStore.h"
+#include "support/ScratchDisk.h"
 
 namespace fs = std::filesystem;
 
@@ -157,6 +159,22 @@ INSTANTIATE_TEST_SUITE_P(Damages, SettingsStoreDamageTest,
                                                     for (std::size_t i = 2 * 4096; i < 3 * 4096; ++i)
                                                       bytes[i] = static_cast<char>(0xA5 ^ (i * 7));
                                                     writeFile(dir.file("settings.db"), bytes);
+                                                  }},
+                                           // Ours is never empty once made: this one lost what it held.
+                                           Damage{"EmptyFile",
+                                                  [](const TempDir& dir) { writeFile(dir.file("settings.db"), ""); }},
+                                           // A table that would refuse every write.
+                                           Damage{"TableOfAnotherShape",
+                                                  [](const TempDir& dir) {
+                                                    sqlite3* db = nullptr;
+                                                    ASSERT_EQ(sqlite3_open(dir.file("settings.db").c_str(), &db),
+                                                              SQLITE_OK);
+                                                    ASSERT_EQ(sqlite3_exec(db,
+                                                                           "CREATE TABLE settings (name TEXT, v REAL);"
+                                                                           "INSERT INTO settings VALUES ('Coin', 3);",
+                                                                           nullptr, nullptr, nullptr),
+                                                              SQLITE_OK);
+                                                    sqlite3_close(db);
                                                   }}),
                          [](const ::testing::TestParamInfo<Damage>& test) { return std::string(test.param.name); });
 
@@ -246,7 +264,8 @@ TEST(SettingsStoreTest, FailedWritesAreLoggedOnceSurvivedAndSavedLater) {
     ASSERT_FALSE(store->inMemory());
     store->setInt("Before", 1);
     {
-      FileSizeCap cap(fs::file_size(dir.file("settings.db-wal")));
+      // No room for a single byte more, not even once the log has been folded into the file.
+      FileSizeCap cap(0);
       for (int i = 0; i < 20; ++i) store->setInt("During" + std::to_string(i % 4), i);
       store->deleteKey("Before");
       EXPECT_EQ(store->getInt("During3", -1), 19);
@@ -267,6 +286,63 @@ TEST(SettingsStoreTest, FailedWritesAreLoggedOnceSurvivedAndSavedLater) {
   EXPECT_EQ(recorder.errors().size(), 1u);
 }
 
+// Left to itself the log grows to megabytes before it is folded into the file, and on a
+// small disk every write then failed for good.
+TEST(SettingsStoreTest, TheLogStaysSmallAndADiskFullOfItMakesRoom) {
+  TempDir dir;
+  LogRecorder recorder;
+  {
+    auto store = fb::SettingsStore::open(dir.path(), recorder.log);
+    for (int i = 0; i < 2000; ++i) store->setInt(i % 2 == 0 ? "Coin" : "Level", i);
+    EXPECT_LE(fs::file_size(dir.file("settings.db-wal")), 128u * 1024u);
+    // The disk is full to the last byte of the log.
+    FileSizeCap cap(std::max<std::uintmax_t>(fs::file_size(dir.file("settings.db-wal")), 1));
+    for (int i = 0; i < 50; ++i) store->setInt("Coin", 5000 + i);
+    EXPECT_FALSE(store->holdsUnsavedWrites());
+  }
+  EXPECT_TRUE(recorder.errors().empty()) << recorder.errors()[0];
+  auto reopened = fb::SettingsStore::open(dir.path(), recorder.log);
+  EXPECT_EQ(reopened->getInt("Coin", 0), 5049);
+  EXPECT_EQ(reopened->getInt("Level", 0), 1999);
+}
+
+// The player's progress is on a disk that cannot be written: play with it, say so once.
+TEST(SettingsStoreTest, AReadOnlyFolderPlaysTheStoredProgress) {
+  for (const bool killed : {false, true}) {
+    SCOPED_TRACE(killed ? "left by a run that was killed" : "closed cleanly");
+    testsupport::ScratchDisk disk(1 << 20);
+    LogRecorder recorder;
+    {
+      TempDir made;
+      auto store = fb::SettingsStore::open(made.path(), recorder.log);
+      store->setInts({{"Level", 6}, {"Coin", 938}});
+      // A killed run leaves its log and the log's index beside the file.
+      if (killed) {
+        for (const char* name : {"settings.db", "settings.db-wal", "settings.db-shm"})
+          fs::copy_file(made.file(name), disk.file(name));
+      }
+      store.reset();
+      if (!killed) fs::copy_file(made.file("settings.db"), disk.file("settings.db"));
+    }
+    std::string why;
+    if (!testsupport::makeFolderReadOnly(disk, why)) GTEST_SKIP() << "no read-only folder to be had: " << why;
+
+    auto store = fb::SettingsStore::open(disk.path(), recorder.log);
+    EXPECT_FALSE(store->inMemory());
+    EXPECT_TRUE(store->readOnly());
+    EXPECT_EQ(store->getInt("Level", 1), 6);
+    EXPECT_EQ(store->getInt("Coin", 0), 938);
+    store->setInt("Coin", 1000);
+    store->setInts({{"Level", 7}});
+    EXPECT_EQ(store->getInt("Coin", 0), 1000);
+    EXPECT_TRUE(store->holdsUnsavedWrites());
+    const auto errors = recorder.errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("nothing will be saved"), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[0].find('\n'), std::string::npos);
+  }
+}
+
 TEST(SettingsStoreTest, KeysWrittenTogetherAreSavedAndRetriedTogether) {
   TempDir dir;
   LogRecorder recorder;
@@ -278,7 +354,7 @@ TEST(SettingsStoreTest, KeysWrittenTogetherAreSavedAndRetriedTogether) {
     store->setInts({{"Coin", 90}, {"Owned1", 1}});
     EXPECT_EQ(store->getInt("Coin", 0), 90);
     {
-      FileSizeCap cap(fs::file_size(dir.file("settings.db-wal")));
+      FileSizeCap cap(0);
       store->setInts({{"Coin", 40}, {"Owned2", 1}, {"Coin", 30}});
       // The session goes on with the values; the database still holds the earlier pair.
       EXPECT_EQ(store->getInt("Coin", 0), 30);
