@@ -14,9 +14,13 @@ std::vector<std::string> DataCheck::filesUnder(const std::string& dir) const {
   std::vector<std::string> out;
   const std::filesystem::path root(engine_.dataPath(""));
   std::error_code ec;
-  for (std::filesystem::recursive_directory_iterator it(root / dir, ec), end; !ec && it != end; it.increment(ec)) {
+  // The build's data folder links to the sources' folders: follow the links, and name each
+  // file by where it sits under the data folder, not where a link leads.
+  const auto options = std::filesystem::directory_options::follow_directory_symlink;
+  for (std::filesystem::recursive_directory_iterator it(root / dir, options, ec), end; !ec && it != end;
+       it.increment(ec)) {
     if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-    out.push_back(std::filesystem::relative(it->path(), root).generic_string());
+    out.push_back(it->path().lexically_relative(root).generic_string());
   }
   std::sort(out.begin(), out.end());
   return out;

@@ -67,9 +67,13 @@ TEST(DesignerData, TheCheckReportsEveryBadFileOnItsOwnLineAndPassesSoundOnes) {
              R"({ "objects": [ { "id": "b", "components": [ { "type": "Holder", "sped": 1 } ] } ] })");
   data.write("scenes/Main.json", R"({ "objects": [ { "id": "g", "template": "templates/gun.json",
       "overrides": [ { "id": "gun", "type": "Holder", "titel": "x" } ] } ] })");
-  data.write("levels/level_01.json", R"({ "objects": [ { "id": "level" },
+  // The build's data folder links to the sources' folders; files are named as under data/.
+  TempDir sources;
+  std::filesystem::remove(data.dir.file("levels"));
+  std::filesystem::create_directory_symlink(sources.path(), data.dir.file("levels"));
+  writeFile(sources.file("level_01.json"), R"({ "objects": [ { "id": "level" },
       { "template": "templates/gun.json", "parent": "level" } ] })");
-  data.write("levels/level_02.json", R"({ "objects": [ { "id": "level" } ] )");
+  writeFile(sources.file("level_02.json"), R"({ "objects": [ { "id": "level" } ] )");
   data.write("animations/Spin.json", R"({ "states": 3 })");
   auto engine = data.engine();
   fb::DataCheck check(*engine);
