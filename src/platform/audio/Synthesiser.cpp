@@ -89,18 +89,21 @@ void Synthesiser::add(const ToneDef& tone, float at, std::vector<float>& mix, bo
   const float noiseShare = tone.wave == Wave::Noise ? 1.0f : std::clamp(tone.noise, 0.0f, 1.0f);
   const float low = poleFactor(tone.lowPass, sampleRate_);
   const float high = poleFactor(tone.highPass, sampleRate_);
+  const Envelope::Curve envelope = tone.envelope.curve(tone.duration);
+  const float dt = 1.0f / rate;
+  const float vibratoStep = tone.vibratoHz / rate;
   float phase = 0.0f;
   float vibratoPhase = 0.0f;
   float lowState = 0.0f;
   float highState = 0.0f;
+  float t = 0.0f;
 
-  for (int n = 0; n < count; ++n) {
-    long index = first + n;
+  long index = first;
+  for (int n = 0; n < count; ++n, ++index, t += dt) {
     if (index >= size) {
       if (!wrap) break;
-      index %= size;
+      index -= size;
     }
-    const float t = static_cast<float>(n) / rate;
     float sample = oscillator(tone.wave, phase, tone.duty, table);
     if (noiseShare > 0.0f) sample += (noise() - sample) * noiseShare;
     if (tone.lowPass > 0.0f) {
@@ -111,16 +114,17 @@ void Synthesiser::add(const ToneDef& tone, float at, std::vector<float>& mix, bo
       highState += (sample - highState) * high;
       sample -= highState;
     }
-    if (index >= 0) mix[static_cast<size_t>(index)] += sample * tone.gain * tone.envelope.level(t, tone.duration);
+    if (index >= 0) mix[static_cast<size_t>(index)] += sample * tone.gain * envelope.level(t);
 
     float step = frequency / rate;
     if (vibrato > 0.0f) {
       step *= 1.0f + vibrato * sineAt(table, vibratoPhase);
-      vibratoPhase += tone.vibratoHz / rate;
-      vibratoPhase -= std::floor(vibratoPhase);
+      vibratoPhase += vibratoStep;
+      if (vibratoPhase >= 1.0f) vibratoPhase -= 1.0f;
     }
     phase += step;
-    phase -= std::floor(phase);
+    // A step is below one cycle for every pitch the game asks for (under half the rate).
+    while (phase >= 1.0f) phase -= 1.0f;
     frequency *= sweep;
   }
 }
