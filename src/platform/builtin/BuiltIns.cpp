@@ -5,6 +5,7 @@
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/graphics/FollowCamera.h"
 #include "platform/graphics/GraphicsSystem.h"
 #include "platform/graphics/LaserBeam.h"
@@ -47,6 +48,7 @@ void addComponentTypes(TypeRegistry& types) {
   types.add<FollowCamera>();
   types.add<LaserBeam>();
   types.add<ParticleBurst>();
+  types.add<SoundSource>();
 }
 
 }  // namespace
