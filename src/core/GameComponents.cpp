@@ -52,6 +52,8 @@
 #include "presentation/HapticKind.h"
 #include "presentation/LockCameraZ.h"
 #include "presentation/Move_Texture.h"
+#include "presentation/OutfitManager.h"
+#include "presentation/OutfitWearer.h"
 #include "presentation/RandomColor.h"
 #include "presentation/Rotation.h"
 #include "presentation/Skin.h"
@@ -126,6 +128,8 @@ void registerGameComponents(fb::Engine& engine) {
   types.add<ChestGate>();
   types.add<SkinManager>();
   types.add<Skin>();
+  types.add<OutfitManager>();
+  types.add<OutfitWearer>();
   types.add<LockCameraZ>();
   types.add<CameraShake>();
   types.add<Move_Texture>();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "platform/loop/Engine.h"
 #include "platform/object/TypeBuilder.h"
@@ -27,6 +28,18 @@ void CoinManager::UpdateCoin(int coin) {
   levelCoin = saturate(int64_t{levelCoin} + coin);
   engine().settings().setInt(kCoinKey, saturate(int64_t{GetTotalCoin()} + coin));
   UpdateCoinText.raise();
+}
+
+bool CoinManager::SpendCoin(int coin, std::span<const fb::SettingsStore::Entry> alongWith) {
+  const int total = GetTotalCoin();
+  if (coin < 0 || coin > total) return false;
+  std::vector<fb::SettingsStore::Entry> writes;
+  writes.reserve(alongWith.size() + 1);
+  writes.push_back({kCoinKey, total - coin});
+  writes.insert(writes.end(), alongWith.begin(), alongWith.end());
+  engine().settings().setInts(writes);
+  UpdateCoinText.raise();
+  return true;
 }
 
 int CoinManager::LevelCoin() const { return saturate(int64_t{levelCoin} * multiplier); }

@@ -1,6 +1,9 @@
 #pragma once
+#include <span>
+
 #include "platform/loop/Event.h"
 #include "platform/object/Component.h"
+#include "platform/services/SettingsStore.h"
 
 // The coin wallet: the total lives in the settings store, the coins gained in this scene
 // here, and every change is announced so that whatever shows the total can refresh.
@@ -13,6 +16,11 @@ class CoinManager : public fb::Component {
   int GetTotalCoin() const;
   // Any amount, zero and negative included, goes to the scene's count and to the total.
   void UpdateCoin(int coin);
+  // Pays coin from the wallet and writes alongWith in the same transaction of the settings
+  // store, so that a kill at any moment leaves both or neither. Refuses (writing nothing)
+  // an amount below zero or above the wallet. The scene's count is not touched: spending
+  // is not a coin gained or lost in the level.
+  bool SpendCoin(int coin, std::span<const fb::SettingsStore::Entry> alongWith);
   // The scene's coins, times the multiplier.
   int LevelCoin() const;
   int Multiplier() const { return multiplier; }

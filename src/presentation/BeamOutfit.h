@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+#include "platform/math/Math.h"
+
+// The freezing beam's look: the shaft's colour, the glow of the blaster it comes from and
+// the colour of the sparks at its mouth.
+struct BeamOutfit {
+  std::string outfitName;
+  int id = 0;
+  int price = 0;
+  fb::Color beam{0.55f, 0.9f, 1.0f, 1.0f};
+  fb::Vec3 glow{0.1f, 0.3f, 0.4f};
+  fb::Color sparks{0.75f, 0.95f, 1.0f, 1.0f};
+
+  template <class B>
+  static void reflect(B& b) {
+    b.field("outfitName", &BeamOutfit::outfitName);
+    b.field("id", &BeamOutfit::id);
+    b.field("price", &BeamOutfit::price);
+    b.field("beam", &BeamOutfit::beam);
+    b.field("glow", &BeamOutfit::glow);
+    b.field("sparks", &BeamOutfit::sparks);
+  }
+};

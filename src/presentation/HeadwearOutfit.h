@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+#include "platform/object/Prefab.h"
+
+// Something to wear on the head, built from primitives in a template whose root sits at the
+// centre of the head (in the head's own units: the head is a sphere of radius 0.5). No
+// template means the runner's own cap.
+struct HeadwearOutfit {
+  std::string outfitName;
+  int id = 0;
+  int price = 0;
+  fb::Prefab hat;
+
+  template <class B>
+  static void reflect(B& b) {
+    b.field("outfitName", &HeadwearOutfit::outfitName);
+    b.field("id", &HeadwearOutfit::id);
+    b.field("price", &HeadwearOutfit::price);
+    b.field("hat", &HeadwearOutfit::hat);
+  }
+};
