@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/GameManager.h"
+#include "core/ShopPanel.h"
 #include "level_objects/Box_Target.h"
 #include "level_objects/Box_Target_02.h"
 #include "level_objects/Coin.h"
@@ -19,6 +20,7 @@
 #include "platform/physics/Collider.h"
 #include "player/ControllerFollowFinger.h"
 #include "player/Player.h"
+#include "presentation/OutfitManager.h"
 #include "rewards/ChestPanel.h"
 #include "rewards/ChestUI.h"
 
@@ -145,8 +147,49 @@ bool Autoplay::pressButtons(GameManager& game) {
   if (state == GameState::Completed && pressWhenReady(kNext)) return true;
   if (state == GameState::Completed && pressChest()) return true;
   if (state == GameState::Completed && pressWhenReady(kNoThanks)) return true;
+  if (state != GameState::Start) shopped_ = false;
+  if (state == GameState::Start && shop()) return true;
   if (state == GameState::Start && pressWhenReady(kPlay)) return true;
   return false;
+}
+
+// On the title screen, as a player with coins to spend would: into the shop, the cheapest
+// look the wallet covers bought, and out again before playing.
+bool Autoplay::shop() {
+  if (shopped_) return false;
+  ShopPanel* panel = engine_.scene().findComponent<ShopPanel>(true);
+  const OutfitManager* outfits = OutfitManager::Instance();
+  GameManager* game = GameManager::Instance();
+  if (!panel || !outfits || !game || !game->coinManager) return false;
+  const int wallet = game->coinManager->GetTotalCoin();
+  OutfitKind kind = OutfitKind::Body;
+  int item = -1;
+  for (int k = 0; k < kOutfitKindCount; ++k) {
+    const auto candidate = static_cast<OutfitKind>(k);
+    for (int i = 0; i < outfits->Count(candidate); ++i) {
+      const int price = outfits->Price(candidate, i);
+      if (outfits->IsOwned(candidate, i) || price > wallet) continue;
+      if (item < 0 || price < outfits->Price(kind, item)) {
+        kind = candidate;
+        item = i;
+      }
+    }
+  }
+  if (!panel->IsOpen()) {
+    if (item < 0) {
+      shopped_ = true;
+      return false;
+    }
+    return pressWhenReady("ShopButton");
+  }
+  if (item < 0) {
+    if (pressWhenReady("ShopCloseButton")) return true;
+    shopped_ = !panel->IsOpen();
+    return !shopped_;
+  }
+  if (panel->Kind() != kind) return pressWhenReady("Tab" + std::string(OutfitKindName(kind)));
+  if (panel->Selected() != item) return pressWhenReady("ShopItem" + std::to_string(item));
+  return pressWhenReady("ShopBuyButton");
 }
 
 // One closed chest per key left, while the room takes presses.

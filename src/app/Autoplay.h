@@ -66,6 +66,7 @@ class Autoplay {
   bool pressButtons(GameManager& game);
   bool pressWhenReady(const std::string& name);
   bool pressChest();
+  bool shop();
   void startRun(GameManager& game);
   void run(GameManager& game);
   bool inBeamSoon(const Threat& threat, float x, float speed) const;
@@ -86,6 +87,8 @@ class Autoplay {
   bool down_ = false;
   bool firing_ = false;
   bool releaseClick_ = false;
+  // Whether this title screen's visit to the shop is over.
+  bool shopped_ = false;
   fb::Vec2 clickAt_{0.0f};
   double nextPressAt_ = 0;
   std::string candidate_;

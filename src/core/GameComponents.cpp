@@ -14,6 +14,9 @@
 #include "core/SceneLoader.h"
 #include "core/SettingSwitch.h"
 #include "core/SettingsPanel.h"
+#include "core/ShopPanel.h"
+#include "core/ShopSlot.h"
+#include "core/ShopTab.h"
 #include "level_objects/Box_Target.h"
 #include "level_objects/Box_Target_02.h"
 #include "level_objects/Coin.h"
@@ -119,6 +122,9 @@ void registerGameComponents(fb::Engine& engine) {
   types.add<PauseMenu>();
   types.add<SettingsPanel>();
   types.add<SettingSwitch>();
+  types.add<ShopPanel>();
+  types.add<ShopSlot>();
+  types.add<ShopTab>();
   types.add<LevelSlider>();
   types.add<SpreadCollectable>();
   types.add<UICoin>();

@@ -1,0 +1,96 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/LaserBeam.h"
+#include "platform/graphics/ParticleBurst.h"
+#include "platform/object/Component.h"
+#include "platform/object/Ref.h"
+#include "platform/object/Routine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "presentation/OutfitKind.h"
+
+namespace fb {
+class SceneObject;
+}
+class OutfitManager;
+class OutfitWearer;
+class ShopSlot;
+
+// The outfit shop, opened from the home screen over it: tabs for the three kinds, a grid of
+// the items of one kind, a turning preview of the runner wearing the selection, and buttons
+// to buy and to wear it. It never starts a run: the home screen comes back as it was left.
+class ShopPanel : public fb::Component {
+ public:
+  static void describe(fb::TypeBuilder<ShopPanel>& type);
+
+  // Its own group: no presses while it comes in.
+  fb::Ref<fb::CanvasGroup> group;
+  // The home screen's: hidden and still while the shop is up.
+  fb::Ref<fb::CanvasGroup> homeGroup;
+  // Lit for the kind shown, by kind.
+  std::vector<fb::Ref<fb::Image>> tabs;
+  std::vector<fb::Ref<ShopSlot>> slots;
+  fb::Ref<fb::Text> coinText;
+  fb::Ref<fb::Text> itemText;
+  // Why the selection cannot be bought, when it cannot.
+  fb::Ref<fb::Text> reasonText;
+  fb::Ref<fb::Button> buyButton;
+  fb::Ref<fb::Text> buyText;
+  fb::Ref<fb::Button> equipButton;
+  fb::Ref<fb::Text> equipText;
+  // The preview: a stage with its own camera rig, shown while the shop is, and the turning
+  // stand onto which a copy of the runner's figure is put.
+  fb::Ref<fb::SceneObject> stage;
+  fb::Ref<fb::SceneObject> turntable;
+  fb::Ref<fb::SceneObject> figure;
+  // On the stand too: the beam and sparks the preview shows while beams are browsed.
+  fb::Ref<fb::LaserBeam> previewBeam;
+  fb::Ref<fb::ParticleBurst> previewSparks;
+  float openTime = 0.4f;
+  fb::Color tabColor{0.2f, 0.32f, 0.5f, 1.0f};
+  fb::Color tabSelectedColor{0.25f, 0.65f, 1.0f, 1.0f};
+
+  // The buttons' actions.
+  void Open();
+  void Close();
+  void Buy();
+  void Equip();
+
+  void ShowKind(OutfitKind kind);
+  void Select(int index);
+  OutfitKind Kind() const { return kind_; }
+  int Selected() const { return selected_; }
+  bool IsOpen() const;
+  // What the buy button says about the selection (for the autoplay and tests).
+  bool CanBuy() const;
+
+  void onShow() override;
+  void onHide() override;
+  void onDestroy() override;
+
+ private:
+  fb::Routine ComeIn();
+  bool HomeReady() const;
+  void Refresh();
+  void RefreshSlot(const OutfitManager& outfits, ShopSlot& slot) const;
+  void RefreshButtons(const OutfitManager& outfits);
+  void DressPreview(const OutfitManager& outfits);
+  void MakePreview();
+  void DrawPictures(const OutfitManager& outfits);
+  void Unsubscribe();
+  void SetHomeShown(bool shown);
+  void TracePanel(bool shown);
+  static std::string PictureName(OutfitKind kind, int id);
+
+  OutfitKind kind_ = OutfitKind::Body;
+  int selected_ = 0;
+  fb::Ref<OutfitWearer> preview_;
+  bool picturesDrawn_ = false;
+  uint64_t coinSubscription_ = 0;
+  uint64_t outfitSubscription_ = 0;
+};
