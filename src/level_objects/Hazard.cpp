@@ -10,6 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/Player.h"
+#include "presentation/OutfitWearer.h"
 
 void Hazard::Pulse(HapticKind kind) {
   GameManager* game = GameManager::Instance();
@@ -61,6 +62,7 @@ void Hazard::BeginDeath(Player& player, StateWrite write) {
   fb::SceneObject* body = nullptr;
   if (player.ragdoll)
     body = player.scene().instantiate(*player.ragdoll.root, player.object().position(), fb::identityRotation());
+  if (body) OutfitWearer::DressRagdoll(player, *body);
   if (game && game->camera_dude && body) {
     if (auto* rig = game->camera_dude->getComponent<fb::FollowCamera>()) rig->setFollow(body);
   }

@@ -9,6 +9,7 @@
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"
 #include "platform/physics/Collider.h"
+#include "presentation/OutfitWearer.h"
 
 namespace {
 
@@ -148,6 +149,7 @@ void Player::Die() {
   finish = true;
   fb::SceneObject* body = nullptr;
   if (ragdoll) body = scene().instantiate(*ragdoll.root, object().position(), fb::identityRotation());
+  if (body) OutfitWearer::DressRagdoll(*this, *body);
   if (game && game->camera_dude && body) {
     if (auto* rig = game->camera_dude->getComponent<fb::FollowCamera>()) rig->setFollow(body);
   }

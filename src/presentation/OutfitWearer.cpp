@@ -1,5 +1,7 @@
 #include "presentation/OutfitWearer.h"
 
+#include <string>
+
 #include "platform/object/Scene.h"
 #include "platform/object/TypeBuilder.h"
 #include "player/Player.h"
@@ -68,6 +70,10 @@ void OutfitWearer::WearBeam(const BeamOutfit& look) {
 }
 
 void OutfitWearer::WearBody(const BodyOutfit& body) {
+  shirtColor_ = body.shirt;
+  trousersColor_ = body.trousers;
+  pattern_ = body.pattern;
+  bodyChosen_ = true;
   for (const auto& r : shirt) {
     if (fb::MeshRenderer* m = r.get()) {
       m->material.color = body.shirt;
@@ -97,6 +103,25 @@ void OutfitWearer::WearHat(const HeadwearOutfit& hat) {
   fb::SceneObject* onto = head.get();
   if (ownCap || !onto) return;
   hatObject_ = scene().instantiate(*hat.hat.root, onto);
+}
+
+void OutfitWearer::DressRagdoll(const Player& runner, fb::SceneObject& body) {
+  const fb::SceneObject* figure = runner.skin_01.get();
+  const OutfitWearer* wearer = figure ? figure->getComponent<OutfitWearer>() : nullptr;
+  if (!wearer) return;
+  for (fb::SceneObject* part : body.children()) wearer->DressPart(*part);
+}
+
+void OutfitWearer::DressPart(fb::SceneObject& part) const {
+  fb::MeshRenderer* r = part.getComponent<fb::MeshRenderer>();
+  const std::string& name = part.name();
+  if (r && bodyChosen_ && name == "Torso") {
+    r->material.color = shirtColor_;
+    r->material.texture = pattern_;
+  }
+  if (r && bodyChosen_ && (name == "LegL" || name == "LegR")) r->material.color = trousersColor_;
+  const fb::SceneObject* hat = hatTemplate_.get();
+  if (hat && name == "Head") scene().instantiate(*hat, &part);
 }
 
 void OutfitWearer::onLateUpdate() {

@@ -37,8 +37,12 @@ class OutfitWearer : public fb::Component {
   // A null look leaves that part as it is.
   void Wear(const BodyOutfit* bodyLook, const HeadwearOutfit* hatLook, const BeamOutfit* beamLook);
   void WearEquipped();
-  // The hat now on the head, if any (for the look of a ragdoll or a test).
+  // The hat now on the head, if any.
   fb::SceneObject* HatObject() const { return hatObject_.get(); }
+  // A runner's ragdoll falls in the runner's clothes: its "Torso" takes the shirt, its
+  // "LegL" and "LegR" the trousers, and its "Head" the hat. Does nothing for a runner
+  // whose figure wears nothing.
+  static void DressRagdoll(const Player& runner, fb::SceneObject& body);
 
   void onCreate() override;
   void onShow() override;
@@ -52,6 +56,12 @@ class OutfitWearer : public fb::Component {
   void TintBeam(fb::LaserBeam& beam) const;
   void Unsubscribe();
 
+  void DressPart(fb::SceneObject& part) const;
+
+  fb::Color shirtColor_{1.0f};
+  fb::Color trousersColor_{1.0f};
+  fb::TextureKind pattern_ = fb::TextureKind::None;
+  bool bodyChosen_ = false;
   fb::Ref<fb::SceneObject> hatObject_;
   fb::Ref<fb::SceneObject> hatTemplate_;
   bool hatChosen_ = false;

@@ -23,6 +23,7 @@
 #include "platform/services/SettingsStore.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
+#include "player/Player.h"
 #include "presentation/OutfitManager.h"
 #include "presentation/OutfitWearer.h"
 
@@ -192,7 +193,6 @@ TEST(Shop, WhatIsOwnedAndWornHoldsAcrossRestarts) {
     EXPECT_FALSE(f.press("ShopBuyButton"));
     ASSERT_TRUE(f.press("ShopEquipButton"));
     EXPECT_FALSE(f.press("ShopEquipButton"));
-    EXPECT_EQ(f.text("Label"), f.text("Label"));
     EXPECT_EQ(f.setting("Coin"), 1000 - 150 - 300);
   }
   ShopFixture again(dir.path());
@@ -208,6 +208,18 @@ TEST(Shop, WhatIsOwnedAndWornHoldsAcrossRestarts) {
   ASSERT_NE(wearer->HatObject(), nullptr);
   EXPECT_EQ(wearer->HatObject()->name(), "Beanie");
   EXPECT_FALSE(again.engine->scene().find("Cap", true)->activeSelf());
+  // A fall leaves a ragdoll in the same clothes.
+  Player& runner = *GameManager::Instance()->player;
+  fb::SceneObject* body =
+      again.engine->scene().instantiate(*runner.ragdoll.root, fb::Vec3(0.0f), fb::identityRotation());
+  ASSERT_NE(body, nullptr);
+  OutfitWearer::DressRagdoll(runner, *body);
+  bool hatOnHead = false;
+  for (const fb::SceneObject* part : body->children()) {
+    if (part->name() != "Head") continue;
+    for (const fb::SceneObject* worn : part->children()) hatOnHead = hatOnHead || worn->name() == "Beanie";
+  }
+  EXPECT_TRUE(hatOnHead);
   // Wearing what one owns is kept too; wearing what one does not is refused.
   EXPECT_TRUE(outfits.Equip(OutfitKind::Beam, 1));
   EXPECT_FALSE(outfits.Equip(OutfitKind::Beam, 3));
