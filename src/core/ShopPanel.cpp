@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kPictureSize = 128;
 constexpr const char* kOpenState = "Open";
+constexpr const char* kCloseState = "Close";
 constexpr const char* kHomeFadeState = "FadeOut";
 
 int Wallet() {
@@ -57,6 +58,7 @@ void ShopPanel::describe(fb::TypeBuilder<ShopPanel>& type) {
       .field("previewBeam", &ShopPanel::previewBeam)
       .field("previewSparks", &ShopPanel::previewSparks)
       .field("openTime", &ShopPanel::openTime)
+      .field("closeTime", &ShopPanel::closeTime)
       .field("tabColor", &ShopPanel::tabColor)
       .field("tabSelectedColor", &ShopPanel::tabSelectedColor)
       .method("Open", &ShopPanel::Open)
@@ -92,7 +94,16 @@ void ShopPanel::Open() {
 }
 
 void ShopPanel::Close() {
-  if (!IsOpen()) return;
+  if (!IsOpen() || closing_) return;
+  closing_ = true;
+  // Nothing in the panel takes a press while it goes.
+  if (fb::CanvasGroup* g = group.get()) g->interactable = false;
+  if (fb::Animator* animator = object().getComponent<fb::Animator>()) animator->play(kCloseState);
+  startRoutine(HideAfter(closeTime));
+}
+
+fb::Routine ShopPanel::HideAfter(float seconds) {
+  co_await fb::Wait{static_cast<double>(seconds)};
   TracePanel(false);
   object().setActive(false);
 }
@@ -115,6 +126,7 @@ void ShopPanel::onShow() {
 }
 
 void ShopPanel::onHide() {
+  closing_ = false;
   Unsubscribe();
   SetHomeShown(true);
   if (fb::SceneObject* s = stage.get()) s->setActive(false);

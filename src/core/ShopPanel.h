@@ -52,6 +52,8 @@ class ShopPanel : public fb::Component {
   fb::Ref<fb::LaserBeam> previewBeam;
   fb::Ref<fb::ParticleBurst> previewSparks;
   float openTime = 0.4f;
+  // As long as its "Close" animation takes.
+  float closeTime = 0.2f;
   fb::Color tabColor{0.2f, 0.32f, 0.5f, 1.0f};
   fb::Color tabSelectedColor{0.25f, 0.65f, 1.0f, 1.0f};
 
@@ -75,6 +77,7 @@ class ShopPanel : public fb::Component {
 
  private:
   fb::Routine ComeIn();
+  fb::Routine HideAfter(float seconds);
   bool HomeReady() const;
   void Refresh();
   void RefreshSlot(const OutfitManager& outfits, ShopSlot& slot) const;
@@ -91,6 +94,7 @@ class ShopPanel : public fb::Component {
   int selected_ = 0;
   fb::Ref<OutfitWearer> preview_;
   bool picturesDrawn_ = false;
+  bool closing_ = false;
   uint64_t coinSubscription_ = 0;
   uint64_t outfitSubscription_ = 0;
 };

@@ -139,6 +139,9 @@ TEST(Shop, BuysWithEnoughCoinsInOneGoAndTheWalletFollows) {
 
   // Nothing here started a run; closing brings the title screen back as it was.
   ASSERT_TRUE(f.press("ShopCloseButton"));
+  // It fades for a moment, taking no presses, and is gone.
+  EXPECT_FALSE(f.press("ShopBuyButton") || f.press("ShopItem0"));
+  f.runFor(0.25);
   EXPECT_FALSE(f.shop().IsOpen());
   EXPECT_TRUE(GameManager::Instance()->CheckState(GameState::Start));
   EXPECT_TRUE(f.progression.empty());
