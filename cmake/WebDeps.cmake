@@ -34,3 +34,7 @@ add_library(PkgConfig::EPOXY INTERFACE IMPORTED)
 target_link_options(PkgConfig::EPOXY INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
 add_library(glfw INTERFACE IMPORTED)
 target_link_options(glfw INTERFACE -sUSE_GLFW=3)
+
+# The toolchain's C++ library has coroutines only under std::experimental (see
+# platform/loop/Coroutine.h), which its compiler marks as going away in a later release.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
