@@ -75,7 +75,8 @@ build_web_bullet() {
   emcmake cmake -S "$src" -B "$deps/bullet-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DBUILD_CPU_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \
     -DBUILD_BULLET3=OFF -DBUILD_PYBULLET=OFF -DBUILD_OPENGL3_DEMOS=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF \
-    -DBUILD_SHARED_LIBS=OFF -DINSTALL_LIBS=ON -DCMAKE_INSTALL_PREFIX="$deps/bullet" >/dev/null
+    -DBUILD_SHARED_LIBS=OFF -DINSTALL_LIBS=ON -DCMAKE_INSTALL_PREFIX="$deps/bullet" \
+    >"$deps/bullet-configure.log" 2>&1 || { tail -n 30 "$deps/bullet-configure.log" >&2; exit 1; }
   echo "scripts/web: compiling Bullet from Debian's source package (once; kept in build-web/deps)"
   cmake --build "$deps/bullet-build" -j "$(nproc)" --target BulletDynamics BulletCollision LinearMath \
     >"$deps/bullet-build.log" || { tail -n 30 "$deps/bullet-build.log" >&2; exit 1; }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/input/ButtonLocator.h"
 #include "platform/loop/Engine.h"
 #include "platform/services/AnalyticsFanout.h"
 #include "platform/services/TraceAnalytics.h"
@@ -50,7 +51,7 @@ EM_JS(void, pageTraceLine, (const char* text, int length), {
 
 // clang-format off
 EM_JS(void, pageFrame, (int frame, double time, int hasRunner, double x, double y, double z, double scale,
-                        int width, int height), {
+                        int width, int height, double pointerX, double pointerY, int held), {
   var page = window.frostbeam;
   if (!page) return;
   var state = page.state;
@@ -60,7 +61,9 @@ EM_JS(void, pageFrame, (int frame, double time, int hasRunner, double x, double 
   state.x = hasRunner ? x : null;
   state.renderScale = scale;
   state.drawing = [width, height];
+  state.pointer = {x: pointerX, y: pointerY, held: !!held};
   if (page.titleShownAt === null && state.scene === 'Game') page.titleShownAt = performance.now();
+  if (page.frameTimes) page.frameTimes.push(performance.now());
 });
 // clang-format on
 
@@ -71,7 +74,71 @@ EM_JS(void, pageSettings, (const char* key, int length, int value), {
 });
 // clang-format on
 
+// Questions a page may ask between frames, answered from C++ below: where a shown button
+// is (in page pixels, for a finger to press it) and how an object stands.
+// clang-format off
+EM_JS(void, pageInstallQueries, (), {
+  var page = window.frostbeam;
+  if (!page) return;
+  var ask = function(fn, name) {
+    var size = lengthBytesUTF8(name) + 1;
+    var text = _malloc(size);
+    var out = _malloc(32);
+    stringToUTF8(name, text, size);
+    var found = fn(text, out);
+    var answer = found ? [HEAPF64[out >> 3], HEAPF64[(out >> 3) + 1], HEAPF64[(out >> 3) + 2],
+                          HEAPF64[(out >> 3) + 3]] : null;
+    _free(text);
+    _free(out);
+    return answer;
+  };
+  page.buttonCentre = function(name) {
+    var centre = ask(_frostbeam_button_centre, name);
+    if (!centre) return null;
+    var box = Module.canvas.getBoundingClientRect();
+    var drawing = page.state.drawing;
+    var scale = drawing[0] / box.width;
+    return {x: box.left + centre[0] / scale, y: box.top + (drawing[1] - centre[1]) / scale};
+  };
+  page.object = function(name) {
+    var found = ask(_frostbeam_object, name);
+    return found ? {shown: found[0] > 0, x: found[1], y: found[2], z: found[3]} : null;
+  };
+});
+// clang-format on
+
 }  // namespace
+}  // namespace fb
+
+extern "C" {
+
+// The centre of the shown button on the object of that name, in drawing pixels with y up.
+EMSCRIPTEN_KEEPALIVE int frostbeam_button_centre(const char* name, double* out) {
+  if (!fb::Engine::hasCurrent()) return 0;
+  const fb::ButtonLocator* buttons = fb::Engine::current().buttonLocator();
+  fb::Vec2 centre{0.0f};
+  if (buttons == nullptr || !buttons->shownButtonCentre(name, centre)) return 0;
+  out[0] = centre.x;
+  out[1] = centre.y;
+  return 1;
+}
+
+// Whether the object of that name is shown, and its place in the world.
+EMSCRIPTEN_KEEPALIVE int frostbeam_object(const char* name, double* out) {
+  if (!fb::Engine::hasCurrent() || !fb::Engine::current().hasScene()) return 0;
+  const fb::SceneObject* object = fb::Engine::current().scene().find(name, true);
+  if (object == nullptr) return 0;
+  const fb::Vec3 at = object->position();
+  out[0] = object->activeInHierarchy() ? 1.0 : 0.0;
+  out[1] = at.x;
+  out[2] = at.y;
+  out[3] = at.z;
+  return 1;
+}
+
+}  // extern "C"
+
+namespace fb {
 
 BrowserHost::BrowserHost(Engine& engine) : engine_(engine) {}
 
@@ -84,6 +151,7 @@ void BrowserHost::install() {
   analytics->add(std::make_unique<BrowserAnalytics>());
   engine_.setAnalytics(std::move(analytics));
   engine_.trace().setTap([](std::string_view line) { pageTraceLine(line.data(), static_cast<int>(line.size())); });
+  pageInstallQueries();
   // What was stored before this visit, so the page knows it before the first write.
   for (const auto& [key, value] : engine_.settings().all()) {
     pageSettings(key.data(), static_cast<int>(key.size()), value);
@@ -103,9 +171,10 @@ SceneObject* BrowserHost::runner() {
 void BrowserHost::publishFrame(glm::ivec2 drawingSize, glm::ivec2 pageSize) {
   const SceneObject* character = runner();
   const Vec3 at = character != nullptr ? character->position() : Vec3(0.0f);
+  const PointerState& pointer = engine_.input().pointer();
   const double scale = pageSize.x > 0 ? static_cast<double>(drawingSize.x) / pageSize.x : 1.0;
   pageFrame(static_cast<int>(engine_.frameIndex()), engine_.elapsedTime(), character != nullptr ? 1 : 0, at.x, at.y,
-            at.z, scale, drawingSize.x, drawingSize.y);
+            at.z, scale, drawingSize.x, drawingSize.y, pointer.position.x, pointer.position.y, pointer.held ? 1 : 0);
 }
 
 }  // namespace fb

@@ -13,7 +13,7 @@ class Engine;
 // What the page around the game sees of it, and the browser's services for it. Installs the
 // browser's haptics and analytics, and keeps window.frostbeam up to date: `state` (the
 // scene, the game state, the shown panels, the stored settings, the runner's place, the
-// render scale) from the trace's events and each frame, and `events`, the trace itself, for
+// render scale, the pointer the game reads) from the trace's events and each frame, and `events`, the trace itself, for
 // a host page or a test to read without linking against anything.
 class BrowserHost {
  public:

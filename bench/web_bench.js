@@ -1,0 +1,102 @@
+// The browser build's figures on a phone's viewport in headless Chromium with SwiftShader
+// (390x844 at a pixel ratio of 2): time to the title, the frame rate and its 99th
+// percentile over 20 s of level 1 under autoplay, and the download gzipped.
+// Usage: scripts/web && (cd tests/web && npm ci) && node bench/web_bench.js
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+const { SITE, startServer, launch, phonePage, waitFor } = require('../tests/web/browser');
+
+const PLAY_SECONDS = 20;
+const TITLE_RUNS = 3;
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+function percentile(values, share) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(share * sorted.length))];
+}
+
+function gzippedSize() {
+  let total = 0;
+  for (const name of ['index.html', 'frostbeam.js', 'frostbeam.wasm', 'frostbeam.data']) {
+    total += zlib.gzipSync(fs.readFileSync(path.join(SITE, name)), { level: 9 }).length;
+  }
+  return total;
+}
+
+// From the navigation's start to the first frame of the game scene, whose first sight is the
+// title screen.
+async function timeToTitle(browser, url) {
+  const { context, page } = await phonePage(browser);
+  await page.goto(url);
+  await waitFor(page, () => window.frostbeam.titleShownAt !== null, null, 60000);
+  const ms = await page.evaluate(() => window.frostbeam.titleShownAt);
+  await context.close();
+  return ms;
+}
+
+async function autoplay(browser, url) {
+  const { context, page } = await phonePage(browser);
+  await page.goto(`${url}?autoplay`);
+  await waitFor(page, () => window.frostbeam.state.state === 'Play', null, 60000);
+  await page.evaluate(() => {
+    window.frostbeam.frameTimes = [];
+    window.frostbeam.stepTimes = [];
+  });
+  const started = Date.now();
+  const steps = [];
+  while (Date.now() - started < PLAY_SECONDS * 1000) {
+    await new Promise((r) => setTimeout(r, 250));
+    steps.push(await page.evaluate(() => window.frostbeam.state.stepMilliseconds));
+  }
+  const result = await page.evaluate(() => ({
+    times: window.frostbeam.frameTimes,
+    scale: window.frostbeam.state.renderScale,
+    drawing: window.frostbeam.state.drawing,
+    level: window.frostbeam.state.settings.Level,
+  }));
+  await context.close();
+  const intervals = result.times.slice(1).map((t, i) => t - result.times[i]);
+  const seconds = (result.times[result.times.length - 1] - result.times[0]) / 1000;
+  return {
+    fps: intervals.length / seconds,
+    p99: percentile(intervals, 0.99),
+    step: median(steps.filter((s) => typeof s === 'number')),
+    scale: result.scale,
+    drawing: result.drawing,
+  };
+}
+
+function row(name, value, goal, met) {
+  console.log(`| ${name.padEnd(34)} | ${value.padStart(12)} | ${goal.padEnd(12)} | ${met ? 'met' : 'MISSED'} |`);
+}
+
+(async () => {
+  const server = await startServer();
+  const browser = await launch();
+  try {
+    const titles = [];
+    for (let i = 0; i < TITLE_RUNS; ++i) titles.push(await timeToTitle(browser, server.url));
+    const play = await autoplay(browser, server.url);
+    const size = gzippedSize();
+    console.log('| figure                             |        value | goal         |        |');
+    console.log('|------------------------------------|-------------:|--------------|--------|');
+    row('time to the title (median of 3)', `${median(titles).toFixed(0)} ms`, '< 1500 ms', median(titles) < 1500);
+    row(`frames per second, ${PLAY_SECONDS} s of level 1`, play.fps.toFixed(1), '>= 50', play.fps >= 50);
+    row('99th percentile frame time', `${play.p99.toFixed(1)} ms`, '< 33 ms', play.p99 < 33);
+    row('gzipped .wasm + .js + .data + page', `${(size / 1e6).toFixed(2)} MB`, '< 3 MB', size < 3e6);
+    console.log(`render scale at the end ${play.scale.toFixed(2)} (drawing ${play.drawing.join('x')}); ` +
+                `processor per frame (median) ${play.step.toFixed(1)} ms; titles ${titles.map((t) => t.toFixed(0)).join(', ')} ms`);
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+})().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});

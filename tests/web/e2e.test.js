@@ -1,0 +1,183 @@
+// The browser build played as a phone's player would: Debian's Chromium, headless, a
+// 390x844 viewport at a pixel ratio of 2, real touch events through the DevTools protocol.
+// Run by scripts/test when Chromium and emscripten are there (node --test tests/web).
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('fs');
+const path = require('path');
+const { ROOT, startServer, launch, phonePage, Finger, state, waitFor } = require('./browser');
+
+const SHOTS = path.join(ROOT, 'docs', 'screenshots');
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Under a software rasteriser on a busy machine a frame can take a while; these are limits,
+// not expectations.
+const LOAD_MS = 60000;
+const STEP_MS = 30000;
+
+async function buttonCentre(page, name) {
+  return page.evaluate((n) => window.frostbeam.buttonCentre(n), name);
+}
+
+async function waitForButton(page, name, timeout = STEP_MS) {
+  await waitFor(page, (n) => window.frostbeam.buttonCentre && !!window.frostbeam.buttonCentre(n), name, timeout);
+  return buttonCentre(page, name);
+}
+
+async function press(finger, page, name) {
+  const at = await waitForButton(page, name);
+  await finger.tap(at.x, at.y);
+}
+
+async function waitForTitle(page) {
+  await waitFor(page, () => window.frostbeam.titleShownAt !== null, null, LOAD_MS);
+  return waitForButton(page, 'PlayButton');
+}
+
+async function storedSettings(page) {
+  return page.evaluate(() => JSON.parse(window.localStorage.getItem('frostbeam.settings') || '{}'));
+}
+
+test('the browser build plays on a phone', { timeout: 300000 }, async (t) => {
+  fs.mkdirSync(SHOTS, { recursive: true });
+  const server = await startServer();
+  const browser = await launch();
+  t.after(async () => {
+    await browser.close();
+    server.stop();
+  });
+  const { page, cdp } = await phonePage(browser);
+  const problems = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push(`console: ${message.text()}`);
+  });
+  page.on('pageerror', (error) => problems.push(`page: ${error.message}`));
+  const finger = new Finger(cdp);
+
+  await t.test('the page loads onto the title screen, drawn at the pixel ratio', async () => {
+    await page.goto(server.url);
+    await waitForTitle(page);
+    const shown = await state(page);
+    assert.equal(shown.scene, 'Game');
+    assert.deepEqual(shown.drawing, [780, 1688], 'the canvas draws at the device pixel ratio');
+    await page.screenshot({ path: path.join(SHOTS, 'web-title.png') });
+  });
+
+  let startX;
+  await t.test('a tap on play starts level 1', async () => {
+    await press(finger, page, 'PlayButton');
+    await waitFor(page, () => window.frostbeam.state.panels.HUDPanel === true, null, STEP_MS);
+    const starts = await page.evaluate(() => window.frostbeam.analytics.filter((e) => e.status === 'Start'));
+    assert.equal(starts.length, 1);
+    assert.equal(starts[0].progression02, '1');
+    startX = (await state(page)).x;
+  });
+
+  await t.test('a drag steers the character and lifting fires the beam', async () => {
+    await finger.down(195, 620);
+    await waitFor(page, () => window.frostbeam.state.state === 'Play', null, STEP_MS);
+    for (let x = 195; x <= 285; x += 10) {
+      await finger.move(x, 620);
+      await sleep(40);
+    }
+    await waitFor(page, (x0) => window.frostbeam.state.x > x0 + 0.3, startX, STEP_MS);
+    const lazer = await page.evaluate(() => window.frostbeam.object('Lazer'));
+    assert.ok(lazer && !lazer.shown, 'no beam while the finger is down');
+    await finger.up();
+    await waitFor(page, () => window.frostbeam.object('Lazer').shown, null, STEP_MS);
+    await page.screenshot({ path: path.join(SHOTS, 'web-play.png') });
+  });
+
+  await t.test('a second finger is ignored while the first steers', async () => {
+    await finger.down(195, 620);
+    const second = new Finger(cdp, 1);
+    await cdp.send('Input.dispatchTouchEvent', {
+      type: 'touchStart',
+      touchPoints: [finger.point(195, 620), second.point(20, 300)],
+    });
+    await sleep(200);
+    // The second finger sweeps across the screen; the pointer the game reads stays with the
+    // first, which holds still (drawing pixels: twice the page's).
+    for (let x = 20; x <= 380; x += 40) {
+      await cdp.send('Input.dispatchTouchEvent', {
+        type: 'touchMove',
+        touchPoints: [finger.point(195, 620), second.point(x, 300)],
+      });
+      await sleep(30);
+      const pointer = (await state(page)).pointer;
+      assert.ok(pointer.held, 'the first finger still holds the pointer');
+      assert.ok(Math.abs(pointer.x - 390) < 1, `the pointer followed the second finger to ${pointer.x}`);
+    }
+    // The second finger lifts first (a touch list without it): no release for the game.
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [finger.point(195, 620)] });
+    await sleep(200);
+    assert.ok((await state(page)).pointer.held, 'the second finger lifting is no release');
+    await finger.up();
+  });
+
+  await t.test('running into the lava ends the run with a retry on offer', async () => {
+    // Steered onto the first lava puddle (x -0.6 at z 76 of level 1) and, past it, onto
+    // whatever warm hazard comes next, with the finger held so no beam freezes anything.
+    const target = (z) => (z < 80 ? -0.6 : z < 112 ? 0 : 1);
+    let fingerX = 195;
+    await finger.down(fingerX, 620);
+    const deadline = Date.now() + 90000;
+    for (;;) {
+      const now = await state(page);
+      if (now.state === 'GameOver') break;
+      assert.ok(now.state === 'Play' && Date.now() < deadline, `still ${now.state} at z ${now.runner && now.runner.z}`);
+      const error = target(now.runner.z) - now.x;
+      if (Math.abs(error) > 0.15) {
+        fingerX = Math.max(5, Math.min(385, fingerX + Math.sign(error) * 6));
+        await finger.move(fingerX, 620);
+      }
+      await sleep(30);
+    }
+    const retry = await waitForButton(page, 'RetryButton');
+    await finger.up();
+    assert.ok(retry.y > 0 && retry.y < 844);
+    const haptics = await page.evaluate(() => window.frostbeam.haptics.map((h) => h.kind));
+    assert.ok(haptics.includes(3), 'the death buzzed as a failure');
+    await page.screenshot({ path: path.join(SHOTS, 'web-retry.png') });
+    await press(finger, page, 'RetryButton');
+    await waitFor(page, () => window.frostbeam.state.state === 'Start', null, STEP_MS);
+    await waitForButton(page, 'PlayButton');
+  });
+
+  await t.test('progress survives a reload', async () => {
+    const before = await storedSettings(page);
+    assert.ok('Coin' in before || 'Level' in before || 'SkinIndex' in before, 'something was stored');
+    await page.reload();
+    await waitForTitle(page);
+    const after = await page.evaluate(() => window.frostbeam.state.settings);
+    for (const key of ['Coin', 'Level', 'LevelIndex']) {
+      assert.equal(after[key], before[key], `${key} after the reload`);
+    }
+  });
+
+  await t.test('a damaged store is set aside with one error line', async () => {
+    await page.evaluate(() => window.localStorage.setItem('frostbeam.settings', '{"Coin": 12, broken'));
+    const lines = [];
+    const listen = (message) => {
+      if (message.type() === 'error') lines.push(message.text());
+    };
+    page.on('console', listen);
+    await page.reload();
+    await waitForTitle(page);
+    page.off('console', listen);
+    const damage = lines.filter((l) => l.includes('settings'));
+    assert.equal(damage.length, 1, lines.join('\n'));
+    assert.match(damage[0], /damaged.*moved it aside/);
+    const kept = await page.evaluate(() =>
+      Object.keys(window.localStorage).filter((k) => k.startsWith('frostbeam.settings.corrupt-')));
+    assert.equal(kept.length, 1);
+    // That line was asked for; nothing else may have gone wrong.
+    const index = problems.findIndex((p) => p.includes('was damaged'));
+    if (index >= 0) problems.splice(index, 1);
+  });
+
+  await t.test('nothing went wrong on the console', () => {
+    assert.deepEqual(problems, []);
+  });
+});
