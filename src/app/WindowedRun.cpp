@@ -131,6 +131,12 @@ bool WindowedGame::start(std::string& error) {
   }
   fb::RendererDef rendererDef;
   rendererDef.fontPath = findFont(engine_);
+#ifdef __EMSCRIPTEN__
+  // A phone's pixel ratio smooths the edges already; a multisampled target would add a
+  // resolve to every frame, which a browser's software rasteriser cannot afford (and WebGL
+  // hides which rasteriser it is).
+  rendererDef.samples = 0;
+#endif
   if (!renderer_.init(rendererDef)) {
     error = "frostbeam: " + renderer_.lastError();
     return false;

@@ -98,16 +98,17 @@ test('the browser build plays on a phone', { timeout: 300000 }, async (t) => {
     });
     await sleep(200);
     // The second finger sweeps across the screen; the pointer the game reads stays with the
-    // first, which holds still (drawing pixels: twice the page's).
+    // first, which holds still (in drawing pixels: the page's times the render scale).
     for (let x = 20; x <= 380; x += 40) {
       await cdp.send('Input.dispatchTouchEvent', {
         type: 'touchMove',
         touchPoints: [finger.point(195, 620), second.point(x, 300)],
       });
       await sleep(30);
-      const pointer = (await state(page)).pointer;
-      assert.ok(pointer.held, 'the first finger still holds the pointer');
-      assert.ok(Math.abs(pointer.x - 390) < 1, `the pointer followed the second finger to ${pointer.x}`);
+      const now = await state(page);
+      const firstX = 195 * (now.drawing[0] / 390);
+      assert.ok(now.pointer.held, 'the first finger still holds the pointer');
+      assert.ok(Math.abs(now.pointer.x - firstX) < 1, `the pointer followed the second finger to ${now.pointer.x}`);
     }
     // The second finger lifts first (a touch list without it): no release for the game.
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [finger.point(195, 620)] });

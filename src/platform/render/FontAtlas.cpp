@@ -36,10 +36,13 @@ std::vector<std::uint32_t> wantedCodepoints() {
 }
 
 bool readFile(const std::string& path, std::vector<unsigned char>& out) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !out.empty();
+  const std::streamoff size = in.tellg();
+  if (size <= 0) return false;
+  out.resize(static_cast<size_t>(size));
+  in.seekg(0);
+  return static_cast<bool>(in.read(reinterpret_cast<char*>(out.data()), size));
 }
 
 struct GlyphBitmap {
@@ -156,11 +159,16 @@ bool FontAtlas::pack(std::string& error) {
   }
   fallbackGlyph_ = asciiGlyph_[static_cast<int>('?')];
 
+  // Each pair by glyph index: looking the two characters up in the font's map for every one
+  // of the nine thousand pairs cost more than the pairs themselves.
+  int glyphIndex[kPrintableCount];
+  for (int c = 0; c < kPrintableCount; ++c) {
+    glyphIndex[c] = stbtt_FindGlyphIndex(info_.get(), static_cast<int>(kFirstPrintable) + c);
+  }
   asciiKerning_.assign(static_cast<size_t>(kPrintableCount) * kPrintableCount, 0.0f);
   for (int a = 0; a < kPrintableCount; ++a) {
     for (int b = 0; b < kPrintableCount; ++b) {
-      const int k = stbtt_GetCodepointKernAdvance(info_.get(), static_cast<int>(kFirstPrintable) + a,
-                                                  static_cast<int>(kFirstPrintable) + b);
+      const int k = stbtt_GetGlyphKernAdvance(info_.get(), glyphIndex[a], glyphIndex[b]);
       asciiKerning_[static_cast<size_t>(a) * kPrintableCount + b] = static_cast<float>(k) * scale_;
     }
   }

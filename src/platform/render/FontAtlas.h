@@ -31,7 +31,13 @@ struct Glyph {
 // from one texture.
 class FontAtlas {
  public:
+#ifdef __EMSCRIPTEN__
+  // The atlas is made at start-up, and a browser makes its distance fields a few times
+  // slower than the desktop; a smaller base still scales cleanly up to the titles.
+  static constexpr float kBaseSize = 36.0f;
+#else
   static constexpr float kBaseSize = 48.0f;
+#endif
 
   FontAtlas();
   ~FontAtlas();

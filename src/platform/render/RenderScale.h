@@ -15,7 +15,7 @@ class RenderScale {
   // The frames right after a change (a new canvas size) or a long pause are not measured.
   static constexpr int kSettleFrames = 20;
   // A frame this long is a load or a pause, not the drawing's pace.
-  static constexpr double kHitchSeconds = 0.25;
+  static constexpr double kHitchSeconds = 1.0;
   static constexpr float kStep = 0.8f;
 
   // deviceRatio: the display's pixels per page pixel; lowest: the least scale allowed.

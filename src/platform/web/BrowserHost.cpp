@@ -62,6 +62,7 @@ EM_JS(void, pageFrame, (int frame, double time, int hasRunner, double x, double 
   state.renderScale = scale;
   state.drawing = [width, height];
   state.pointer = {x: pointerX, y: pointerY, held: !!held};
+  if (page.firstFrameAt === null) page.firstFrameAt = performance.now();
   if (page.titleShownAt === null && state.scene === 'Game') page.titleShownAt = performance.now();
   if (page.frameTimes) page.frameTimes.push(performance.now());
 });
