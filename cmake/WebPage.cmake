@@ -12,8 +12,9 @@ target_link_options(frostbeam PRIVATE
   # The page decides when the game starts (after its checks) and gives it its arguments.
   -sINVOKE_RUN=0
   -sEXPORTED_RUNTIME_METHODS=[callMain]
-  # The font goes where the game looks for an installed one.
+  # The page names /data as the game's data folder; the font goes into it, as the desktop
+  # build copies it beside its data.
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
-  "SHELL:--preload-file ${WEB_FONT}@${WEB_FONT}")
+  "SHELL:--preload-file ${WEB_FONT}@/data/fonts/DejaVuSans.ttf")
 set_property(TARGET frostbeam APPEND PROPERTY LINK_DEPENDS ${WEB_DATA})
 configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${WEB_SITE}/index.html COPYONLY)

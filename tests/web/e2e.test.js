@@ -146,13 +146,35 @@ test('the browser build plays on a phone', { timeout: 300000 }, async (t) => {
     await waitForButton(page, 'PlayButton');
   });
 
+  await t.test('the settings panel switches sound and vibration off, and they stay off', async () => {
+    const sounds = () => page.evaluate(() => window.frostbeam.events.filter((e) => e.type === 'sound').length);
+    await press(finger, page, 'SettingsButton');
+    await waitFor(page, () => window.frostbeam.object('SettingsPanel').shown, null, STEP_MS);
+    assert.ok(await page.evaluate(() => window.frostbeam.audio.some((c) => c.state === 'running')),
+              'the first touches woke the page\'s audio');
+    await press(finger, page, 'SoundSwitch');
+    await waitFor(page, () => window.frostbeam.state.settings.Sound === 0, null, STEP_MS);
+    await press(finger, page, 'VibrationSwitch');
+    await waitFor(page, () => window.frostbeam.state.settings.Vibration === 0, null, STEP_MS);
+    await sleep(300);
+    await page.screenshot({ path: path.join(SHOTS, 'web-settings.png') });
+    const before = await sounds();
+    await press(finger, page, 'CloseButton');
+    await waitFor(page, () => !window.frostbeam.object('SettingsPanel').shown, null, STEP_MS);
+    await sleep(300);
+    assert.equal(await sounds(), before, 'no button sound with the sound off');
+    await waitForButton(page, 'PlayButton');
+  });
+
   await t.test('progress survives a reload', async () => {
     const before = await storedSettings(page);
     assert.ok('Coin' in before || 'Level' in before || 'SkinIndex' in before, 'something was stored');
     await page.reload();
     await waitForTitle(page);
     const after = await page.evaluate(() => window.frostbeam.state.settings);
-    for (const key of ['Coin', 'Level', 'LevelIndex']) {
+    assert.equal(before.Sound, 0);
+    assert.equal(before.Vibration, 0);
+    for (const key of ['Coin', 'Level', 'LevelIndex', 'Sound', 'Music', 'Vibration']) {
       assert.equal(after[key], before[key], `${key} after the reload`);
     }
   });
