@@ -89,6 +89,27 @@ test('the browser build plays on a phone', { timeout: 300000 }, async (t) => {
     await page.screenshot({ path: path.join(SHOTS, 'web-play.png') });
   });
 
+  await t.test('hiding the page pauses the run, and the player comes back to the pause panel', async () => {
+    const setHidden = (hidden) =>
+      page.evaluate((h) => {
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+    await setHidden(true);
+    await sleep(400);
+    const away = (await state(page)).time;
+    await sleep(600);
+    await setHidden(false);
+    await waitFor(page, () => window.frostbeam.object('PausePanel').shown, null, STEP_MS);
+    const shown = await state(page);
+    assert.ok(shown.time - away < 0.3, `the game clock ran on while hidden (${away} -> ${shown.time})`);
+    await sleep(500);
+    assert.ok((await state(page)).time - shown.time < 0.05, 'the clock stands still on the pause panel');
+    await press(finger, page, 'ResumeButton');
+    await waitFor(page, (t0) => window.frostbeam.state.time > t0 + 0.2, shown.time, STEP_MS);
+  });
+
   await t.test('a second finger is ignored while the first steers', async () => {
     await finger.down(195, 620);
     const second = new Finger(cdp, 1);
