@@ -123,9 +123,12 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string&, Log& log)
     }
   }
   // The item is written at once, so that a refusal shows now rather than at the first coin.
+  // Storage that reads but refuses writes (a full quota) still gives the stored progress.
   char* error = storageWrite(kItem, tableText(store->cache_).c_str());
   if (error != nullptr) {
-    log.error("settings: cannot write " + where + " (" + takeText(error) + ")" + kInMemoryNotice);
+    store->readOnly_ = true;
+    log.error("settings: cannot write " + where + " (" + takeText(error) +
+              "); playing with the stored progress, but nothing will be saved");
     return store;
   }
   // A store with a place is one that keeps its writes.
@@ -179,9 +182,9 @@ void SettingsStore::setWriteListener(WriteListener listener) { listener_ = std::
 
 bool SettingsStore::inMemory() const { return path_.empty(); }
 
-bool SettingsStore::readOnly() const { return false; }
+bool SettingsStore::readOnly() const { return readOnly_; }
 
-bool SettingsStore::holdsUnsavedWrites() const { return !path_.empty() && writeFailing_; }
+bool SettingsStore::holdsUnsavedWrites() const { return readOnly_ || writeFailing_; }
 
 const std::string& SettingsStore::path() const { return path_; }
 
