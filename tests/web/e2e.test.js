@@ -200,6 +200,38 @@ test('the browser build plays on a phone', { timeout: 300000 }, async (t) => {
     }
   });
 
+  await t.test('a shop purchase holds across a reload', async () => {
+    // Coins enough for the first body outfit, given as the store would have them.
+    await page.evaluate(() => {
+      const table = JSON.parse(window.localStorage.getItem('frostbeam.settings') || '{}');
+      table.Coin = 300;
+      window.localStorage.setItem('frostbeam.settings', JSON.stringify(table));
+    });
+    await page.reload();
+    await waitForTitle(page);
+    await press(finger, page, 'ShopButton');
+    await waitFor(page, () => window.frostbeam.object('ShopPanel').shown, null, STEP_MS);
+    await press(finger, page, 'ShopItem1');
+    await press(finger, page, 'ShopBuyButton');
+    await waitFor(page, () => window.frostbeam.state.settings.OutfitOwnedBody1 === 1, null, STEP_MS);
+    const bought = await page.evaluate(() => window.frostbeam.state.settings);
+    assert.equal(bought.Coin, 200, 'the price came off the wallet');
+    await sleep(300);
+    await page.screenshot({ path: path.join(SHOTS, 'web-shop.png') });
+    const sale = await page.evaluate(() => window.frostbeam.analytics.filter((e) => e.eventId));
+    assert.ok(sale.some((e) => e.eventId.startsWith('Shop:Body:')), 'the purchase went to analytics');
+    await press(finger, page, 'ShopCloseButton');
+    await waitForButton(page, 'PlayButton');
+    const before = await storedSettings(page);
+    await page.reload();
+    await waitForTitle(page);
+    const after = await page.evaluate(() => window.frostbeam.state.settings);
+    for (const key of Object.keys(before).filter((k) => k === 'Coin' || k === 'Level' || k.startsWith('Outfit'))) {
+      assert.equal(after[key], before[key], `${key} after the reload`);
+    }
+    assert.equal(after.OutfitOwnedBody1, 1);
+  });
+
   await t.test('a damaged store is set aside with one error line', async () => {
     await page.evaluate(() => window.localStorage.setItem('frostbeam.settings', '{"Coin": 12, broken'));
     const lines = [];
