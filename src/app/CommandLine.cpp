@@ -38,13 +38,26 @@ bool parseSize(const std::string& s, int& w, int& h) {
   return true;
 }
 
+// NAME[,NAME...], none of them empty.
+bool splitNames(const std::string& s, std::vector<std::string>& out) {
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = s.find(',', start);
+    const std::string name = s.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (name.empty()) return false;
+    out.push_back(name);
+    if (comma == std::string::npos) return true;
+    start = comma + 1;
+  }
+}
+
 }  // namespace
 
 const char* CommandLine::usage() {
   return "usage: frostbeam [--headless] [--dt S] [--frames N | --seconds S] [--input FILE] [--trace FILE|-]\n"
          "                 [--data DIR] [--data-dir DIR] [--set KEY=INT]... [--seed N] [--screen WxH] [--scene NAME]\n"
          "                 [--window WxH] [--screenshot FRAME:PATH]... [--autoplay] [--level NAME]\n"
-         "                 [--record FILE]\n"
+         "                 [--record FILE] [--watch NAME[,NAME...]]\n"
          "       frostbeam --check-data\n";
 }
 
@@ -103,6 +116,9 @@ bool CommandLine::parse(int argc, char** argv, CommandLine& out, std::string& er
       if (!value(out.dataDir)) return false;
     } else if (opt == "--data") {
       if (!value(out.gameData)) return false;
+    } else if (opt == "--watch") {
+      if (!value(v)) return false;
+      if (!splitNames(v, out.watch)) return bad(v, "object names separated by commas (Player,HolderPlayer)");
     } else if (opt == "--scene") {
       if (!value(out.scene)) return false;
     } else if (opt == "--set") {

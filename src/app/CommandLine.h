@@ -26,7 +26,8 @@ struct CommandLine {
   int windowHeight = 960;
   std::vector<std::pair<int64_t, std::string>> screenshots;
   bool autoplay = false;
-  std::string level;  // --level: a level file's name in data/levels, or a path under data/
+  std::vector<std::string> watch;  // --watch: objects whose place goes into the trace each frame
+  std::string level;               // --level: a level file's name in data/levels, or a path under data/
   bool checkData = false;
   bool help = false;
 

@@ -13,6 +13,7 @@
 #include "platform/data/InputRecorder.h"
 #include "platform/data/InputScript.h"
 #include "platform/loop/Engine.h"
+#include "platform/loop/ObjectWatch.h"
 #include "platform/services/Files.h"
 #include "progress/LevelManager.h"
 
@@ -136,6 +137,7 @@ int runGame(const CommandLine& options) {
   std::signal(SIGTERM, onSignal);
 
   registerGameComponents(engine);
+  if (!options.watch.empty()) engine.addSystem(std::make_unique<fb::ObjectWatch>(options.watch));
   if (!engine.loadBuildList()) return fail(engine.fatalError());
   for (const auto& [key, value] : options.settings) engine.settings().setInt(key, value);
   LevelManager::PlayOnly({});

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -10,11 +11,12 @@
 
 namespace fb {
 
-// One value of a trace field: null, bool, integer, floating-point or text. Text is a view:
-// a value lives only for the call that writes it, so building a line never copies a string.
+// One value of a trace field: null, bool, integer, floating-point, text or a list of numbers.
+// Text and lists are views: a value lives only for the call that writes it, so building a
+// line never copies them.
 class TraceValue {
  public:
-  using Storage = std::variant<std::monostate, bool, std::int64_t, double, std::string_view>;
+  using Storage = std::variant<std::monostate, bool, std::int64_t, double, std::string_view, std::span<const float>>;
 
   TraceValue() = default;
   TraceValue(std::nullptr_t) {}
@@ -33,6 +35,8 @@ class TraceValue {
   }
   TraceValue(std::string_view text) : storage_(text) {}
   TraceValue(const std::string& text) : storage_(std::string_view(text)) {}
+  // Written as a JSON array ([x, y, z] for a position).
+  TraceValue(std::span<const float> numbers) : storage_(numbers) {}
 
   template <class T>
   TraceValue(const std::optional<T>& value) {

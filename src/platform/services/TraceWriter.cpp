@@ -126,6 +126,13 @@ void TraceWriter::appendValue(const TraceValue& value) {
     JsonText::appendNumber(line_, *d);
   } else if (const auto* s = std::get_if<std::string_view>(&storage)) {
     JsonText::appendString(line_, *s);
+  } else if (const auto* list = std::get_if<std::span<const float>>(&storage)) {
+    line_ += '[';
+    for (std::size_t k = 0; k < list->size(); ++k) {
+      if (k > 0) line_ += ',';
+      JsonText::appendNumber(line_, (*list)[k]);
+    }
+    line_ += ']';
   } else {
     JsonText::appendNull(line_);
   }
