@@ -9,7 +9,7 @@
 
 #include "app/Autoplay.h"
 #include "core/GameComponents.h"
-#include "platform/data/DataCheck.h"
+#include "platform/builtin/DataCheck.h"
 #include "platform/data/InputRecorder.h"
 #include "platform/data/InputScript.h"
 #include "platform/loop/Engine.h"

@@ -9,8 +9,8 @@
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"
 #include "platform/services/AnalyticsClient.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiSystem.h"
 #include "player/ControllerFollowFinger.h"
 
 fb::Event<> HUDPanel::LevelStart;
@@ -33,7 +33,7 @@ void HUDPanel::onUpdate() {
   // Held, not pressed: a finger already down when the panel appears starts the run too.
   if (!engine().input().held() || hideTip) return;
   // A press that a button took (the pause button) is not a touch on the level.
-  if (const fb::UiSystem* ui = engine().system<fb::UiSystem>(); ui && ui->pressedButton()) return;
+  if (fb::Button::pressedNow(engine())) return;
   hideTip = true;
   GameManager* game = GameManager::Instance();
   if (!game) return;

@@ -12,7 +12,8 @@
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"
-#include "platform/ui/UiSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/PictureCatalog.h"
 #include "presentation/OutfitManager.h"
 #include "presentation/OutfitPicture.h"
 #include "presentation/OutfitWearer.h"
@@ -284,12 +285,12 @@ void ShopPanel::MakePreview() {
 }
 
 void ShopPanel::DrawPictures(const OutfitManager& outfits) {
-  fb::UiSystem* ui = engine().system<fb::UiSystem>();
+  fb::PictureCatalog* catalog = fb::Image::catalog(engine());
   const fb::SceneObject* model = figure.get();
   const OutfitWearer* wearer = model ? model->getComponent<OutfitWearer>() : nullptr;
-  if (!ui || picturesDrawn_) return;
+  if (!catalog || picturesDrawn_) return;
   picturesDrawn_ = true;
-  fb::PictureCatalog& pictures = ui->pictures();
+  fb::PictureCatalog& pictures = *catalog;
   std::vector<OutfitPicture::Part> parts;
   if (wearer) {
     std::vector<OutfitPicture::Part> figureParts;

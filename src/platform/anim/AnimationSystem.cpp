@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/anim/AnimationData.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
-#include "platform/data/AnimationData.h"
 #include "platform/loop/Engine.h"
 
 namespace fb {

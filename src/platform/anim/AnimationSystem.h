@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/EngineInternal.h"
 #include "platform/loop/EngineSystem.h"
 
 namespace fb {

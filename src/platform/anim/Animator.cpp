@@ -5,13 +5,9 @@
 
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/AnimatorController.h"
-#include "platform/graphics/MeshRenderer.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
 
 namespace fb {
 
@@ -237,6 +233,22 @@ void Animator::reportUnbound(int state, int track, const SceneObject* target) {
   engine().log().error(what);
 }
 
+namespace {
+
+// A field of the given kind and name in a component type's description.
+const FieldInfo* describedField(const std::vector<FieldInfo>& fields, const char* name, FieldKind kind) {
+  for (const FieldInfo& f : fields)
+    if (f.name == name && f.type->kind == kind) return &f;
+  return nullptr;
+}
+
+}  // namespace
+
+// Tracks reach the properties they drive through the components' field descriptions, so
+// animation knows no widget or renderer: an alpha track drives a float field "alpha" (a
+// group's opacity) where there is one; colour and alpha tracks drive a colour field
+// "color" (an image, a label), else the "color" of a "material" (a mesh). The first
+// component of the object that has one is the one driven.
 Animator::Binding Animator::bindTrack(const AnimTrack& track) const {
   Binding b;
   SceneObject* target = track.target.empty() ? &object() : object().findChild(track.target);
@@ -247,22 +259,32 @@ Animator::Binding Animator::bindTrack(const AnimTrack& track) const {
     b.sink = Sink::Transform;
     return b;
   }
+  auto bindTo = [&b](Component* c, Sink sink, const FieldInfo* field, const FieldInfo* inner) {
+    b.component = c;
+    b.sink = sink;
+    b.field = field;
+    b.inner = inner;
+  };
+  const auto& components = target->components();
   if (track.property == AnimProperty::Alpha) {
-    if (CanvasGroup* group = target->getComponent<CanvasGroup>()) {
-      b.component = group;
-      b.sink = Sink::GroupAlpha;
+    for (const auto& c : components)
+      if (const FieldInfo* f = c->type() ? describedField(c->type()->fields, "alpha", FieldKind::Float) : nullptr) {
+        bindTo(c.get(), Sink::Alpha, f, nullptr);
+        return b;
+      }
+  }
+  for (const auto& c : components)
+    if (const FieldInfo* f = c->type() ? describedField(c->type()->fields, "color", FieldKind::Colour) : nullptr) {
+      bindTo(c.get(), Sink::Colour, f, nullptr);
       return b;
     }
-  }
-  if (Image* image = target->getComponent<Image>()) {
-    b.component = image;
-    b.sink = Sink::ImageColor;
-  } else if (Text* text = target->getComponent<Text>()) {
-    b.component = text;
-    b.sink = Sink::TextColor;
-  } else if (MeshRenderer* mesh = target->getComponent<MeshRenderer>()) {
-    b.component = mesh;
-    b.sink = Sink::MeshColor;
+  for (const auto& c : components) {
+    const FieldInfo* material = c->type() ? describedField(c->type()->fields, "material", FieldKind::Struct) : nullptr;
+    if (!material) continue;
+    if (const FieldInfo* f = describedField(*material->type->fields, "color", FieldKind::Colour)) {
+      bindTo(c.get(), Sink::Colour, material, f);
+      return b;
+    }
   }
   return b;
 }
@@ -338,22 +360,12 @@ void Animator::apply() {
     }
     Component* c = b.component.get();
     if (!c) continue;
-    switch (b.sink) {
-      case Sink::GroupAlpha:
-        static_cast<CanvasGroup*>(c)->alpha = v.x;
-        break;
-      case Sink::ImageColor:
-        writeColour(static_cast<Image*>(c)->color, track.property, v);
-        break;
-      case Sink::TextColor:
-        writeColour(static_cast<Text*>(c)->color, track.property, v);
-        break;
-      case Sink::MeshColor:
-        writeColour(static_cast<MeshRenderer*>(c)->material.color, track.property, v);
-        break;
-      default:
-        break;
-    }
+    void* value = b.field->address(c->type()->self(c));
+    if (b.inner) value = b.inner->address(value);
+    if (b.sink == Sink::Alpha)
+      *static_cast<float*>(value) = v.x;
+    else
+      writeColour(*static_cast<Color*>(value), track.property, v);
   }
 }
 

@@ -126,11 +126,13 @@ class Animator : public Component {
 
  private:
   // Where a track's values go, found when its state is entered.
-  enum class Sink { None, Transform, GroupAlpha, ImageColor, TextColor, MeshColor };
+  enum class Sink { None, Transform, Alpha, Colour };
   struct Binding {
     Ref<SceneObject> target;
     Ref<Component> component;
     Sink sink = Sink::None;
+    const FieldInfo* field = nullptr;  // of the component
+    const FieldInfo* inner = nullptr;  // of the struct the field holds, when the value is inside one
   };
   // A transition with its names looked up once.
   struct Link {

@@ -14,6 +14,13 @@ struct AnimatorController {
   std::vector<AnimTransition> transitions;
   std::string defaultState;
 
+  template <class B>
+  static void reflect(B& b) {
+    b.field("parameters", &AnimatorController::parameters);
+    b.field("states", &AnimatorController::states);
+    b.field("transitions", &AnimatorController::transitions);
+    b.field("defaultState", &AnimatorController::defaultState);
+  }
   // The first fault as "place: what expected" (places as in the data, e.g.
   // "states[1].tracks[0].keys[2].time"), or empty when the controller is sound.
   std::string firstError() const { return firstError(parameters, states, transitions, defaultState); }

@@ -4,8 +4,6 @@
 
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Animator.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/audio/SoundSource.h"
 #include "platform/graphics/FollowCamera.h"
 #include "platform/graphics/GraphicsSystem.h"
 #include "platform/graphics/LaserBeam.h"
@@ -16,6 +14,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/sound/AudioSystem.h"
+#include "platform/sound/SoundSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"

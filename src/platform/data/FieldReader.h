@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/EngineInternal.h"
 #include "platform/object/FieldType.h"
 
 namespace fb {

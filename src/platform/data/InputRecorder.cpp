@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
-#include "platform/loop/Engine.h"
+#include "platform/data/DataHost.h"
+#include "platform/input/Input.h"
+#include "platform/object/TypeRegistry.h"
 
 namespace fb {
 
@@ -31,7 +33,7 @@ InputRecorder::~InputRecorder() {
   if (engine_) engine_->input().setListener({});
 }
 
-void InputRecorder::attach(Engine& engine) {
+void InputRecorder::attach(DataHost& engine) {
   engine_ = &engine;
   engine.input().setListener([this](Input::Sample sample, Vec2 position, bool hasPosition) {
     record(engine_->frameIndex(), sample, position, hasPosition);

@@ -4,11 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/EngineInternal.h"
 #include "platform/input/Input.h"
 
 namespace fb {
 
-class Engine;
+class DataHost;
 
 // Writes what the pointer does, from a player's hand in the window or from the game playing
 // itself, as an input script that replays the run: one line per sample, on the frame it
@@ -20,14 +21,14 @@ class InputRecorder {
   ~InputRecorder();
 
   // Listens to the engine's input from now on, until the recorder goes.
-  void attach(Engine& engine);
+  void attach(DataHost& engine);
 
  private:
   InputRecorder() = default;
   void record(int64_t frame, Input::Sample sample, Vec2 position, bool hasPosition);
 
   std::ofstream out_;
-  Engine* engine_ = nullptr;
+  DataHost* engine_ = nullptr;
   Vec2 last_{0.0f};
   bool down_ = false;
 };

@@ -7,8 +7,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/data/DataHost.h"
 #include "platform/input/ButtonLocator.h"
-#include "platform/loop/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/object/TypeRegistry.h"
 
 namespace fb {
 
@@ -103,7 +105,7 @@ std::unique_ptr<InputScript> InputScript::fromText(const std::string& text, cons
   return script;
 }
 
-bool InputScript::apply(Engine& engine, int64_t frame, std::string& error) {
+bool InputScript::apply(DataHost& engine, int64_t frame, std::string& error) {
   Input& input = engine.input();
   if (!pendingRelease_.empty() && frame >= releaseFrame_) {
     input.pointerUp(releaseAt_);

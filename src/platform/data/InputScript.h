@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/EngineInternal.h"
 #include "platform/math/Math.h"
 
 namespace fb {
 
-class Engine;
+class DataHost;
 
 // A recorded or hand-written input script: JSON Lines of pointer events, button clicks and
 // a quit, each on a frame counted from 0 at process start.
@@ -30,7 +31,7 @@ class InputScript {
 
   // Feeds this frame's events to the engine's input. False, with the reason, when a click
   // names no button that is shown and accepting presses: a replay out of step must stop.
-  bool apply(Engine& engine, int64_t frame, std::string& error);
+  bool apply(DataHost& engine, int64_t frame, std::string& error);
   bool finished() const { return next_ >= events_.size() && pendingRelease_.empty(); }
 
  private:

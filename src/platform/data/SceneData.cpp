@@ -7,9 +7,10 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "platform/data/DataHost.h"
 #include "platform/data/FieldReader.h"
 #include "platform/data/TemplateInstance.h"
-#include "platform/loop/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeRegistry.h"
@@ -54,7 +55,7 @@ namespace {
 
 class Builder : public FieldReader {
  public:
-  Builder(Engine& engine, Scene& scene, const std::string& file, SceneObject* presetRoot)
+  Builder(DataHost& engine, Scene& scene, const std::string& file, SceneObject* presetRoot)
       : FieldReader(file), engine_(engine), scene_(scene), presetRoot_(presetRoot) {}
 
   bool build(const Json& root, std::vector<SceneObject*>& roots, std::string& error);
@@ -75,7 +76,7 @@ class Builder : public FieldReader {
   bool readRef(const FieldType& type, const Json& j, void* dst, const std::string& place);
   bool readObjectHeader(const Json& o, const std::string& place, SceneObject& obj);
 
-  Engine& engine_;
+  DataHost& engine_;
   Scene& scene_;
   ObjectIds byId_;
   std::vector<Instance> instances_;
@@ -397,7 +398,7 @@ bool Builder::build(const Json& root, std::vector<SceneObject*>& roots, std::str
 
 }  // namespace
 
-bool SceneData::build(Engine& engine, Scene& scene, std::vector<SceneObject*>& roots, std::string& error,
+bool SceneData::build(DataHost& engine, Scene& scene, std::vector<SceneObject*>& roots, std::string& error,
                       SceneObject* presetRoot, ObjectIds* ids) const {
   Builder builder(engine, scene, displayPath_, presetRoot);
   if (!builder.build(impl_->root, roots, error)) return false;

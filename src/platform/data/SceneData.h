@@ -3,11 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/EngineInternal.h"
 #include "platform/data/ObjectIds.h"
 
 namespace fb {
 
-class Engine;
+class DataHost;
 class Scene;
 class SceneObject;
 
@@ -26,7 +27,7 @@ class SceneData {
   // Creates the file's objects in the scene, not yet live; roots in file order.
   // With presetRoot, the file's first top-level object is built into that object. With ids,
   // the file's objects are handed back by id (instances' objects as "INSTANCE/INNER").
-  bool build(Engine& engine, Scene& scene, std::vector<SceneObject*>& roots, std::string& error,
+  bool build(DataHost& engine, Scene& scene, std::vector<SceneObject*>& roots, std::string& error,
              SceneObject* presetRoot = nullptr, ObjectIds* ids = nullptr) const;
   const std::string& displayPath() const { return displayPath_; }
 

@@ -1,12 +1,14 @@
 #include "platform/data/TemplateInstance.h"
 
-#include "platform/data/ObjectCopier.h"
-#include "platform/loop/Engine.h"
+#include "platform/data/DataHost.h"
+#include "platform/input/Input.h"
+#include "platform/object/ObjectCopier.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeRegistry.h"
 
 namespace fb {
 
-bool TemplateInstance::copy(Engine& engine, Scene& scene, const std::string& path, std::string& error) {
+bool TemplateInstance::copy(DataHost& engine, Scene& scene, const std::string& path, std::string& error) {
   const ObjectIds* ids = nullptr;
   const Prefab prefab = engine.loadTemplateFile(path, ids, error);
   if (!prefab) return false;

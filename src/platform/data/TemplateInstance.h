@@ -1,11 +1,12 @@
 #pragma once
 #include <string>
 
+#include "platform/EngineInternal.h"
 #include "platform/data/ObjectIds.h"
 
 namespace fb {
 
-class Engine;
+class DataHost;
 class Scene;
 class SceneObject;
 
@@ -17,7 +18,7 @@ class TemplateInstance {
  public:
   // Copies the template at path (relative to the data folder) into scene, not yet live and
   // without a parent. False with what is wrong (the template's own line, or the cycle).
-  bool copy(Engine& engine, Scene& scene, const std::string& path, std::string& error);
+  bool copy(DataHost& engine, Scene& scene, const std::string& path, std::string& error);
 
   SceneObject* root() const { return root_; }
   const std::string& file() const { return file_; }

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "platform/EngineInternal.h"
 #include "platform/graphics/CameraState.h"
 #include "platform/loop/EngineSystem.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/EngineInternal.h"
 
 namespace fb {
 

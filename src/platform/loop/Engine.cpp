@@ -2,16 +2,15 @@
 
 #include <atomic>
 #include <cassert>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <thread>
 
 #include "platform/audio/AudioService.h"
 #include "platform/audio/OpenAlBackend.h"
 #include "platform/audio/SilentBackend.h"
+#include "platform/data/BuildList.h"
 #include "platform/data/SceneData.h"
 #include "platform/loop/BuiltIns.h"
+#include "platform/object/SceneLoop.h"
 #include "platform/services/AnalyticsFanout.h"
 #include "platform/services/DesktopHaptics.h"
 #include "platform/services/FileAnalytics.h"
@@ -86,7 +85,7 @@ Engine::~Engine() {
   if (asyncState_ && asyncState_->worker.joinable()) asyncState_->worker.join();
   if (scene_) {
     for (auto& s : systems_) s->sceneUnloading(*scene_);
-    scene_->unload();
+    SceneLoop::unload(*scene_);
     scene_.reset();
   }
   templates_.reset();
@@ -116,26 +115,11 @@ bool Engine::setBuildList(std::vector<std::string> names) {
 }
 
 bool Engine::loadBuildList() {
-  const std::string display = "data/build.json";
-  std::ifstream in(dataPath("build.json"));
-  if (!in) {
-    reportFatal(display + ": cannot open the file");
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
-  if (j.is_discarded() || !j.is_array()) {
-    reportFatal(display + ": expected an array of scene names");
-    return false;
-  }
   std::vector<std::string> names;
-  for (size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_string()) {
-      reportFatal(display + ": [" + std::to_string(i) + "]: expected a scene name");
-      return false;
-    }
-    names.push_back(j[i].get<std::string>());
+  std::string error;
+  if (!BuildList::load(dataPath("build.json"), "data/build.json", names, error)) {
+    reportFatal(error);
+    return false;
   }
   return setBuildList(std::move(names));
 }
@@ -245,7 +229,7 @@ bool Engine::buildScene(const std::string& name, int buildIndex) {
   }
   if (scene_) {
     for (auto& s : systems_) s->sceneUnloading(*scene_);
-    scene_->unload();
+    SceneLoop::unload(*scene_);
     scene_.reset();
   }
   // Only now that nothing live holds a template may they go.
@@ -273,7 +257,7 @@ bool Engine::startWithScene(const std::string& name) {
 Scene& Engine::startEmptyScene(const std::string& name) {
   if (scene_) {
     for (auto& sys : systems_) sys->sceneUnloading(*scene_);
-    scene_->unload();
+    SceneLoop::unload(*scene_);
   }
   scene_ = std::make_unique<Scene>(*this, name, indexOf(name));
   for (auto& sys : systems_) sys->sceneLoaded(*scene_);
@@ -344,7 +328,7 @@ void Engine::frame(double dt, const std::function<void()>& render) {
   if (!scene_) return;
   inFrame_ = true;
   Scene& scene = *scene_;
-  scene.routines().setClock(clock_, frameIndex_);
+  SceneLoop::routines(scene).setClock(clock_, frameIndex_);
 
   input_.beginFrame();
   for (auto& s : systems_) s->afterInput(*this);
@@ -361,20 +345,20 @@ void Engine::frame(double dt, const std::function<void()>& render) {
   while (physicsAccumulator_ + kStepEpsilon >= Time::kFixedStep) {
     physicsAccumulator_ -= Time::kFixedStep;
     time_.setInFixedStep(true);
-    scene.fixedUpdate();
+    SceneLoop::fixedUpdate(scene);
     for (auto& s : systems_) s->physicsStep(*this, Time::kFixedStep);
     time_.setInFixedStep(false);
   }
 
-  scene.update();
+  SceneLoop::update(scene);
   for (auto& s : systems_) s->afterUpdate(*this);
-  scene.resumeRoutines();
-  scene.lateUpdate();
+  SceneLoop::resumeRoutines(scene);
+  SceneLoop::lateUpdate(scene);
   for (auto& s : systems_) s->afterLateUpdate(*this);
   if (render) render();
 
   // End of frame: destroys, then any pending scene switch.
-  scene.endOfFrame();
+  SceneLoop::endOfFrame(scene);
   if (quitRequested_ && !quitDelivered_) quitApplication();
   if (pendingLoad_) {
     PendingLoad load = *pendingLoad_;
@@ -405,7 +389,7 @@ void Engine::pausedFrame(const std::function<void()>& render) {
   time_.beginFrame(frameIndex_, clock_, 0.0f, clock_);
   for (auto& s : systems_) s->afterLateUpdate(*this);
   if (render) render();
-  scene.endOfFrame();
+  SceneLoop::endOfFrame(scene);
   if (quitRequested_ && !quitDelivered_) quitApplication();
   if (pendingLoad_) {
     PendingLoad load = *pendingLoad_;
@@ -420,7 +404,7 @@ void Engine::quitApplication() {
   if (quitDelivered_) return;
   quitDelivered_ = true;
   quitRequested_ = true;
-  if (scene_) scene_->quit();
+  if (scene_) SceneLoop::quit(*scene_);
 }
 
 void Engine::writeEndTrace() {

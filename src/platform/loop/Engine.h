@@ -6,12 +6,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/data/DataHost.h"
 #include "platform/data/ObjectIds.h"
 #include "platform/input/Input.h"
 #include "platform/loop/EngineSystem.h"
 #include "platform/loop/Time.h"
 #include "platform/object/Prefab.h"
 #include "platform/object/Scene.h"
+#include "platform/object/SceneHost.h"
 #include "platform/object/TypeRegistry.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
@@ -57,7 +59,7 @@ class AsyncSceneLoad {
 // The application object: owns the services, the current scene and the frame. It is the
 // one object the engine keeps in a static slot, because the game's own single instances
 // need a place to reach the services from.
-class Engine {
+class Engine final : public SceneHost, public DataHost {
  public:
   explicit Engine(EngineConfig config);
   ~Engine();
@@ -67,13 +69,17 @@ class Engine {
   static Engine& current();
   static bool hasCurrent();
 
+  // What scenes ask of their host.
+  Engine& application() override { return *this; }
+  double sceneTime() const override { return time_.time(); }
+
   // Services.
-  Log& log() { return log_; }
+  Log& log() override { return log_; }
   TraceWriter& trace() { return trace_; }
   SettingsStore& settings() { return *settings_; }
   Random& random() { return random_; }
-  TypeRegistry& types() { return types_; }
-  Input& input() { return input_; }
+  TypeRegistry& types() override { return types_; }
+  Input& input() override { return input_; }
   const Time& time() const { return time_; }
   AnalyticsClient& analytics() { return *analytics_; }
   HapticsLibrary& haptics() { return *haptics_; }
@@ -88,7 +94,7 @@ class Engine {
   std::string dataPath(std::string_view relative) const;  // inside the game's data files
   int targetFrameRate() const { return targetFrameRate_; }
   void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
-  void quit() { quitRequested_ = true; }
+  void quit() override { quitRequested_ = true; }
 
   // Pause: while paused a frame reads the pointer and runs the interface (so the pause
   // panel's buttons work), lays out and draws, and nothing else. The game clock, physics,
@@ -118,7 +124,7 @@ class Engine {
     return nullptr;
   }
   void setButtonLocator(ButtonLocator* locator) { buttonLocator_ = locator; }
-  ButtonLocator* buttonLocator() const { return buttonLocator_; }
+  ButtonLocator* buttonLocator() const override { return buttonLocator_; }
 
   // Scenes.
   bool setBuildList(std::vector<std::string> names);
@@ -139,11 +145,11 @@ class Engine {
   Prefab prefab(const std::string& path);
   // The same, with the reason for a failure returned instead, for a loader that names the
   // place asking for the template.
-  Prefab loadPrefab(const std::string& path, std::string& error);
+  Prefab loadPrefab(const std::string& path, std::string& error) override;
   // The same for a template copied whole into another file (an instance), with the ids of
   // its objects. A template still being built cannot be copied: that is a cycle of files,
   // named in the error.
-  Prefab loadTemplateFile(const std::string& path, const ObjectIds*& ids, std::string& error);
+  Prefab loadTemplateFile(const std::string& path, const ObjectIds*& ids, std::string& error) override;
   // Forgets every loaded template, so that the next use reads its file again. Only between
   // scenes: a live object may hold a template until its scene goes.
   void forgetTemplates();
@@ -155,10 +161,10 @@ class Engine {
   // One frame: input, physics steps, per-frame calls, animation, routines, after-frame
   // calls, render, end of frame.
   void frame(double dt, const std::function<void()>& render = {});
-  int64_t frameIndex() const { return frameIndex_; }
+  int64_t frameIndex() const override { return frameIndex_; }
   // The frame running now or, between frames, the one that ran last (-1 before the first):
   // waits and delayed calls started outside a frame count from here.
-  int64_t latestFrame() const { return inFrame_ ? frameIndex_ : frameIndex_ - 1; }
+  int64_t latestFrame() const override { return inFrame_ ? frameIndex_ : frameIndex_ - 1; }
   // Game time run so far: the sum of the frame times of every frame completed.
   double elapsedTime() const { return clock_; }
   void quitApplication();  // the quit moment

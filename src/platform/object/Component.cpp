@@ -2,10 +2,12 @@
 
 #include <string>
 
-#include "platform/loop/Engine.h"
+#include "platform/object/RoutineScheduler.h"
 #include "platform/object/Scene.h"
+#include "platform/object/SceneHost.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeRegistry.h"
+#include "platform/services/Log.h"
 
 namespace fb {
 
@@ -31,7 +33,7 @@ RoutineHandle Component::startRoutine(std::string_view name) {
   if (!type_) return {};
   auto it = type_->routines.find(std::string(name));
   if (it == type_->routines.end()) {
-    engine().log().error("no routine named " + std::string(name) + " on " + type_->name);
+    scene().host().log().error("no routine named " + std::string(name) + " on " + type_->name);
     return {};
   }
   return startRoutine(it->second(*this));

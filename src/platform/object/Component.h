@@ -73,7 +73,7 @@ class Component : public Object {
  private:
   friend class SceneObject;
   friend class Scene;
-  friend class SceneLoader;
+  friend class RoutineScheduler;  // counts the routines it runs for this component
   SceneObject* object_ = nullptr;
   const ComponentType* type_ = nullptr;
   uint32_t moments_ = 0;
@@ -85,10 +85,6 @@ class Component : public Object {
   bool listed_ = false;
   bool dead_ = false;
   int routineCount_ = 0;
-
- public:
-  // Bookkeeping for the scheduler; not for game code.
-  int& routineCounter() { return routineCount_; }
 };
 
 // What a field holding a handle to a component of any type is declared with.

@@ -38,7 +38,7 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine&& routine) {
   h.promise().scheduler = this;
   order_.push_back(Queued{index, e.generation});
   ++live_;
-  ++owner.routineCounter();
+  ++owner.routineCount_;
   RoutineHandle handle{this, index, e.generation};
   resume(index);
   return handle;
@@ -114,7 +114,7 @@ void RoutineScheduler::finish(uint32_t index) {
   free_.push_back(index);
   --live_;
   ended_ = true;
-  if (owner) --owner->routineCounter();
+  if (owner) --owner->routineCount_;
   if (h) h.destroy();
 }
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/EngineInternal.h"
 #include "platform/object/Routine.h"
 
 namespace fb {

@@ -2,25 +2,32 @@
 
 #include <algorithm>
 
-#include "platform/data/ObjectCopier.h"
-#include "platform/loop/Engine.h"
+#include "platform/object/ObjectCopier.h"
+#include "platform/object/RoutineScheduler.h"
+#include "platform/object/SceneHost.h"
 #include "platform/object/TypeRegistry.h"
+#include "platform/services/Log.h"
 
 namespace fb {
 
-Scene::Scene(Engine& engine, std::string name, int buildIndex, bool inert)
-    : engine_(&engine), name_(std::move(name)), buildIndex_(buildIndex), inert_(inert) {
+Scene::Scene(SceneHost& host, std::string name, int buildIndex, bool inert)
+    : host_(&host),
+      engine_(&host.application()),
+      name_(std::move(name)),
+      buildIndex_(buildIndex),
+      inert_(inert),
+      routines_(std::make_unique<RoutineScheduler>()) {
   // A scene loaded at the end of frame N, or between frames, counts its routines' waits
   // from there, not from zero.
-  routines_.setClock(engine.time().time(), engine.latestFrame());
+  routines_->setClock(host.sceneTime(), host.latestFrame());
 }
 
 Scene::~Scene() {
   // Routines hold pointers into components: end them first.
-  routines_.clear();
+  routines_->clear();
 }
 
-double Scene::now() const { return engine_->time().time(); }
+double Scene::now() const { return host_->sceneTime(); }
 
 SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
   objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
@@ -98,9 +105,9 @@ void Scene::deactivate(Component& c) {
   c.active_ = false;
   // Routines belong to the object being shown: switching the component off leaves them be.
   const bool hidden = !c.object_->activeInHierarchy_;
-  if (hidden && c.routineCount_ > 0) routines_.stopAllOf(c);
+  if (hidden && c.routineCount_ > 0) routines_->stopAllOf(c);
   c.onHide();
-  if (hidden && c.routineCount_ > 0) routines_.stopAllOf(c);  // a routine started while hiding ends too
+  if (hidden && c.routineCount_ > 0) routines_->stopAllOf(c);  // a routine started while hiding ends too
 }
 
 void Scene::hideComponents(SceneObject& object) {
@@ -109,7 +116,7 @@ void Scene::hideComponents(SceneObject& object) {
     if (c.active_)
       deactivate(c);
     else if (c.routineCount_ > 0)
-      routines_.stopAllOf(c);  // switched off, but its routines still end with the object
+      routines_->stopAllOf(c);  // switched off, but its routines still end with the object
   }
 }
 
@@ -185,7 +192,7 @@ void Scene::destroyNow(SceneObject& object) {
       if (c.dead_) continue;
       c.dead_ = true;
       if (c.created_) c.onDestroy();
-      if (c.routineCount_ > 0) routines_.stopAllOf(c);
+      if (c.routineCount_ > 0) routines_->stopAllOf(c);
       c.retireHandle();
     }
     o->retireHandle();
@@ -200,7 +207,7 @@ void Scene::destroy(Component& c) {
   if (c.active_) deactivate(c);
   c.dead_ = true;
   if (c.created_) c.onDestroy();
-  if (c.routineCount_ > 0) routines_.stopAllOf(c);
+  if (c.routineCount_ > 0) routines_->stopAllOf(c);
   c.retireHandle();
   deadComponents_.push_back(&c);
   anyDead_ = true;
@@ -268,8 +275,8 @@ void Scene::update() {
 }
 
 void Scene::resumeRoutines() {
-  routines_.setClock(now(), engine_->frameIndex());
-  routines_.resumeDue();
+  routines_->setClock(now(), host_->frameIndex());
+  routines_->resumeDue();
   if (delayedCalls_.empty()) return;
   const size_t count = delayedCalls_.size();
   const double t = now();
@@ -281,7 +288,7 @@ void Scene::resumeRoutines() {
       call.method = nullptr;
       continue;
     }
-    if (engine_->frameIndex() <= call.frame || t + 1e-9 < call.due) continue;
+    if (host_->frameIndex() <= call.frame || t + 1e-9 < call.due) continue;
     auto* method = call.method;
     call.method = nullptr;
     (*method)(*c);
@@ -296,15 +303,15 @@ void Scene::invoke(Component& component, std::string_view method, double delaySe
   if (!type) return;
   const MethodInfo* step = type->findMethod(method);
   if (!step) {
-    engine_->log().error("no step named " + std::string(method) + " on " + type->name);
+    host_->log().error("no step named " + std::string(method) + " on " + type->name);
     return;
   }
   if (step->takes != ArgumentKind::None) {
-    engine_->log().error("the step " + std::string(method) + " of " + type->name + " takes " +
-                         argumentKindName(step->takes) + ", so it cannot be called later by name");
+    host_->log().error("the step " + std::string(method) + " of " + type->name + " takes " +
+                       argumentKindName(step->takes) + ", so it cannot be called later by name");
     return;
   }
-  delayedCalls_.push_back(DelayedCall{&component, step, now() + delaySeconds, engine_->latestFrame()});
+  delayedCalls_.push_back(DelayedCall{&component, step, now() + delaySeconds, host_->latestFrame()});
 }
 
 void Scene::endOfFrame() {
@@ -352,7 +359,7 @@ void Scene::quit() {
 
 void Scene::unload() {
   for (SceneObject* r : roots()) destroyNow(*r);
-  routines_.clear();
+  routines_->clear();
   delayedCalls_.clear();
   delayedDestroys_.clear();
   queuedDestroys_.clear();

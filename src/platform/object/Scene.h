@@ -8,12 +8,13 @@
 
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
-#include "platform/object/RoutineScheduler.h"
 #include "platform/object/SceneObject.h"
 
 namespace fb {
 
 class Engine;
+class SceneHost;
+class RoutineScheduler;
 struct MethodInfo;
 
 // Owns the objects of one loaded scene and walks them through their moments. Spawns and
@@ -23,12 +24,13 @@ struct MethodInfo;
 class Scene {
  public:
   // An inert scene holds template roots: its objects never come to life.
-  Scene(Engine& engine, std::string name, int buildIndex, bool inert = false);
+  Scene(SceneHost& host, std::string name, int buildIndex, bool inert = false);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
   Engine& engine() const { return *engine_; }
+  SceneHost& host() const { return *host_; }
   const std::string& name() const { return name_; }
   int buildIndex() const { return buildIndex_; }
   bool isInert() const { return inert_; }
@@ -62,6 +64,15 @@ class Scene {
   std::vector<SceneObject*> roots() const;
   size_t liveComponentCount() const;
 
+  void invoke(Component& component, std::string_view method, double delaySeconds);
+
+ private:
+  // The frame's side of the scene is the engine's alone (object/SceneLoop.h); objects and
+  // components report their own changes.
+  friend class SceneLoop;
+  friend class SceneObject;
+  friend class Component;
+
   // The moments, called by the engine's frame in this order.
   void fixedUpdate();
   void update();
@@ -71,16 +82,12 @@ class Scene {
   void quit();
   // Hides and destroys everything, with the usual calls.
   void unload();
+  RoutineScheduler& routines() { return *routines_; }
 
-  RoutineScheduler& routines() { return routines_; }
-  void invoke(Component& component, std::string_view method, double delaySeconds);
-
-  // Lifecycle plumbing used by SceneObject and Component.
   void componentAdded(Component& c);
   void activeChanged(SceneObject& object);
   void enabledChanged(Component& c);
 
- private:
   struct DelayedDestroy {
     Ref<SceneObject> object;
     double due;
@@ -102,6 +109,7 @@ class Scene {
   void freeDead();
   double now() const;
 
+  SceneHost* host_;
   Engine* engine_;
   std::string name_;
   int buildIndex_;
@@ -116,7 +124,7 @@ class Scene {
   std::vector<SceneObject*> queuedDestroys_;
   std::vector<DelayedCall> delayedCalls_;
   std::vector<SceneObject*> scratch_;
-  RoutineScheduler routines_;
+  std::unique_ptr<RoutineScheduler> routines_;
   bool anyDead_ = false;
 };
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/loop/Engine.h"
 #include "platform/object/Scene.h"
+#include "platform/object/SceneHost.h"
 #include "platform/object/TypeRegistry.h"
 
 namespace fb {
@@ -163,6 +163,6 @@ Component* SceneObject::addComponent(std::unique_ptr<Component> c, const Compone
 
 namespace fb {
 const ComponentType* SceneObject::registeredType(const void* key) const {
-  return scene_->engine().types().findByKey(key);
+  return scene_->host().types().findByKey(key);
 }
 }  // namespace fb

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/EngineInternal.h"
 
 // Conversions between the engine's math types and Bullet's. Only the physics sources
 // include this: the rest of the engine never sees a Bullet type.

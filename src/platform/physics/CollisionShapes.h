@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/EngineInternal.h"
 
 // Builds Bullet's collision shapes from the engine's shape geometry.
 

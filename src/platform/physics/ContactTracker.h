@@ -1,8 +1,8 @@
 #pragma once
-
 #include <cstdint>
 #include <vector>
 
+#include "platform/EngineInternal.h"
 #include "platform/math/Math.h"
 #include "platform/physics/ContactEvent.h"
 #include "platform/physics/PhysicsIds.h"

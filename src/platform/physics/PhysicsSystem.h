@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/EngineInternal.h"
 #include "platform/loop/EngineSystem.h"
 #include "platform/physics/ContactEvent.h"
 #include "platform/physics/PhysicsWorld.h"

@@ -1,9 +1,9 @@
 #pragma once
-
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "platform/EngineInternal.h"
 #include "platform/math/Math.h"
 #include "platform/physics/BodyDef.h"
 #include "platform/physics/ContactEvent.h"

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/EngineInternal.h"
 
 // Inside of PhysicsWorld. Only the physics sources include this.
 //

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/EngineInternal.h"
 
 // The exact overlap test used for trigger pairs: the broadphase only says that two boxes
 // around the shapes meet, this says whether the shapes themselves do.

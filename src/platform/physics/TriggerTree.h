@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/EngineInternal.h"
 
 // Triggers that belong to no moving body live here instead of in Bullet's pair cache: they
 // can only ever report against a body's shape, so each step the few body shapes ask this

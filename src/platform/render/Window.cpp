@@ -12,7 +12,7 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
 
-#include "platform/web/BrowserPage.h"
+#include "platform/render/BrowserPage.h"
 #endif
 
 namespace fb {

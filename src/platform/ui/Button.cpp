@@ -6,8 +6,14 @@
 #include "platform/object/TypeBuilder.h"
 #include "platform/object/TypeRegistry.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/UiSystem.h"
 
 namespace fb {
+
+const Button* Button::pressedNow(Engine& engine) {
+  const UiSystem* ui = engine.system<UiSystem>();
+  return ui ? ui->pressedButton() : nullptr;
+}
 
 bool Button::acceptsPresses() const {
   return isActiveAndEnabled() && interactable && CanvasGroup::allowsPresses(object());

@@ -14,6 +14,11 @@
 
 namespace fb {
 
+PictureCatalog* Image::catalog(Engine& engine) {
+  UiSystem* ui = engine.system<UiSystem>();
+  return ui ? &ui->pictures() : nullptr;
+}
+
 std::span<const char* const> enumNames(FillMethod) {
   static constexpr std::array<const char*, 4> kNames = {"None", "Horizontal", "Vertical", "Radial360"};
   return kNames;

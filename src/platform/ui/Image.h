@@ -11,6 +11,7 @@ namespace fb {
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 std::span<const char* const> enumNames(FillMethod);
 
+class Engine;
 class PictureCatalog;
 
 // A picture (by name, from the picture library) tinted by a colour, optionally filled only
@@ -18,6 +19,9 @@ class PictureCatalog;
 class Image : public Component {
  public:
   static void describe(TypeBuilder<Image>& type);
+  // The pictures images draw from, to which the game may add its own; null without the
+  // interface system.
+  static PictureCatalog* catalog(Engine& engine);
   std::string sprite;  // picture name; empty draws a plain rectangle in the colour
   Color color{1.0f, 1.0f, 1.0f, 1.0f};
   FillMethod fillMethod = FillMethod::None;

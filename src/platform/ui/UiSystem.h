@@ -2,6 +2,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/EngineInternal.h"
 #include "platform/input/ButtonLocator.h"
 #include "platform/loop/EngineSystem.h"
 #include "platform/math/Math.h"

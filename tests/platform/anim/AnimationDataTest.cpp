@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "platform/anim/AnimationData.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
-#include "platform/data/AnimationData.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/Scene.h"

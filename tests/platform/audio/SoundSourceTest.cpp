@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "platform/audio/AudioService.h"
-#include "platform/audio/SoundSource.h"
 #include "platform/data/SceneData.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
+#include "platform/sound/SoundSource.h"
 #include "support/TestFiles.h"
 
 namespace {

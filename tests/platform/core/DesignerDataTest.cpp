@@ -9,7 +9,7 @@
 
 #include "../../support/TestFiles.h"
 #include "CoreTestSupport.h"
-#include "platform/data/DataCheck.h"
+#include "platform/builtin/DataCheck.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CoreTestSupport.h"
+#include "platform/object/SceneLoop.h"
 
 namespace {
 
@@ -189,7 +190,7 @@ TEST(Routines, ARoutineMayEndItsOwnObjectOrStartOthersMidStep) {
   runFrames(*engine, 4);
   EXPECT_EQ(after, 1);
   EXPECT_EQ(spawnedCount, 64);
-  EXPECT_EQ(scene.routines().runningCount(), 0u);
+  EXPECT_EQ(fb::SceneLoop::routines(scene).runningCount(), 0u);
 }
 
 TEST(Routines, StartByNameAndCallAStepByNameAfterADelay) {

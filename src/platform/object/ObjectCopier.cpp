@@ -1,4 +1,4 @@
-#include "platform/data/ObjectCopier.h"
+#include "platform/object/ObjectCopier.h"
 
 #include <string>
 #include <unordered_map>

@@ -1,6 +1,8 @@
 #pragma once
 #include <unordered_map>
 
+#include "platform/EngineInternal.h"
+
 namespace fb {
 
 class Object;

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/EngineInternal.h"
+
 namespace fb {
 
 class Engine;

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "platform/EngineInternal.h"
+
 namespace fb {
 
 struct AnimatorController;
@@ -16,6 +18,9 @@ class AnimationData {
                    std::string& error);
   static bool parseText(const std::string& text, const std::string& displayPath, AnimatorController& out,
                         std::string& error);
+
+ private:
+  static bool check(const std::string& displayPath, const AnimatorController& controller, std::string& error);
 };
 
 }  // namespace fb

@@ -1,4 +1,4 @@
-#include "platform/web/BrowserPage.h"
+#include "platform/render/BrowserPage.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/EngineInternal.h"
 #include "platform/loop/EngineSystem.h"
 
 namespace fb {

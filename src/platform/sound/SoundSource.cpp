@@ -1,4 +1,4 @@
-#include "platform/audio/SoundSource.h"
+#include "platform/sound/SoundSource.h"
 
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"

@@ -1,10 +1,10 @@
-#include "platform/data/DataCheck.h"
+#include "platform/builtin/DataCheck.h"
 
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/anim/AnimationData.h"
 #include "platform/anim/AnimatorController.h"
-#include "platform/data/AnimationData.h"
 #include "platform/data/SceneData.h"
 #include "platform/loop/Engine.h"
 

@@ -1,4 +1,4 @@
-#include "platform/audio/AudioSystem.h"
+#include "platform/sound/AudioSystem.h"
 
 #include <memory>
 

@@ -1,0 +1,34 @@
+#include "platform/data/BuildList.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace fb {
+
+bool BuildList::load(const std::string& fullPath, const std::string& displayPath, std::vector<std::string>& names,
+                     std::string& error) {
+  std::ifstream in(fullPath);
+  if (!in) {
+    error = displayPath + ": cannot open the file";
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  const nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+  if (j.is_discarded() || !j.is_array()) {
+    error = displayPath + ": expected an array of scene names";
+    return false;
+  }
+  names.clear();
+  for (size_t i = 0; i < j.size(); ++i) {
+    if (!j[i].is_string()) {
+      error = displayPath + ": [" + std::to_string(i) + "]: expected a scene name";
+      return false;
+    }
+    names.push_back(j[i].get<std::string>());
+  }
+  return true;
+}
+
+}  // namespace fb

@@ -1,0 +1,58 @@
+#include "platform/data/StructFile.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/data/FieldReader.h"
+
+namespace fb {
+
+namespace {
+
+std::string fieldNames(const FieldType& type) {
+  std::string names;
+  for (const FieldInfo& f : *type.fields) names += (names.empty() ? "" : ", ") + f.name;
+  return names;
+}
+
+}  // namespace
+
+bool StructFile::load(const std::string& fullPath, const std::string& displayPath, const FieldType& type, void* out,
+                      std::string& error) {
+  std::ifstream in(fullPath, std::ios::binary);
+  if (!in) {
+    error = displayPath + ": cannot open the file";
+    return false;
+  }
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return parseText(buffer.str(), displayPath, type, out, error);
+}
+
+bool StructFile::parseText(const std::string& text, const std::string& displayPath, const FieldType& type, void* out,
+                           std::string& error) {
+  nlohmann::json root;
+  if (!FieldReader::parseJson(text, displayPath, root, error)) return false;
+  if (!root.is_object()) {
+    error = displayPath + ": expected an object with " + fieldNames(type);
+    return false;
+  }
+  FieldReader reader(displayPath);
+  for (auto it = root.begin(); it != root.end(); ++it) {
+    const FieldInfo* field = nullptr;
+    for (const FieldInfo& f : *type.fields)
+      if (f.name == it.key()) field = &f;
+    if (!field) {
+      error = displayPath + ": " + it.key() + ": unknown key (expected " + fieldNames(type) + ")";
+      return false;
+    }
+    if (!reader.read(*field->type, it.value(), field->address(out), it.key())) {
+      error = reader.error();
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace fb
