@@ -37,6 +37,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Window.h"
+#include "platform/services/SettingsStore.h"
 #include "platform/ui/UiSystem.h"
 #include "progress/LevelManager.h"
 

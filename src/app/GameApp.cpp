@@ -15,6 +15,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/loop/ObjectWatch.h"
 #include "platform/services/Files.h"
+#include "platform/services/SettingsStore.h"
 #include "progress/LevelManager.h"
 
 namespace {

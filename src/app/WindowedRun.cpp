@@ -12,6 +12,7 @@
 #include "platform/audio/AudioService.h"
 #include "platform/data/InputScript.h"
 #include "platform/loop/Engine.h"
+#include "platform/services/SettingsStore.h"
 
 #ifdef FROSTBEAM_HAS_RENDER
 #include "platform/render/FrameLimiter.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/loop/Engine.h"
+#include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"
 #include "platform/ui/CanvasGroup.h"

@@ -3,6 +3,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/object/Scene.h"
 #include "platform/object/TypeBuilder.h"
+#include "platform/services/SettingsStore.h"
 
 fb::Ref<SkinManager> SkinManager::instance;
 fb::Event<> SkinManager::OnChange;

@@ -3,6 +3,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/object/TypeBuilder.h"
 #include "platform/services/HapticsLibrary.h"
+#include "platform/services/SettingsStore.h"
 #include "presentation/SettingKeys.h"
 
 void TapticManager::Impact(HapticKind type, float delay, int count) { startRoutine(_Impact(type, delay, count)); }

@@ -5,6 +5,7 @@
 
 #include "platform/loop/Engine.h"
 #include "platform/object/TypeBuilder.h"
+#include "platform/services/SettingsStore.h"
 
 namespace {
 

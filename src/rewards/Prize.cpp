@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/loop/Engine.h"
+#include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"
 #include "platform/ui/Text.h"
 #include "rewards/SpreadCollectable.h"

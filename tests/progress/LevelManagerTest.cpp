@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../core/GameFlowTestSupport.h"
+#include "platform/services/SettingsStore.h"
 #include "progress/LevelManager.h"
 
 namespace {

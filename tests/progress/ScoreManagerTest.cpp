@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../core/GameFlowTestSupport.h"
+#include "platform/services/SettingsStore.h"
 #include "progress/ScoreManager.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/loop/Engine.h"
+#include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"
 

@@ -11,6 +11,7 @@
 #include "platform/graphics/ParticleBurst.h"
 #include "platform/graphics/RendererGroup.h"
 #include "platform/loop/Engine.h"
+#include "platform/object/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"

@@ -4,6 +4,7 @@
 
 #include "platform/graphics/FollowCamera.h"
 #include "platform/loop/Engine.h"
+#include "platform/object/SceneObject.h"
 
 namespace fb {
 

@@ -10,11 +10,13 @@
 #include "platform/data/BuildList.h"
 #include "platform/data/SceneData.h"
 #include "platform/loop/BuiltIns.h"
+#include "platform/loop/EngineSystem.h"
 #include "platform/object/SceneLoop.h"
 #include "platform/services/AnalyticsFanout.h"
 #include "platform/services/DesktopHaptics.h"
 #include "platform/services/FileAnalytics.h"
 #include "platform/services/Files.h"
+#include "platform/services/SettingsStore.h"
 #include "platform/services/TraceAnalytics.h"
 
 namespace fb {

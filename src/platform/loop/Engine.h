@@ -7,17 +7,13 @@
 #include <vector>
 
 #include "platform/data/DataHost.h"
-#include "platform/data/ObjectIds.h"
 #include "platform/input/Input.h"
-#include "platform/loop/EngineSystem.h"
 #include "platform/loop/Time.h"
 #include "platform/object/Prefab.h"
-#include "platform/object/Scene.h"
 #include "platform/object/SceneHost.h"
 #include "platform/object/TypeRegistry.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
-#include "platform/services/SettingsStore.h"
 #include "platform/services/TraceWriter.h"
 
 namespace fb {
@@ -27,7 +23,10 @@ class AudioBackend;
 class AudioService;
 class HapticsLibrary;
 class ButtonLocator;
+class EngineSystem;
+class Scene;
 class SceneData;
+class SettingsStore;
 
 struct EngineConfig {
   std::string dataRoot;    // the game's read-only data files; empty = found beside the binary

@@ -7,7 +7,10 @@
 
 #include "platform/input/ButtonLocator.h"
 #include "platform/loop/Engine.h"
+#include "platform/object/Scene.h"
+#include "platform/object/SceneObject.h"
 #include "platform/services/AnalyticsFanout.h"
+#include "platform/services/SettingsStore.h"
 #include "platform/services/TraceAnalytics.h"
 #include "platform/web/BrowserAnalytics.h"
 #include "platform/web/BrowserHaptics.h"
