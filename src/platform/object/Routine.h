@@ -1,6 +1,8 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <utility>
 
 #include "platform/object/Coroutine.h"
@@ -76,7 +78,9 @@ struct Wait {
   void await_suspend(Routine::Handle h) const {
     auto& p = h.promise();
     p.wait = WaitKind::Seconds;
-    p.wakeTime = schedulerNow(*p.scheduler) + seconds;
+    // Most waits are written as float numbers, and a float may round the written number up
+    // by half a unit in its last place; that rounding must not cost a frame.
+    p.wakeTime = schedulerNow(*p.scheduler) + seconds - std::abs(seconds) * std::numeric_limits<float>::epsilon();
     p.suspendFrame = schedulerFrame(*p.scheduler);
   }
   void await_resume() const {}

@@ -66,7 +66,18 @@ TEST(Routines, AWaitResumesOnTheFirstFrameAtOrPastItsTime) {
       {0.01, kFrame, 1},  // shorter than a frame
       {0.05, kFrame, 3},  // exactly three frames, summed with rounding
       {1, kFrame, 60},    // the first frame at or past 1 s
-      {1, 0.25, 4},      {0.5, 0.1, 5}, {0.55, 0.1, 6},
+      {1, 0.25, 4},
+      {0.5, 0.1, 5},
+      {0.55, 0.1, 6},
+      // waits written as floats land where the written number says, not a float's rounding later
+      {0.4f, kFrame, 24},
+      {0.8f, kFrame, 48},
+      {0.2f, kFrame, 12},
+      {1.9f, kFrame, 114},
+      {0.45f, kFrame, 27},
+      {100.4f, kFrame, 6024},
+      {0.1f, 0.1, 1},
+      {0.7f, 0.1, 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("wait " + std::to_string(c.seconds) + " s at frames of " + std::to_string(c.dt) + " s");
@@ -74,7 +85,7 @@ TEST(Routines, AWaitResumesOnTheFirstFrameAtOrPastItsTime) {
     Probe& p = addProbe(engine->startEmptyScene(), "A");
     int64_t resumedAt = kNever;
     p.when("start", [&](Probe& self) { self.startRoutine(waitSeconds(*engine, c.seconds, resumedAt)); });
-    for (int i = 0; i < 100 && resumedAt == kNever; ++i) engine->frame(c.dt);
+    for (int i = 0; i < 10000 && resumedAt == kNever; ++i) engine->frame(c.dt);
     EXPECT_EQ(resumedAt, c.frame);
   }
 }
