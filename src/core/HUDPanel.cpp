@@ -22,9 +22,10 @@ void HUDPanel::onShow() {
   UpdateCoinText();
 
   GameManager* game = GameManager::Instance();
-  const int level = game && game->levelManager ? game->levelManager->GetLevel() : 1;
+  const LevelManager* levels = game ? game->levelManager.get() : nullptr;
+  const int level = levels ? levels->GetLevel() : 1;
   if (fb::Text* t = currentLevelText.get()) t->text = std::to_string(level);
-  if (fb::Text* t = nextLevelText.get()) t->text = std::to_string(level + 1);
+  if (fb::Text* t = nextLevelText.get()) t->text = std::to_string(levels ? levels->GetNextLevel() : 2);
   engine().analytics().progressionEvent(ProgressionStatus::Start, engine().version(), std::to_string(level),
                                         std::nullopt);
 }

@@ -88,7 +88,7 @@ void LevelManager::SaveLevel() {
     if (level > static_cast<int>(levels.size()))
       settings.setInt(kLevelIndexKey, GenerateRandomIndex());
     else
-      settings.setInt(kLevelIndexKey, nextCount(GetLevelIndex()));
+      settings.setInt(kLevelIndexKey, static_cast<int>((PlayedIndex() + 1) % levels.size()));
     if (settings.getInt(kLevelOrderKey, 1) != levelOrder) settings.setInt(kLevelOrderKey, levelOrder);
   }
   settings.setInt(kSessionKey, nextCount(GetSession()));
@@ -96,6 +96,12 @@ void LevelManager::SaveLevel() {
 }
 
 int LevelManager::GetLevel() const { return engine().settings().getInt(kLevelKey, 1); }
+
+int LevelManager::GetNextLevel() const { return nextCount(GetLevel()); }
+
+// Progress moves on from the level that was played, which for a stored index outside the
+// list is not the stored number itself.
+size_t LevelManager::PlayedIndex() const { return levels.empty() ? 0 : wrapIndex(GetLevelIndex(), levels.size()); }
 
 void LevelManager::LevelUp(bool state) { engine().settings().setInt(kLevelUpKey, state ? 1 : 0); }
 
@@ -118,7 +124,7 @@ int LevelManager::GetLevelIndex() const { return engine().settings().getInt(kLev
 int LevelManager::GenerateRandomIndex() {
   const int count = static_cast<int>(levels.size());
   if (count <= 1) return 0;
-  const int stored = GetLevelIndex();
+  const int stored = static_cast<int>(PlayedIndex());
   // The tail must lie inside the list, and must hold an index other than the stored one or
   // the draw below would never end; when it holds none the whole list is the tail.
   int low = randomIndex < 0 ? 0 : (randomIndex > count - 1 ? count - 1 : randomIndex);

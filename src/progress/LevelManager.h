@@ -28,6 +28,8 @@ class LevelManager : public fb::Component {
   // Records a completed level; relies on the kind of level SpawnLevel chose in this scene.
   void SaveLevel();
   int GetLevel() const;
+  // The level number that saving this one leads to (the count stops at the top of its range).
+  int GetNextLevel() const;
   void LevelUp(bool state);
   bool IsLevelUp() const;
   bool IsBonusLevel() const { return isBonusLevel; }
@@ -48,6 +50,7 @@ class LevelManager : public fb::Component {
   bool CheckBonusLevel();
   int FindLevelIndex();
   int GetLevelIndex() const;
+  size_t PlayedIndex() const;
   int GenerateRandomIndex();
   int GetSession() const;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -151,24 +152,26 @@ TEST(LevelManagerTest, DataOutsideTheLimitsStillSpawnsARegularLevel) {
     const char* name;
     std::function<void(LevelRig&)> setup;
     const char* expected;
-    bool advancesLevel;
+    const char* next;
   };
   const Case cases[] = {
-      {"index past a list that shrank", [](LevelRig& r) { r.setKey("LevelIndex", 7); }, "T1", true},
-      {"negative index", [](LevelRig& r) { r.setKey("LevelIndex", -1); }, "T2", true},
+      {"index past a list that shrank", [](LevelRig& r) { r.setKey("LevelIndex", 7); }, "T1", "T2"},
+      {"negative index", [](LevelRig& r) { r.setKey("LevelIndex", -1); }, "T2", "T0"},
+      {"index at the top of the range", [](LevelRig& r) { r.setKey("LevelIndex", std::numeric_limits<int>::max()); },
+       "T1", "T2"},
       {"bonus on without bonus templates",
        [](LevelRig& r) {
          r.hasBonusLevel = true;
          r.setKey("Session", 3);
        },
-       "T0", true},
+       "T0", "T1"},
       {"bonus step of 0",
        [](LevelRig& r) {
          r.hasBonusLevel = true;
          r.bonusLevels = r.makeTemplates("B", 1);
          r.bonusLevelStep = 0;
        },
-       "T0", true},
+       "T0", "T1"},
   };
   for (const Case& c : cases) {
     LevelRig rig;
@@ -180,6 +183,7 @@ TEST(LevelManagerTest, DataOutsideTheLimitsStillSpawnsARegularLevel) {
     rig.manager->SaveLevel();
     EXPECT_EQ(rig.key("Level", 0), 2) << c.name;
     EXPECT_EQ(rig.key("LevelUp", 0), 1) << c.name;
+    EXPECT_EQ(rig.playScene(), c.next) << c.name << " (next)";
   }
 }
 
@@ -197,6 +201,9 @@ TEST(LevelManagerTest, TheRandomPickEndsInsideTheListWhateverTheTail) {
       {"tail past the end", 4, 10, 3},
       {"negative tail", 4, -5, 1},
       {"two templates, tail at the last", 2, 1, 1},
+      {"stored index past the list", 4, 1, 7},
+      {"stored index at the top of the range", 4, 1, std::numeric_limits<int>::max()},
+      {"negative stored index", 4, 1, -1},
   };
   for (const Case& c : cases) {
     for (int round = 0; round < 20; ++round) {
@@ -205,12 +212,12 @@ TEST(LevelManagerTest, TheRandomPickEndsInsideTheListWhateverTheTail) {
       rig.randomIndex = c.randomIndex;
       rig.setKey("Level", c.count + round);
       rig.setKey("LevelIndex", c.stored);
-      rig.playScene();
+      const std::string played = rig.playScene();
       rig.manager->SaveLevel();
       const int pick = rig.key("LevelIndex", -1);
       EXPECT_GE(pick, 0) << c.name;
       EXPECT_LT(pick, c.count) << c.name;
-      EXPECT_NE(pick, c.stored) << c.name;
+      EXPECT_NE(std::to_string(pick), played.substr(1)) << c.name;
     }
   }
   LevelRig single;

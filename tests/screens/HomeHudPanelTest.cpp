@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ScreensTestSupport.h"
 #include "core/HUDPanel.h"
 #include "platform/anim/Animator.h"
@@ -94,6 +96,17 @@ TEST(HUDPanel, ShowsTheWalletAndLevelsAndFollowsEveryCoin) {
 
   f.game().coinManager->UpdateCoin(1);
   EXPECT_EQ(textOf(f, "CoinText"), "13");
+}
+
+// Progress counters stop at the top of their range, and the HUD says what the next level
+// will really be.
+TEST(HUDPanel, AStoredLevelAtTheTopOfTheRangeShowsWithoutOverflow) {
+  ScreensFixture f;
+  f.e().settings().setInt("Level", std::numeric_limits<int>::max());
+  ASSERT_GE(f.openGame(), 0);
+  ASSERT_GE(playFromTitle(f), 0);
+  EXPECT_EQ(textOf(f, "CurrentLevelText"), "2147483647");
+  EXPECT_EQ(textOf(f, "NextLevelText"), "2147483647");
 }
 
 TEST(HUDPanel, FirstTouchStartsTheRunOnceAndHidesTheTipAfterLevelOne) {
