@@ -6,11 +6,15 @@
 #include "platform/object/TypeBuilder.h"
 
 void HomePanel::onShow() {
+  pressed = false;
   startRoutine(WaitAndEnable(0.4f, title));
   startRoutine(WaitAndEnable(0.8f, button));
 }
 
 void HomePanel::Play() {
+  // The button stays on screen while the panel fades; the first press has started the game.
+  if (pressed) return;
+  pressed = true;
   if (fb::Animator* animator = object().getComponent<fb::Animator>()) animator->play("FadeOut");
   GameManager* game = GameManager::Instance();
   if (!game || !game->panelManager) return;

@@ -22,4 +22,6 @@ class HomePanel : public fb::Component {
 
  private:
   fb::Routine WaitAndEnable(float time, fb::Ref<fb::SceneObject> target);
+
+  bool pressed = false;
 };

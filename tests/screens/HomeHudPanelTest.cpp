@@ -79,6 +79,27 @@ TEST(HomePanel, PlayFadesTheTitleOutAndBringsTheHudOneSecondLater) {
   EXPECT_FALSE(starts[0].score.has_value());
 }
 
+// A press that has started the game is not taken again: more taps during the fade neither
+// restart it nor move the HUD's arrival.
+TEST(HomePanel, MoreTapsDuringTheFadeAreNotTakenAgain) {
+  ScreensFixture f;
+  ASSERT_GE(f.openGame(), 0);
+  ASSERT_GE(f.timeWhen([&] { return f.shown("PlayButton"); }, 2), 0);
+  const double pressed = f.e().time().time();
+  fb::Animator* fade = f.component<fb::Animator>("HomePanel");
+  f.component<fb::Button>("PlayButton")->click();
+  f.runFor(0.5);
+  const float faded = fade->stateTime();
+  f.component<fb::Button>("PlayButton")->click();
+  EXPECT_EQ(fade->currentState(), "FadeOut");
+  EXPECT_GE(fade->stateTime(), faded);
+  const double hud = f.timeWhen([&] { return f.shown("HUDPanel"); }, 2) - pressed;
+  EXPECT_LE(hud, 1.0 + kSlack);
+  f.runFor(1.5);
+  EXPECT_FALSE(f.shown("HomePanel"));
+  EXPECT_TRUE(f.shown("HUDPanel"));
+}
+
 TEST(HUDPanel, ShowsTheWalletAndLevelsAndFollowsEveryCoin) {
   ScreensFixture f;
   f.e().settings().setInt("Coin", 12);
