@@ -47,10 +47,9 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   gCurrent = this;
   if (config_.dataRoot.empty()) config_.dataRoot = Files::findGameData(Files::executableFolder());
   log_.setEcho(config_.echoLog);
-  log_.setSink([this](LogLevel level, std::string_view text) {
-    if (trace_.isOpen()) trace_.event(level == LogLevel::Info ? "log" : "error", {{"text", text}});
-  });
+  log_.setSink([this](LogLevel level, std::string_view text) { traceLogLine(level, text); });
   trace_.setLog(&log_);
+  trace_.setOpenListener([this] { traceStartupErrors(); });
   settings_ =
       config_.dataFolder.empty() ? SettingsStore::openInMemory(log_) : SettingsStore::open(config_.dataFolder, log_);
   settings_->setWriteListener([this](std::string_view key, int value) {
@@ -81,6 +80,24 @@ std::unique_ptr<AudioBackend> Engine::openAudioBackend() {
   // A machine without sound plays on; the one line says why it is quiet.
   log_.info("audio: " + reason + "; the game runs silently");
   return std::make_unique<SilentBackend>();
+}
+
+// The trace is opened after the engine (and its settings store) is made, so error lines
+// logged while the game starts are kept until it opens; once frames run, a run without a
+// trace keeps nothing. Start-up info lines (say, a machine without sound) stay out: they
+// depend on the machine, and the trace must not.
+void Engine::traceLogLine(LogLevel level, std::string_view text) {
+  if (trace_.isOpen()) {
+    trace_.event(level == LogLevel::Info ? "log" : "error", {{"text", text}});
+  } else if (!framesStarted_ && level == LogLevel::Error) {
+    startupErrors_.emplace_back(text);
+  }
+}
+
+void Engine::traceStartupErrors() {
+  std::vector<std::string> lines = std::move(startupErrors_);
+  startupErrors_.clear();
+  for (const std::string& text : lines) traceLogLine(LogLevel::Error, text);
 }
 
 Engine::~Engine() {
@@ -325,6 +342,10 @@ void Engine::updateAsyncLoad() {
 void Engine::switchScene(const PendingLoad& load) { buildScene(load.name, load.buildIndex); }
 
 void Engine::frame(double dt, const std::function<void()>& render) {
+  if (!framesStarted_) {
+    framesStarted_ = true;
+    startupErrors_ = {};
+  }
   time_.beginFrame(frameIndex_, clock_, static_cast<float>(dt), clock_);
   trace_.setClock(static_cast<long>(frameIndex_), clock_);
   if (!scene_) return;

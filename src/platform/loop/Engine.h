@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/data/DataHost.h"
@@ -181,10 +182,14 @@ class Engine final : public SceneHost, public DataHost {
   void updateAsyncLoad();
   int indexOf(const std::string& name) const;
   void reportMissingBuildIndex(int buildIndex);
+  void traceLogLine(LogLevel level, std::string_view text);
+  void traceStartupErrors();
 
   EngineConfig config_;
   Log log_;
   TraceWriter trace_;
+  std::vector<std::string> startupErrors_;
+  bool framesStarted_ = false;
   std::unique_ptr<SettingsStore> settings_;
   Random random_;
   TypeRegistry types_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/services/JsonText.h"
 #include "platform/services/Log.h"
@@ -29,6 +30,7 @@ bool TraceWriter::open(const std::string& path) {
   }
   path_ = path;
   line_.reserve(256);
+  if (openListener_) openListener_();
   return true;
 }
 
@@ -55,6 +57,8 @@ bool TraceWriter::failed() const { return failed_; }
 const std::string& TraceWriter::error() const { return error_; }
 
 void TraceWriter::setLog(Log* log) { log_ = log; }
+
+void TraceWriter::setOpenListener(std::function<void()> listener) { openListener_ = std::move(listener); }
 
 void TraceWriter::setClock(long frame, double t) {
   frame_ = frame;

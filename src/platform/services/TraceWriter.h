@@ -41,6 +41,8 @@ class TraceWriter {
 
   // Where a failed write is reported (once). Without one it goes to stderr. Not owned.
   void setLog(Log* log);
+  // Called after every successful open(), before any event is written to the new file.
+  void setOpenListener(std::function<void()> listener);
 
   // The frame loop sets the clock at the start of every frame; events carry it.
   void setClock(long frame, double t);
@@ -68,6 +70,7 @@ class TraceWriter {
   std::string error_;
   Log* log_ = nullptr;
   Tap tap_;
+  std::function<void()> openListener_;
   long frame_ = 0;
   double time_ = 0.0;
   // Reused for every line: once it has grown, tracing allocates nothing.

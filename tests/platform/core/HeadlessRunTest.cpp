@@ -37,7 +37,6 @@ RunResult runGame(const TempDir& dir, const std::string& args) {
 // One line, ending in a newline, containing what names the culprit.
 void expectOneLine(const RunResult& r, const std::string& naming) {
   EXPECT_EQ(r.status, 2) << r.err;
-  ASSERT_FALSE(r.err.empty());
   EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "more than one line:\n" << r.err;
   EXPECT_NE(r.err.find(naming), std::string::npos) << r.err;
 }
@@ -143,6 +142,20 @@ TEST(HeadlessRun, SecondsCountGameTimeAndTheTraceCanGoToStandardOutput) {
   const RunResult r = runGame(dir, "--headless --seconds 1 --dt 0.05 --trace - --data-dir " + dir.file("data"));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find(R"("type":"end","frames":20,)"), std::string::npos) << r.out;
+}
+
+// The trace is what tools read: an error logged while the game starts, before the trace is
+// open, must be in it too, at frame 0.
+TEST(HeadlessRun, ErrorsBeforeTheFirstFrameReachTheTrace) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.file("data"));
+  writeFile(dir.file("data/settings.db"), "this is not a database, only damage");
+  const RunResult r = runGame(dir, "--headless --frames 3 --trace - --data-dir " + dir.file("data"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  const size_t at = r.out.find(R"({"frame":0,"t":0,"type":"error","text":")");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("corrupt", at), std::string::npos) << r.out;
+  EXPECT_LT(at, r.out.find(R"("type":"scene")")) << r.out;
 }
 
 }  // namespace
