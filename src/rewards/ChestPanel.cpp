@@ -194,6 +194,9 @@ fb::Routine ChestPanel::KeysFade(float targetValue, float duration) {
 
 fb::Routine ChestPanel::Replay(float time) {
   co_await fb::Wait{time};
+  // A prize the player has seen is theirs, even when the room ends before its coins land.
+  for (const fb::Ref<ChestUI>& c : chests)
+    if (ChestUI* chest = c.get()) chest->PayPrize();
   engine().settings().setInt("Key", 0);
   if (GameManager* game = GameManager::Instance()) game->SetState(GameState::Replay);
 }

@@ -91,11 +91,21 @@ fb::Routine ChestUI::ShowPrize() {
 
 fb::Routine ChestUI::UpdateCoinText() {
   co_await fb::Wait{kBankAfter};
-  GameManager* game = GameManager::Instance();
-  fb::SceneObject* p = prize.get();
-  Prize* paid = p ? p->getComponent<Prize>() : nullptr;
-  if (paid && game && game->coinManager) game->coinManager->UpdateCoin(paid->coin);
+  PayPrize();
   if (ChestPanel* room = parent.get()) room->SetDefault();
+}
+
+bool ChestUI::PrizeRevealed() const {
+  const fb::SceneObject* p = prize.get();
+  return p && p->activeSelf();
+}
+
+void ChestUI::PayPrize() {
+  if (prizePaid || !PrizeRevealed()) return;
+  prizePaid = true;
+  GameManager* game = GameManager::Instance();
+  const Prize* paid = prize->getComponent<Prize>();
+  if (paid && game && game->coinManager) game->coinManager->UpdateCoin(paid->coin);
 }
 
 void ChestUI::describe(fb::TypeBuilder<ChestUI>& type) {

@@ -64,10 +64,15 @@ class ChestUI : public fb::Component {
  private:
   friend class ChestPanel;
 
+  // Pays a revealed prize into the wallet, once: when it is banked, or when the room ends
+  // first.
+  void PayPrize();
+  bool PrizeRevealed() const;
   fb::Routine StopAnimation();
   fb::Routine ShowPrize();
   fb::Routine UpdateCoinText();
   void SetAnimatorState(AnimationState state);
 
   bool isOpenned = false;
+  bool prizePaid = false;
 };

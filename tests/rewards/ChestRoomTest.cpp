@@ -182,8 +182,11 @@ TEST(ChestRoom, APrizeIsRevealedAfterOneSecondAndBankedAfterTwoPointNine) {
   EXPECT_EQ(f.wallet(), 40 + paid.coin + 100);
 }
 
-TEST(ChestRoom, TheThirdChoiceEndsTheRoomBeforeItsPrizeIsBanked) {
+// The last choice ends the room 2.5 s after it, before its prize would be banked at 2.9 s:
+// a prize that has been shown is paid all the same, once, as the room ends.
+TEST(ChestRoom, TheThirdChoiceEndsTheRoomWithEveryShownPrizePaid) {
   ChestRoomFixture f;
+  f.e().settings().setInt("Coin", 7);
   const double start = f.openRoom();
   f.room().ChooseChest(0);
   f.runUntil(start + 0.6);
@@ -197,19 +200,21 @@ TEST(ChestRoom, TheThirdChoiceEndsTheRoomBeforeItsPrizeIsBanked) {
   EXPECT_FALSE(f.shown("AdditionalKeyButton"));
   EXPECT_FALSE(f.shown("NoThanksButton"));
   EXPECT_TRUE(f.shown("KeysContainer"));
-  ASSERT_TRUE(f.chest(2).prize->activeSelf()) << "the last prize is still revealed";
-  const int banked = f.prizeIn(0)->coin + f.prizeIn(1)->coin;
+  ASSERT_TRUE(f.chest(2).prize->activeSelf()) << "the last prize is revealed";
+  const int all = 7 + f.prizeIn(0)->coin + f.prizeIn(1)->coin + f.prizeIn(2)->coin;
 
   f.runUntil(last + 2.5 - kSlack);
   EXPECT_EQ(f.setting("Key"), -1);
+  EXPECT_EQ(f.wallet(), all - f.prizeIn(2)->coin) << "the first two are banked on their own time";
   // A handle, not an address: the new manager may well be made where the old one was.
   const fb::Ref<GameManager> before = GameManager::Instance();
   f.runUntil(last + 2.5 + 2 * kSlack);
   EXPECT_EQ(f.setting("Key"), 0);
   EXPECT_TRUE(!before && GameManager::Instance() != nullptr) << "the game scene was loaded again";
   EXPECT_FALSE(f.shown("ChestPanel"));
+  EXPECT_EQ(f.wallet(), all);
   f.runUntil(last + 4.0);
-  EXPECT_EQ(f.wallet(), banked) << "the third prize fell due after the reload";
+  EXPECT_EQ(f.wallet(), all) << "paid once, not again when its banking would have fallen due";
 }
 
 TEST(ChestRoom, RunningOutWithChestsClosedOffersMoreKeysOnce) {
@@ -285,7 +290,7 @@ TEST(ChestRoom, TheLastClosedChestEndsTheRoomEvenWithKeysToSpare) {
   EXPECT_TRUE(!before && GameManager::Instance() != nullptr);
 }
 
-TEST(ChestRoom, NoThanksEndsTheRoomAtOnceDroppingPrizesNotYetBanked) {
+TEST(ChestRoom, NoThanksEndsTheRoomAtOncePayingThePrizesShownButNotYetBanked) {
   ChestRoomFixture f("WideChestRoom");
   f.openRoom();
   for (int i = 0; i < 3; ++i) {
@@ -294,7 +299,12 @@ TEST(ChestRoom, NoThanksEndsTheRoomAtOnceDroppingPrizesNotYetBanked) {
   }
   f.runUntil(f.now() + 0.6);
   ASSERT_TRUE(f.shown("NoThanksButton"));
-  const int banked = f.wallet();
+  int shown = 0;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(f.chest(i).prize->activeSelf()) << i;
+    shown += f.prizeIn(i)->coin;
+  }
+  ASSERT_EQ(f.wallet(), 0) << "none banked yet";
   // A handle, not an address: the new manager may well be made where the old one was.
   const fb::Ref<GameManager> before = GameManager::Instance();
   f.object("NoThanksButton")->getComponent<fb::Button>()->click();
@@ -303,7 +313,7 @@ TEST(ChestRoom, NoThanksEndsTheRoomAtOnceDroppingPrizesNotYetBanked) {
   EXPECT_EQ(f.setting("Key"), 0);
   EXPECT_TRUE(!before && GameManager::Instance() != nullptr);
   f.runUntil(f.now() + 3.0);
-  EXPECT_EQ(f.wallet(), banked);
+  EXPECT_EQ(f.wallet(), shown);
 }
 
 TEST(ChestRoom, ChestsAreNudgedInTurnAndStoppedOneSecondAfterEachNudge) {
