@@ -27,9 +27,27 @@ void ControllerFollowFinger::onStart() {
   posCenter = fb::Vec3(0.0f);
   const float width = static_cast<float>(engine().input().screenWidth());
   deltaSpeed = fb::Vec2(width, width);
+  lastRigPosition = object().localPosition();
+}
+
+// The lava carry, the ice glide and knock-backs move the rig in world space, not through the
+// steering. The marker goes along on the axes the steering leaves alone, as does the drag's
+// anchor, or from then on the rig would face where it used to be.
+void ControllerFollowFinger::KeepMarkerWithRig() {
+  const fb::Vec3 R = object().localPosition();
+  fb::Vec3 shift = R - lastRigPosition;
+  lastRigPosition = R;
+  if (!indicatorChild) return;
+  if (movementType != ControllerDirection::Vertical) shift.x = 0.0f;
+  if (movementType != ControllerDirection::Horizontal) shift.z = 0.0f;
+  if (shift == fb::Vec3(0.0f)) return;
+  indicatorChild->setLocalPosition(indicatorChild->localPosition() + shift);
+  worldDistance.x -= shift.x;
+  worldDistance.y -= shift.z;
 }
 
 void ControllerFollowFinger::onUpdate() {
+  KeepMarkerWithRig();
   const Player* p = player.get();
   if (p && (p->mos || p->finish)) return;
   GameManager* game = GameManager::Instance();
@@ -192,6 +210,7 @@ void ControllerFollowFinger::CreateIndicator() {
   const fb::Vec3 R = object().localPosition();
   marker->setLocalScale(fb::Vec3(0.4f));
   marker->setLocalPosition(fb::Vec3(R.x, R.y, R.z + 2.0f));
+  lastRigPosition = R;
   // Every renderer holds its own material, so colouring this one touches no other.
   renderer->getMaterial().color = fb::Color(1.0f, 0.0f, 0.0f, 1.0f);
   // The marker is only a target: it must touch nothing.

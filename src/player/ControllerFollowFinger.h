@@ -58,6 +58,7 @@ class ControllerFollowFinger : public fb::Component {
   void Movement();
   void MovementFollow();
   fb::Vec3 PointerPosition() const;
+  void KeepMarkerWithRig();
 
   bool ShowStop = false;
   fb::Vec2 worldStartPos{0.0f};
@@ -69,4 +70,5 @@ class ControllerFollowFinger : public fb::Component {
   bool isReset = false;
   float resetTimer = 0.0f;
   fb::Ref<fb::SceneObject> parentChild;
+  fb::Vec3 lastRigPosition{0.0f};
 };
