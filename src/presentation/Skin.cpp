@@ -42,7 +42,8 @@ void Skin::ChangeSprite() {
       image->sprite = skin->coin;
       break;
   }
-  image->setNativeSize();
+  // The element keeps the size the scene gave it: a skin swaps the picture, not the layout
+  // (a prize's coins and the room's coin icon are sized to their place).
 }
 
 void Skin::ChangeTextColor() {

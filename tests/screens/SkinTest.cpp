@@ -48,11 +48,11 @@ TEST(SkinManager, EveryLoadStartsOnTheFirstSkin) {
   showStyledElements(f);
   const Look play = lookOf(f, "PlayButton");
   EXPECT_EQ(play.sprite, "Panel");
-  EXPECT_EQ(play.size, fb::Vec2(128, 128));
+  EXPECT_EQ(play.size, fb::Vec2(400, 150)) << "the size the scene gave it, not the picture's";
   EXPECT_EQ(f.component<fb::Text>("PlayLabel")->color, fb::Color(1, 1, 1, 1));
   const Look coin = lookOf(f, "HudCoinIcon");
   EXPECT_EQ(coin.sprite, "Coin");
-  EXPECT_EQ(coin.size, fb::Vec2(96, 96));
+  EXPECT_EQ(coin.size, fb::Vec2(64, 64));
 }
 
 TEST(SkinManager, ChangeSkinStoresAndRestylesEveryLiveElementAtOnce) {
@@ -64,11 +64,11 @@ TEST(SkinManager, ChangeSkinStoresAndRestylesEveryLiveElementAtOnce) {
   EXPECT_EQ(f.e().settings().getInt("SkinIndex", -1), 1);
   const Look play = lookOf(f, "PlayButton");
   EXPECT_EQ(play.sprite, "Key");
-  EXPECT_EQ(play.size, fb::Vec2(96, 96));
+  EXPECT_EQ(play.size, fb::Vec2(400, 150));
   EXPECT_EQ(f.component<fb::Text>("PlayLabel")->color, fb::Color(1, 0.5f, 0, 1));
   const Look coin = lookOf(f, "HudCoinIcon");
   EXPECT_EQ(coin.sprite, "Chest");
-  EXPECT_EQ(coin.size, fb::Vec2(192, 192));
+  EXPECT_EQ(coin.size, fb::Vec2(64, 64));
 }
 
 TEST(SkinManager, GoneElementsAreLeftOutAndASecondManagerRemovesItself) {
