@@ -11,6 +11,7 @@
 #include "level_objects/Coin.h"
 #include "level_objects/Lava_Cube.h"
 #include "level_objects/Rot.h"
+#include "level_objects/Rot_01.h"
 #include "level_objects/Rot_02.h"
 #include "level_objects/Rot_03.h"
 #include "platform/input/ButtonLocator.h"
@@ -46,10 +47,6 @@ constexpr float kLavaBehind = 4.0f;
 constexpr float kMaxFingerStep = 45.0f;
 // Where the finger rests, as a share of the screen height (below the HUD, above the edge).
 constexpr float kFingerHeight = 0.3f;
-// Freeze levels: a box's chill stage, a standing box's brittle one, a bar's frozen one.
-constexpr float kBoxChilled = 0.8f;
-constexpr float kStandingBrittle = 0.3f;
-constexpr float kBarFrozen = 0.2f;
 // A box is in the beam when their centres are closer than half a box and half a beam; one
 // sliding in is fired at this long before it gets there.
 constexpr float kAimTolerance = 0.75f;
@@ -73,14 +70,18 @@ constexpr float kPieceTolerance = 1.8f;
 
 bool shown(const fb::Ref<fb::SceneObject>& o) { return o && o->activeInHierarchy(); }
 
+// A bar is frozen as its pieces judge it, in double precision.
+bool frozen(const Rot& bar) { return static_cast<double>(bar.ami) < Rot_01::kFreezesBelow; }
+bool frozen(const Rot_03& piece) { return static_cast<double>(piece.ami) < Rot_03::kFreezesBelow; }
+
 // A box that knocked the runner back never freezes safe again: its chill stage has passed
 // and the knock-back cleared the flag that lets it shatter.
-bool bumped(const Box_Target& box) { return !box.surve && box.fillAmount < kBoxChilled; }
+bool bumped(const Box_Target& box) { return !box.surve && box.fillAmount < Box_Target::kChilledBelow; }
 
 bool safeToTouch(const Box_Target& box) { return box.surve && box.cube_des; }
 
 // Touched now, it kills.
-bool warm(const Box_Target& box) { return !box.surve && box.fillAmount >= kBoxChilled; }
+bool warm(const Box_Target& box) { return !box.surve && box.fillAmount >= Box_Target::kChilledBelow; }
 
 }  // namespace
 
@@ -393,7 +394,7 @@ void Autoplay::findObstacles(const Player& player) {
   sweepers_.clear();
   engine_.scene().findComponents<Rot_03>(sweepers_);
   for (const Rot_03* r : sweepers_) {
-    if (r->ami < kBarFrozen) continue;
+    if (frozen(*r)) continue;
     const Sweep sweep = sweepOf(*r);
     if (!sweep.mustFreeze) obstacles_.push_back(sweep.area);
   }
@@ -444,14 +445,14 @@ Autoplay::Threat Autoplay::threatAhead(const Player& player) {
   standingBoxes_.clear();
   scene.findComponents<Box_Target_02>(standingBoxes_);
   for (const Box_Target_02* b : standingBoxes_)
-    if (b->fillAmount >= kStandingBrittle) considerObject(b->object(), true);
+    if (b->fillAmount >= Box_Target_02::kBrittleBelow) considerObject(b->object(), true);
   bars_.clear();
   scene.findComponents<Rot>(bars_);
   for (const Rot* r : bars_)
-    if (r->ami >= kBarFrozen) considerObject(r->object(), false);
+    if (!frozen(*r)) considerObject(r->object(), false);
   // sweepers_ was filled by findObstacles this frame.
   for (const Rot_03* r : sweepers_) {
-    if (r->ami < kBarFrozen) continue;
+    if (frozen(*r)) continue;
     const Sweep sweep = sweepOf(*r);
     // Fired at only while the piece itself comes by: a whole turn of the gauge may not last.
     if (sweep.mustFreeze) consider(r->object(), sweep.at, r->object().position().x, sweep.aim, kPieceTolerance, true);

@@ -17,8 +17,6 @@ constexpr float kFreshTopSpeed = 2.5f;
 // Close enough to a marker to count as there.
 constexpr float kArrived = 0.001f;
 // The beam alone leaves a little warmth: it never takes the box much below the solid stage.
-constexpr float kDrainFloor = 0.08f;
-constexpr float kDrainPerStep = 0.028f;
 
 void show(const fb::Ref<fb::SceneObject>& overlay) {
   if (overlay) overlay->setActive(true);
@@ -49,7 +47,7 @@ void Box_Target::SpeedUp() {
 void Box_Target::StageCheck() {
   if (fillAmount < 0.0f) fillAmount = 0.0f;
   // One pass tests every stage, so a big drop between two frames fires them all at once.
-  if (fillAmount < 0.8f && !once_10) {
+  if (fillAmount < kChilledBelow && !once_10) {
     show(freezing_01);
     speed = 1.4f;
     surve = true;
@@ -58,14 +56,14 @@ void Box_Target::StageCheck() {
     if (partic) partic->setActive(false);
     once_10 = true;
   }
-  if (fillAmount < 0.5f && !once_11) {
+  if (fillAmount < kColdBelow && !once_11) {
     show(freezing_02);
     speed = 0.7f;
     Hazard::Pulse(HapticKind::LightImpact);
     Hazard::FreezeSound(2, object());
     once_11 = true;
   }
-  if (fillAmount < 0.3f && !once_12) {
+  if (fillAmount < kHaltedBelow && !once_12) {
     show(freezing_03);
     speed = 0.0f;
     Hazard::Pulse(HapticKind::LightImpact);
@@ -75,7 +73,7 @@ void Box_Target::StageCheck() {
 }
 
 void Box_Target::SolidStage() {
-  if (!(fillAmount < 0.1f) || once) return;
+  if (!(fillAmount < kSolidBelow) || once) return;
   stop = true;
   show(freezing_04);
   if (part) scene().instantiate(*part.root, object().position(), fb::identityRotation());

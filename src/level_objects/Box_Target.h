@@ -16,6 +16,14 @@ class Player;
 class Box_Target : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<Box_Target>& type);
+  // The freeze stages: each fires once, the first time fillAmount falls below its level.
+  static constexpr float kChilledBelow = 0.8f;
+  static constexpr float kColdBelow = 0.5f;
+  static constexpr float kHaltedBelow = 0.3f;
+  static constexpr float kSolidBelow = 0.1f;
+  // The beam's drain each physics step while it stays, down to the floor.
+  static constexpr float kDrainFloor = 0.08f;
+  static constexpr float kDrainPerStep = 0.028f;
   float fillAmount = 0.0f;
   fb::Ref<fb::SceneObject> freezing_01;
   fb::Ref<fb::SceneObject> freezing_02;

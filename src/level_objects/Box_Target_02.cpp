@@ -14,9 +14,6 @@ namespace {
 
 // Holding the beam leaves a standing box brittle but never colder than this; only fresh
 // beam entries take it further.
-constexpr float kDrainFloor = 0.2f;
-constexpr float kDrainPerStep = 0.025f;
-constexpr float kEntryBite = 0.02f;
 
 void show(const fb::Ref<fb::SceneObject>& overlay) {
   if (overlay) overlay->setActive(true);
@@ -44,7 +41,7 @@ void Box_Target_02::BelowZero() {
 }
 
 void Box_Target_02::StageCheck() {
-  if (fillAmount < 0.8f && !once_01) {
+  if (fillAmount < kChilledBelow && !once_01) {
     surve = true;
     show(freezing_01);
     Hazard::Pulse(HapticKind::LightImpact);
@@ -52,13 +49,13 @@ void Box_Target_02::StageCheck() {
     if (partic) partic->setActive(false);
     once_01 = true;
   }
-  if (fillAmount < 0.5f && !once_02) {
+  if (fillAmount < kColdBelow && !once_02) {
     show(freezing_02);
     Hazard::Pulse(HapticKind::LightImpact);
     Hazard::FreezeSound(2, object());
     once_02 = true;
   }
-  if (fillAmount < 0.3f && !once_03) {
+  if (fillAmount < kBrittleBelow && !once_03) {
     // Without its last overlay the box never turns brittle and keeps knocking back.
     if (freezing_03) {
       show(freezing_03);

@@ -16,6 +16,15 @@ class Player;
 class Box_Target_02 : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<Box_Target_02>& type);
+  // The freeze stages: each fires once, the first time fillAmount falls below its level.
+  static constexpr float kChilledBelow = 0.8f;
+  static constexpr float kColdBelow = 0.5f;
+  static constexpr float kBrittleBelow = 0.3f;
+  // The beam's drain each physics step while it stays, down to the floor, and its bite on
+  // entering, which has none.
+  static constexpr float kDrainFloor = 0.2f;
+  static constexpr float kDrainPerStep = 0.025f;
+  static constexpr float kEntryBite = 0.02f;
   float fillAmount = 0.0f;
   fb::Ref<fb::SceneObject> freezing_01;
   fb::Ref<fb::SceneObject> freezing_02;

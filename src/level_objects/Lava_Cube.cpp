@@ -40,7 +40,7 @@ void Lava_Cube::ScrollTexture() {
 // Checked before the other stages, so a level that drops from warm to solid in one frame
 // fires the solid stage first and then stages 1 to 3.
 void Lava_Cube::SolidStage() {
-  if (fillAmount < 0.1f && !once) {
+  if (fillAmount < kSolidBelow && !once) {
     once = true;
     FireStage(4, freezing_04, number_04);
   }
@@ -52,16 +52,16 @@ void Lava_Cube::StageCheck() {
     stoping = true;
     fillAmount = 0.0f;
   }
-  if (fillAmount < 0.8f && !once_01) {
+  if (fillAmount < kChilledBelow && !once_01) {
     once_01 = true;
     FireStage(1, freezing_01, number_01);
     show(partic, false);
   }
-  if (fillAmount < 0.5f && !once_02) {
+  if (fillAmount < kColdBelow && !once_02) {
     once_02 = true;
     FireStage(2, freezing_02, number_02);
   }
-  if (fillAmount < 0.3f && !once_03) {
+  if (fillAmount < kHaltedBelow && !once_03) {
     once_03 = true;
     FireStage(3, freezing_03, number_03);
   }

@@ -15,6 +15,11 @@ class Player;
 class Lava_Cube : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<Lava_Cube>& type);
+  // The freeze stages: each fires once, the first time fillAmount falls below its level.
+  static constexpr float kChilledBelow = 0.8f;
+  static constexpr float kColdBelow = 0.5f;
+  static constexpr float kHaltedBelow = 0.3f;
+  static constexpr float kSolidBelow = 0.1f;
   fb::Ref<fb::SceneObject> freezing_01;
   fb::Ref<fb::SceneObject> freezing_02;
   fb::Ref<fb::SceneObject> freezing_03;

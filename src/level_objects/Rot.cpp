@@ -9,13 +9,13 @@ void Rot::onStart() { ami = 1.0f; }
 void Rot::onUpdate() {
   if (!rotate) return;
   float degrees = 0.0f;
-  if (ami < 0.3f) {
+  if (ami < kSlowestBelow) {
     degrees = speed_rotate_03;
-  } else if (ami < 0.6f) {
+  } else if (ami < kSlowerBelow) {
     degrees = speed_rotate_02;
-  } else if (ami < 0.8f) {
+  } else if (ami < kSlowBelow) {
     degrees = speed_rotate_01;
-  } else if (ami > 0.8f) {
+  } else if (ami > kSlowBelow) {
     degrees = speed_rotate;
   } else {
     // Exactly on the first band edge the bar holds still for a frame, as it always has.

@@ -6,6 +6,11 @@
 class Rot : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<Rot>& type);
+  // The speed bands of ami: speed_rotate_03 below the first, _02 below the second, _01
+  // below the third, speed_rotate above it (and none exactly at it).
+  static constexpr float kSlowestBelow = 0.3f;
+  static constexpr float kSlowerBelow = 0.6f;
+  static constexpr float kSlowBelow = 0.8f;
   bool rotate = false;
   float speed_rotate = 0.0f;
   float speed_rotate_01 = 0.0f;

@@ -14,9 +14,6 @@ namespace {
 
 // Both limits are compared in double precision against the 32-bit level, as the bar has
 // always done; the drain itself stays in 32 bits.
-constexpr double kDrainFloor = 0.1;
-constexpr double kFreezesBelow = 0.2;
-constexpr float kDrainPerStep = 0.04f;
 
 void wear(fb::SceneObject& piece, const fb::Material& look) {
   if (auto* renderer = piece.getComponent<fb::MeshRenderer>()) renderer->material = look;

@@ -16,6 +16,11 @@ class Rot;
 class Rot_01 : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<Rot_01>& type);
+  // A piece freezes the first time the level is below kFreezesBelow; the beam drains it
+  // each physics step while above the floor. Both compare in double precision.
+  static constexpr double kFreezesBelow = 0.2;
+  static constexpr double kDrainFloor = 0.1;
+  static constexpr float kDrainPerStep = 0.04f;
   fb::Prefab end_part;
   fb::Material mat;
   fb::Ref<Rot> rot;

@@ -13,9 +13,6 @@
 namespace {
 
 // Compared in double precision against the 32-bit level, like the Rot pieces.
-constexpr double kDrainFloor = 0.1;
-constexpr double kFreezesBelow = 0.2;
-constexpr float kDrainPerStep = 0.04f;
 
 void turnOff(const fb::Ref<fb::MeshRenderer>& renderer) {
   if (renderer) renderer->setEnabled(false);

@@ -15,6 +15,11 @@ class Rot_02;
 class Rot_03 : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<Rot_03>& type);
+  // A piece freezes the first time the level is below kFreezesBelow; the beam drains it
+  // each physics step while above the floor. Both compare in double precision.
+  static constexpr double kFreezesBelow = 0.2;
+  static constexpr double kDrainFloor = 0.1;
+  static constexpr float kDrainPerStep = 0.04f;
   fb::Prefab end_part;
   fb::Material mat;
   fb::Ref<fb::MeshRenderer> gg;

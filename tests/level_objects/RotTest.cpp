@@ -131,9 +131,9 @@ TEST(RotBandTest, ExactlyOnTheFirstEdgeTheBarHoldsForAFrame) {
   HazardFixture f;
   ZBar bar(f);
   f.frames(1);
-  bar.hub->ami = 0.8f;
+  bar.hub->ami = Rot::kSlowBelow;
   EXPECT_FLOAT_EQ(turnInNextFrame(f, bar.hub->object()), 0.0f);
-  bar.hub->ami = 0.81f;
+  bar.hub->ami = Rot::kSlowBelow + 0.01f;
   EXPECT_NEAR(turnInNextFrame(f, bar.hub->object()), bar.hub->speed_rotate, 0.01f);
 }
 
@@ -173,10 +173,10 @@ TEST(RotFreezeTest, EveryPieceOfARotBarFreezesInTheSameFrame) {
   HazardFixture f;
   ZBar bar(f);
   f.frames(1);
-  bar.hub->ami = 0.2f;
+  bar.hub->ami = static_cast<float>(Rot_01::kFreezesBelow);
   f.frames(2);
-  EXPECT_TRUE(bar.hub->rotate) << "0.2 itself is not below 0.2";
-  bar.hub->ami = 0.19f;
+  EXPECT_TRUE(bar.hub->rotate) << "the freeze level itself is not below it";
+  bar.hub->ami = static_cast<float>(Rot_01::kFreezesBelow) - 0.01f;
   f.frames(1);
   EXPECT_FALSE(bar.hub->rotate);
   EXPECT_TRUE(wearsFrozenLook(bar.a->object(), bar.a->mat));
