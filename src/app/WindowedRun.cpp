@@ -255,7 +255,7 @@ bool WindowedGame::step() {
 
 void WindowedGame::publish() {
 #ifdef __EMSCRIPTEN__
-  host_->publishFrame(framebuffer_, window_.windowSize());
+  host_->publishFrame(framebuffer_, window_.windowSize(), renderer_.stats());
 #endif
 }
 

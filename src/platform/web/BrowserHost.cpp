@@ -54,7 +54,8 @@ EM_JS(void, pageTraceLine, (const char* text, int length), {
 
 // clang-format off
 EM_JS(void, pageFrame, (int frame, double time, int hasRunner, double x, double y, double z, double scale,
-                        int width, int height, double pointerX, double pointerY, int held), {
+                        int width, int height, double pointerX, double pointerY, int held, int drawCalls,
+                        int triangles), {
   var page = window.frostbeam;
   if (!page) return;
   var state = page.state;
@@ -65,6 +66,8 @@ EM_JS(void, pageFrame, (int frame, double time, int hasRunner, double x, double 
   state.renderScale = scale;
   state.drawing = [width, height];
   state.pointer = {x: pointerX, y: pointerY, held: !!held};
+  state.drawCalls = drawCalls;
+  state.triangles = triangles;
   if (page.firstFrameAt === null) page.firstFrameAt = performance.now();
   if (page.titleShownAt === null && state.scene === 'Game') page.titleShownAt = performance.now();
   if (page.frameTimes) page.frameTimes.push(performance.now());
@@ -172,13 +175,14 @@ SceneObject* BrowserHost::runner() {
   return runner_.get();
 }
 
-void BrowserHost::publishFrame(glm::ivec2 drawingSize, glm::ivec2 pageSize) {
+void BrowserHost::publishFrame(glm::ivec2 drawingSize, glm::ivec2 pageSize, const RenderStats& drawn) {
   const SceneObject* character = runner();
   const Vec3 at = character != nullptr ? character->position() : Vec3(0.0f);
   const PointerState& pointer = engine_.input().pointer();
   const double scale = pageSize.x > 0 ? static_cast<double>(drawingSize.x) / pageSize.x : 1.0;
   pageFrame(static_cast<int>(engine_.frameIndex()), engine_.elapsedTime(), character != nullptr ? 1 : 0, at.x, at.y,
-            at.z, scale, drawingSize.x, drawingSize.y, pointer.position.x, pointer.position.y, pointer.held ? 1 : 0);
+            at.z, scale, drawingSize.x, drawingSize.y, pointer.position.x, pointer.position.y, pointer.held ? 1 : 0,
+            drawn.drawCalls, drawn.triangles);
 }
 
 }  // namespace fb

@@ -5,6 +5,7 @@
 
 #include "platform/object/Ref.h"
 #include "platform/object/SceneObject.h"
+#include "platform/render/RenderStats.h"
 
 namespace fb {
 
@@ -13,8 +14,8 @@ class Engine;
 // What the page around the game sees of it, and the browser's services for it. Installs the
 // browser's haptics and analytics, and keeps window.frostbeam up to date: `state` (the
 // scene, the game state, the shown panels, the stored settings, the runner's place, the
-// render scale, the pointer the game reads) from the trace's events and each frame, and `events`, the trace itself, for
-// a host page or a test to read without linking against anything.
+// render scale, the pointer the game reads, the draw calls and triangles) from the trace's events and each frame, and
+// `events`, the trace itself, for a host page or a test to read without linking against anything.
 class BrowserHost {
  public:
   explicit BrowserHost(Engine& engine);
@@ -24,7 +25,7 @@ class BrowserHost {
 
   void install();
   // After each frame.
-  void publishFrame(glm::ivec2 drawingSize, glm::ivec2 pageSize);
+  void publishFrame(glm::ivec2 drawingSize, glm::ivec2 pageSize, const RenderStats& drawn);
 
  private:
   SceneObject* runner();
