@@ -58,7 +58,8 @@ async function autoplay(browser, url) {
     times: window.frostbeam.frameTimes,
     scale: window.frostbeam.state.renderScale,
     drawing: window.frostbeam.state.drawing,
-    level: window.frostbeam.state.settings.Level,
+    drawCalls: window.frostbeam.state.drawCalls,
+    triangles: window.frostbeam.state.triangles,
   }));
   await context.close();
   const intervals = result.times.slice(1).map((t, i) => t - result.times[i]);
@@ -69,6 +70,8 @@ async function autoplay(browser, url) {
     step: median(steps.filter((s) => typeof s === 'number')),
     scale: result.scale,
     drawing: result.drawing,
+    drawCalls: result.drawCalls,
+    triangles: result.triangles,
   };
 }
 
@@ -91,6 +94,7 @@ function row(name, value, goal, met) {
     row('99th percentile frame time', `${play.p99.toFixed(1)} ms`, '< 33 ms', play.p99 < 33);
     row('gzipped .wasm + .js + .data + page', `${(size / 1e6).toFixed(2)} MB`, '< 3 MB', size < 3e6);
     console.log(`render scale at the end ${play.scale.toFixed(2)} (drawing ${play.drawing.join('x')}); ` +
+                `last frame ${play.drawCalls} draw calls, ${play.triangles} triangles; ` +
                 `processor per frame (median) ${play.step.toFixed(1)} ms; titles ${titles.map((t) => t.toFixed(0)).join(', ')} ms`);
   } finally {
     await browser.close();
