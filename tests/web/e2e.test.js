@@ -39,6 +39,36 @@ async function storedSettings(page) {
   return page.evaluate(() => JSON.parse(window.localStorage.getItem('frostbeam.settings') || '{}'));
 }
 
+test('a browser without WebGL 2 is told so, and a desktop mouse plays', { timeout: 120000 }, async (t) => {
+  const server = await startServer();
+  const browser = await launch();
+  t.after(async () => {
+    await browser.close();
+    server.stop();
+  });
+  await t.test('without WebGL 2 the page says what is missing', async () => {
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+    const page = await context.newPage();
+    await page.addInitScript(() => {
+      delete window.WebGL2RenderingContext;
+    });
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.frostbeam && window.frostbeam.failed, null, { timeout: LOAD_MS });
+    assert.match(await page.textContent('#message'), /WebGL 2/);
+    assert.equal(await page.evaluate(() => window.frostbeam.running), false);
+    await context.close();
+  });
+  await t.test('a mouse on a desktop browser presses play', async () => {
+    const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+    const page = await context.newPage();
+    await page.goto(server.url);
+    const play = await waitForTitle(page);
+    await page.mouse.click(play.x, play.y);
+    await waitFor(page, () => window.frostbeam.state.panels.HUDPanel === true, null, STEP_MS);
+    await context.close();
+  });
+});
+
 test('the browser build plays on a phone', { timeout: 300000 }, async (t) => {
   fs.mkdirSync(SHOTS, { recursive: true });
   const server = await startServer();
