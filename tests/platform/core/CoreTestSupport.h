@@ -2,6 +2,8 @@
 // Shared by the engine-core tests: a component that writes every moment it receives into one
 // log, the field types the loader must handle, and an engine pointed at the fixture data.
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/data/SceneData.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/Component.h"
 #include "platform/object/Prefab.h"
@@ -166,6 +169,23 @@ inline std::unique_ptr<fb::Engine> makeEngine() {
   engine->loadBuildList();
   momentLog().clear();
   return engine;
+}
+
+// Parses and builds the text into a fresh empty scene, as the file `displayPath`; the error
+// line, empty on success. A refused file must leave nothing behind.
+inline std::string buildText(fb::Engine& engine, const std::string& text, const std::string& displayPath,
+                             std::vector<fb::SceneObject*>& roots) {
+  fb::Scene& scene = engine.startEmptyScene();
+  std::string error;
+  auto data = fb::SceneData::parseText(text, displayPath, error);
+  if (!data) return error;
+  if (!data->build(engine, scene, roots, error)) {
+    EXPECT_TRUE(roots.empty());
+    EXPECT_TRUE(scene.roots().empty()) << "a refused file leaves nothing behind";
+    return error;
+  }
+  EXPECT_TRUE(error.empty());
+  return {};
 }
 
 inline void runFrames(fb::Engine& engine, int n, double dt = kFrame) {

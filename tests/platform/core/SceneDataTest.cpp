@@ -15,20 +15,9 @@ using coretest::Probe;
 
 constexpr const char* kFile = "data/levels/level_03.json";
 
-// Parses and builds the text into an empty scene; returns the error line, empty on success.
 std::string load(fb::Engine& engine, const std::string& text) {
-  fb::Scene& scene = engine.startEmptyScene();
-  std::string error;
-  auto data = fb::SceneData::parseText(text, kFile, error);
-  if (!data) return error;
   std::vector<fb::SceneObject*> roots;
-  if (!data->build(engine, scene, roots, error)) {
-    EXPECT_TRUE(roots.empty());
-    EXPECT_TRUE(scene.roots().empty()) << "a refused file leaves nothing behind";
-    return error;
-  }
-  EXPECT_TRUE(error.empty());
-  return {};
+  return coretest::buildText(engine, text, kFile, roots);
 }
 
 std::string holderWith(const std::string& fields) {

@@ -19,17 +19,10 @@ constexpr const char* kFile = "data/levels/level_09.json";
 
 // Builds the text into a fresh scene and brings it to life; the error line, empty on success.
 std::string load(fb::Engine& engine, const std::string& text) {
-  fb::Scene& scene = engine.startEmptyScene();
-  std::string error;
-  auto data = fb::SceneData::parseText(text, kFile, error);
-  if (!data) return error;
   std::vector<fb::SceneObject*> roots;
-  if (!data->build(engine, scene, roots, error)) {
-    EXPECT_TRUE(scene.roots().empty()) << "a refused file leaves nothing behind";
-    return error;
-  }
-  scene.bringToLife(roots);
-  return {};
+  const std::string error = coretest::buildText(engine, text, kFile, roots);
+  if (error.empty()) engine.scene().bringToLife(roots);
+  return error;
 }
 
 void expectNear(fb::Vec3 got, fb::Vec3 want) {
