@@ -23,6 +23,7 @@
 #include "platform/render/ScreenshotSchedule.h"
 #include "platform/render/Window.h"
 #include "platform/ui/UiSystem.h"
+#include "progress/LevelManager.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
@@ -75,6 +76,7 @@ class WindowedGame {
   void redrawPaused();
   bool runFrame();
   void resizeScreen();
+  void reloadFromDisk();
   void drawFrame();
   void presentPending();
   void takeScreenshots();
@@ -166,6 +168,21 @@ void WindowedGame::fail(const std::string& line) {
   if (status_ == 0) status_ = 2;
 }
 
+void WindowedGame::reloadFromDisk() {
+  // A level played on its own need not be in the scene's lists: it is checked too.
+  std::vector<std::string> alsoCheck;
+  if (!LevelManager::OnlyLevel().empty()) alsoCheck.push_back(LevelManager::OnlyLevel());
+  std::string error;
+  if (!engine_.reloadFromDisk(alsoCheck, error)) {
+    // A mistake in the edit keeps the level running, so the next F5 can try again.
+    std::cerr << error << "\n";
+    return;
+  }
+  std::cout << "frostbeam: reloaded the data from disk\n";
+  // The edited level starts at once, as after a completed one.
+  engine_.settings().setInt("LevelUp", 1);
+}
+
 void WindowedGame::resizeScreen() {
   const glm::ivec2 size = window_.framebufferSize();
   // A minimised window has no pixels; the interface keeps the last real size meanwhile.
@@ -199,9 +216,7 @@ void WindowedGame::handleEvents() {
         keyScreenshot_ = true;
         break;
       case fb::WindowEventKind::KeyF5:
-        // The edited level starts at once, as after a completed one.
-        engine_.settings().setInt("LevelUp", 1);
-        engine_.reloadFromDisk();
+        reloadFromDisk();
         break;
       case fb::WindowEventKind::KeyF3:
         renderer_.setStatsOverlayVisible(!renderer_.statsOverlayVisible());

@@ -221,10 +221,34 @@ Prefab Engine::loadTemplateFile(const std::string& path, const ObjectIds*& ids, 
   return p;
 }
 
-void Engine::reloadFromDisk() {
-  if (!scene_) return;
+bool Engine::reloadFromDisk(const std::vector<std::string>& alsoCheck, std::string& error) {
+  if (!scene_) return false;
+  if (!buildsAside(alsoCheck, error)) return false;
   forgetTemplatesAtSwitch_ = true;
   loadScene(scene_->name());
+  return true;
+}
+
+// Builds the scene's file and every template it names into scenes of their own that never
+// come to life, while the running scene keeps its templates; then puts those back.
+bool Engine::buildsAside(const std::vector<std::string>& alsoCheck, std::string& error) {
+  const std::string rel = "scenes/" + scene_->name() + ".json";
+  auto data = SceneData::parse(dataPath(rel), "data/" + rel, error);
+  if (!data) return false;
+  auto keptCache = std::move(prefabCache_);
+  auto keptTemplates = std::move(templates_);
+  prefabCache_.clear();
+  templates_ = std::make_unique<Scene>(*this, "templates", -1, true);
+  bool ok = true;
+  {
+    Scene aside(*this, "aside", -1, true);
+    std::vector<SceneObject*> roots;
+    ok = data->build(*this, aside, roots, error);
+    for (size_t i = 0; ok && i < alsoCheck.size(); ++i) ok = static_cast<bool>(loadPrefab(alsoCheck[i], error));
+  }
+  templates_ = std::move(keptTemplates);
+  prefabCache_ = std::move(keptCache);
+  return ok;
 }
 
 void Engine::forgetTemplates() {

@@ -154,8 +154,10 @@ class Engine final : public SceneHost, public DataHost {
   // scenes: a live object may hold a template until its scene goes.
   void forgetTemplates();
   // Replaces the current scene after the current frame with a fresh load of the same one,
-  // every template read again from its file: what a designer's edit needs to show.
-  void reloadFromDisk();
+  // every template read again from its file: what a designer's edit needs to show. The new
+  // files are built aside first, with `alsoCheck` (templates the scene may not name); a
+  // mistake in them leaves the running scene as it is and returns false with its line.
+  bool reloadFromDisk(const std::vector<std::string>& alsoCheck, std::string& error);
   Scene& templates() { return *templates_; }
 
   // One frame: input, physics steps, per-frame calls, animation, routines, after-frame
@@ -211,7 +213,9 @@ class Engine final : public SceneHost, public DataHost {
     ObjectIds ids;
   };
   std::vector<std::string> prefabsLoading_;
-  bool forgetTemplatesAtSwitch_ = false;  // the chain of templates being built, outermost first
+  bool forgetTemplatesAtSwitch_ = false;
+  bool buildsAside(const std::vector<std::string>& alsoCheck,
+                   std::string& error);  // the chain of templates being built, outermost first
   std::unordered_map<std::string, CachedPrefab> prefabCache_;
   std::unique_ptr<PendingLoad> pendingLoad_;
   std::unique_ptr<AsyncSceneLoad> asyncLoad_;

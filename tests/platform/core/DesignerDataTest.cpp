@@ -52,12 +52,53 @@ TEST(DesignerData, AReloadFromDiskReadsTheSceneAndEveryTemplateAgain) {
   engine->frame(coretest::kFrame);
   EXPECT_EQ(engine->scene().find("Gun")->getComponent<Holder>()->title, "old") << "loaded once, kept";
 
-  engine->reloadFromDisk();
+  std::string error;
+  ASSERT_TRUE(engine->reloadFromDisk({}, error)) << error;
   EXPECT_EQ(engine->scene().find("Gun")->getComponent<Holder>()->title, "old") << "the switch waits for the frame";
   engine->frame(coretest::kFrame);
   ASSERT_TRUE(engine->fatalError().empty()) << engine->fatalError();
   EXPECT_EQ(engine->scene().find("Gun")->getComponent<Holder>()->title, "new");
   EXPECT_EQ(engine->prefab("templates/gun.json").root->getComponent<Holder>()->title, "new");
+}
+
+TEST(DesignerData, AReloadWithAMistakeInTheEditKeepsTheRunningSceneAndNamesTheMistake) {
+  DataFolder data;
+  data.write("templates/gun.json", gunTemplate("old"));
+  data.write("templates/spare.json", gunTemplate("spare"));
+  data.write("scenes/Main.json", R"({ "objects": [ { "id": "g", "template": "templates/gun.json" } ] })");
+  auto engine = data.engine();
+  ASSERT_TRUE(engine->loadBuildList() && engine->startWithScene("Main")) << engine->fatalError();
+  fb::SceneObject* gun = engine->scene().find("Gun");
+
+  struct Case {
+    const char* file;
+    std::string text;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"templates/gun.json",
+       R"({ "objects": [ { "id": "gun", "components": [ { "type": "Holder", "titel": "x" } ] } ] })",
+       "data/scenes/Main.json: objects[0].template: data/templates/gun.json: objects[0].components[0].titel: unknown "
+       "field of Holder"},
+      {"scenes/Main.json", R"({ "objects": [ )", "data/scenes/Main.json: line 1, column 16: malformed JSON"},
+      {"templates/spare.json", R"({ "objects": 3 })",
+       "data/templates/spare.json: expected an object with an \"objects\" array"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string before = testsupport::readFile(data.dir.file(c.file));
+    data.write(c.file, c.text);
+    std::string error;
+    EXPECT_FALSE(engine->reloadFromDisk({"templates/spare.json"}, error));
+    EXPECT_EQ(error, c.error);
+    engine->frame(coretest::kFrame);
+    EXPECT_TRUE(engine->fatalError().empty()) << engine->fatalError();
+    EXPECT_EQ(engine->scene().find("Gun"), gun) << "the running scene stays";
+    EXPECT_EQ(gun->getComponent<Holder>()->title, "old");
+    EXPECT_EQ(engine->prefab("templates/gun.json").root->getComponent<Holder>()->title, "old")
+        << "and keeps its templates";
+    data.write(c.file, before);
+  }
 }
 
 TEST(DesignerData, TheCheckReportsEveryBadFileOnItsOwnLineAndPassesSoundOnes) {
