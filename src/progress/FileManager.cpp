@@ -31,7 +31,7 @@ bool FileManager::FullPath(std::string& out) const {
   // and the bare name would land at the root of the file system.
   if (engine().dataFolder().empty()) return false;
   if (!isPlainFileName(dataPath)) {
-    engine().log().error("FileManager: dataPath \"" + dataPath + "\" must be \"/\" followed by a file name");
+    engine().log().errorOnce("FileManager: dataPath \"" + dataPath + "\" must be \"/\" followed by a file name");
     return false;
   }
   out = engine().dataFolder() + dataPath;
@@ -41,14 +41,15 @@ bool FileManager::FullPath(std::string& out) const {
 void FileManager::Save() {
   std::string path, error;
   if (!FullPath(path)) return;
-  if (!fb::Files::create(path, &error)) engine().log().error(error);
+  // Every scene load makes sure of the file; a folder that refuses it is said once.
+  if (!fb::Files::create(path, &error)) engine().log().errorOnce(error);
 }
 
 void FileManager::Load() {
   std::string path, error;
   if (!FullPath(path)) return;
   fb::FileHandle file = fb::Files::open(path, fb::FileMode::Read, &error);
-  if (!file || !fb::Files::close(file, &error)) engine().log().error(error);
+  if (!file || !fb::Files::close(file, &error)) engine().log().errorOnce(error);
 }
 
 void FileManager::Delete() {

@@ -59,6 +59,8 @@ TEST(FileManagerTest, AFileSystemFaultIsLoggedAndTheGameGoesOn) {
   EXPECT_NE(errors[0].find("file.data"), std::string::npos) << errors[0];
   f.frames(2);
   EXPECT_TRUE(std::filesystem::is_directory(dir.file("file.data")));
+  // Every scene load makes sure of the file again; the same fault is not said again.
+  for (int load = 0; load < 3; ++load) EXPECT_TRUE(runFileManager(f).empty()) << "load " << load;
 }
 
 TEST(FileManagerTest, ANameThatLeavesTheDataFolderIsRefused) {

@@ -71,7 +71,7 @@ const AnimatorController* AnimationSystem::controller(Engine& engine, const std:
     AnimationData::load(engine.dataPath(path), display, *loaded, error);
   }
   if (!error.empty()) {
-    engine.log().error(error);
+    // The run stops on it, and its end prints it: logging it too would say it twice.
     engine.reportFatal(error);
     loaded.reset();
   }

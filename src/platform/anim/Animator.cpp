@@ -166,7 +166,7 @@ void Animator::onCreate() {
   const std::string fault = AnimatorController::firstError(parameters, states, transitions, defaultState);
   if (!fault.empty()) {
     const std::string error = displayName() + ": " + fault;
-    engine().log().error(error);
+    // The run stops on it, and its end prints it: logging it too would say it twice.
     engine().reportFatal(error);
   }
   compile();

@@ -9,6 +9,12 @@ void Log::info(std::string_view text) { write(LogLevel::Info, text); }
 
 void Log::error(std::string_view text) { write(LogLevel::Error, text); }
 
+void Log::errorOnce(std::string_view text) {
+  if (reported_.find(text) != reported_.end()) return;
+  reported_.emplace(text);
+  write(LogLevel::Error, text);
+}
+
 void Log::write(LogLevel level, std::string_view text) {
   if (echo_) echoLine(level, text);
   if (sink_ && !inSink_) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <set>
+#include <string>
 #include <string_view>
 
 namespace fb {
@@ -16,6 +18,9 @@ class Log {
 
   void info(std::string_view text);
   void error(std::string_view text);
+  // The same fault met again and again (a save file that cannot be written at every scene
+  // load) is one line per run: later identical texts are dropped.
+  void errorOnce(std::string_view text);
   void write(LogLevel level, std::string_view text);
 
   // An empty function removes the sink.
@@ -30,6 +35,7 @@ class Log {
   bool echo_ = true;
   // A sink that itself logs (say, a trace writer reporting a failed write) must not loop.
   bool inSink_ = false;
+  std::set<std::string, std::less<>> reported_;
 };
 
 }  // namespace fb
