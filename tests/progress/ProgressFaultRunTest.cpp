@@ -1,0 +1,195 @@
+// The shipped game, headless and playing itself, against a failing machine: killed at
+// random moments, on a nearly full disk, on a read-only folder, with a data folder that is
+// a file or whose parents are missing. Whatever the trace reported saved must still be
+// there afterwards, and each distinct fault is one line.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/services/Log.h"
+#include "platform/services/SettingsStore.h"
+#include "support/ScratchDisk.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+using testsupport::readFile;
+using testsupport::readLines;
+using testsupport::ScratchDisk;
+using testsupport::TempDir;
+
+bool longRun() { return std::getenv("FROSTBEAM_LONG") != nullptr; }
+
+// The last value of each key that the trace reported written and saved. A run killed in
+// the middle of a line leaves half a line, which is no report.
+std::map<std::string, int> reportedSaved(const std::string& trace) {
+  std::map<std::string, int> saved;
+  for (const std::string& line : readLines(trace)) {
+    const auto event = nlohmann::json::parse(line, nullptr, false);
+    if (event.is_discarded() || event.value("type", "") != "setting") continue;
+    if (event.contains("saved") && event["saved"] == false) continue;
+    saved[event["key"].get<std::string>()] = event["value"].get<int>();
+  }
+  return saved;
+}
+
+std::map<std::string, int> endSettings(const std::string& trace) {
+  std::map<std::string, int> settings;
+  for (const std::string& line : readLines(trace)) {
+    const auto event = nlohmann::json::parse(line, nullptr, false);
+    if (event.is_discarded() || event.value("type", "") != "end") continue;
+    for (auto it = event["settings"].begin(); it != event["settings"].end(); ++it) settings[it.key()] = it.value();
+  }
+  return settings;
+}
+
+struct GameRun {
+  int status = -1;
+  std::vector<std::string> errors;
+};
+
+GameRun runGame(const TempDir& dir, const std::string& args) {
+  const std::string err = dir.file("stderr.txt");
+  const std::string command =
+      std::string("'") + FROSTBEAM_BINARY + "' --headless " + args + " >/dev/null 2>'" + err + "'";
+  const int raw = std::system(command.c_str());
+  GameRun r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.errors = readLines(err);
+  return r;
+}
+
+void expectEachFaultOnce(const GameRun& run) {
+  std::set<std::string> seen;
+  for (const std::string& line : run.errors) EXPECT_TRUE(seen.insert(line).second) << "said twice: " << line;
+}
+
+void expectProgressKept(const std::map<std::string, int>& reported, const std::map<std::string, int>& stored) {
+  for (const char* key : {"Coin", "Level"}) {
+    const auto was = reported.find(key);
+    if (was == reported.end()) continue;
+    const auto now = stored.find(key);
+    ASSERT_NE(now, stored.end()) << key << " was reported saved and is gone";
+    EXPECT_GE(now->second, was->second) << key;
+  }
+}
+
+}  // namespace
+
+// Levels and coins only grow while the game plays itself, so after any kill the store holds
+// at least what the trace had reported written, and it opens without a word.
+TEST(ProgressFaultRun, KilledAtRandomMomentsLosesNoReportedWrite) {
+  const int kills = longRun() ? 200 : 20;
+  TempDir dir;
+  const std::string data = dir.file("data");
+  const std::string trace = dir.file("trace.jsonl");
+  std::mt19937 random(14);
+  std::uniform_int_distribution<int> lifetimeMs(100, 800);
+  std::map<std::string, int> reported;
+  for (int kill = 0; kill < kills; ++kill) {
+    SCOPED_TRACE("kill " + std::to_string(kill));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const int devNull = open("/dev/null", O_WRONLY);
+      dup2(devNull, STDOUT_FILENO);
+      dup2(devNull, STDERR_FILENO);
+      const std::string seed = std::to_string(kill);
+      execl(FROSTBEAM_BINARY, FROSTBEAM_BINARY, "--headless", "--autoplay", "--seed", seed.c_str(), "--data-dir",
+            data.c_str(), "--trace", trace.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(lifetimeMs(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before it was killed";
+    for (const auto& [key, value] : reportedSaved(trace)) reported[key] = value;
+
+    fb::Log log;
+    log.setEcho(false);
+    std::vector<std::string> errors;
+    log.setSink([&](fb::LogLevel, std::string_view text) { errors.emplace_back(text); });
+    auto store = fb::SettingsStore::open(data, log);
+    EXPECT_FALSE(store->inMemory());
+    EXPECT_TRUE(errors.empty()) << errors[0];
+    std::map<std::string, int> stored;
+    for (const auto& [key, value] : store->all()) stored[key] = value;
+    expectProgressKept(reported, stored);
+  }
+  EXPECT_GT(reported["Coin"], 0) << "no coin was collected between the kills";
+}
+
+// A disk that fills up: the log of the store is kept small, a write that fails waits for
+// the next, and the trace never claims a value saved that a restart does not find.
+TEST(ProgressFaultRun, ASmallDiskThatFillsUpLosesNothingReportedSaved) {
+  ScratchDisk disk(256 * 1024);
+  if (!disk.mounted()) GTEST_SKIP() << "no small disk to fill: " << disk.why();
+  TempDir dir;
+  const std::string data = disk.file("data");
+  const GameRun play = runGame(dir, "--autoplay --seconds " + std::string(longRun() ? "1800" : "300") +
+                                        " --data-dir '" + data + "' --trace '" + dir.file("play.jsonl") + "'");
+  EXPECT_EQ(play.status, 0);
+  expectEachFaultOnce(play);
+  const auto reported = reportedSaved(dir.file("play.jsonl"));
+  ASSERT_GT(reported.count("Level"), 0u);
+
+  const GameRun restart =
+      runGame(dir, "--frames 1 --data-dir '" + data + "' --trace '" + dir.file("restart.jsonl") + "'");
+  EXPECT_EQ(restart.status, 0);
+  expectProgressKept(reported, endSettings(dir.file("restart.jsonl")));
+}
+
+TEST(ProgressFaultRun, AReadOnlyFolderPlaysTheStoredProgressAndSaysSoOnce) {
+  ScratchDisk disk(1 << 20);
+  TempDir dir;
+  const std::string data = disk.path() + "/data";
+  ASSERT_EQ(runGame(dir, "--frames 1 --set Level=5 --set Coin=77 --data-dir '" + data + "'").status, 0);
+  std::string why;
+  if (!testsupport::makeFolderReadOnly(disk, why)) GTEST_SKIP() << "no read-only folder to be had: " << why;
+
+  const GameRun run = runGame(dir, "--frames 30 --data-dir '" + data + "' --trace '" + dir.file("t.jsonl") + "'");
+  EXPECT_EQ(run.status, 0);
+  expectEachFaultOnce(run);
+  int saying = 0;
+  for (const std::string& line : run.errors) saying += line.find("nothing will be saved") != std::string::npos;
+  EXPECT_EQ(saying, 1);
+  const auto settings = endSettings(dir.file("t.jsonl"));
+  EXPECT_EQ(settings.at("Level"), 5);
+  EXPECT_EQ(settings.at("Coin"), 77);
+}
+
+TEST(ProgressFaultRun, AFolderThatIsAFileOrHasNoParentsYet) {
+  TempDir dir;
+  testsupport::writeFile(dir.file("blocker"), "a file where the data folder should be");
+  // A file in the way: the run goes on in memory, with one line for each distinct fault.
+  const GameRun blocked = runGame(dir, "--frames 200 --set Coin=3 --data-dir '" + dir.file("blocker") + "' --trace '" +
+                                           dir.file("blocked.jsonl") + "'");
+  EXPECT_EQ(blocked.status, 0);
+  EXPECT_FALSE(blocked.errors.empty());
+  expectEachFaultOnce(blocked);
+  EXPECT_EQ(endSettings(dir.file("blocked.jsonl")).at("Coin"), 3);
+  EXPECT_EQ(readFile(dir.file("blocker")), "a file where the data folder should be");
+
+  // Missing parents are made, and the progress is kept there.
+  const std::string deep = dir.file("no/such/parents/data");
+  const GameRun made = runGame(dir, "--frames 1 --set Coin=9 --data-dir '" + deep + "'");
+  EXPECT_EQ(made.status, 0);
+  EXPECT_TRUE(made.errors.empty()) << made.errors[0];
+  const GameRun again = runGame(dir, "--frames 1 --data-dir '" + deep + "' --trace '" + dir.file("again.jsonl") + "'");
+  EXPECT_EQ(endSettings(dir.file("again.jsonl")).at("Coin"), 9);
+}
