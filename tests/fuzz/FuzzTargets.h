@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/GameComponents.h"
+#include "platform/anim/AnimationData.h"
 #include "platform/anim/AnimatorController.h"
-#include "platform/data/AnimationData.h"
 #include "platform/data/InputScript.h"
 #include "platform/data/SceneData.h"
 #include "platform/loop/Engine.h"
