@@ -2,6 +2,8 @@
 // Shared by the game-flow, progress and haptics tests: an engine with the game's types on
 // the small fixture data root beside these tests, and recorders for what leaves the game.
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +30,17 @@ constexpr double kFrame = 1.0 / 60.0;
 using testsupport::readFile;
 using testsupport::readLines;
 using testsupport::TempDir;
+
+// The game binary, headless on the shipped data, with this input script and the data folder
+// and trace in `dir` (t.jsonl; its output in out.txt). Returns the exit status.
+inline int runShippedGame(const TempDir& dir, const std::string& script, int frames, const std::string& extra = "") {
+  std::ofstream(dir.file("input.jsonl"), std::ios::trunc) << script;
+  const std::string command = std::string("'") + FROSTBEAM_BINARY + "' --headless --frames " + std::to_string(frames) +
+                              " --data-dir '" + dir.path() + "' --trace '" + dir.file("t.jsonl") + "' --input '" +
+                              dir.file("input.jsonl") + "' " + extra + " > '" + dir.file("out.txt") + "' 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 // Trace lines that contain every one of the given fragments.
 inline std::vector<std::string> linesWith(const std::vector<std::string>& lines,

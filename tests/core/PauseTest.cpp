@@ -107,15 +107,6 @@ TEST(PauseTest, RestartReloadsOntoTheTitleScreenAndAReloadNeverLeavesTheGameFroz
   EXPECT_FALSE(g.engine->paused());
 }
 
-int runGame(const TempDir& dir, const std::string& script, int frames) {
-  std::ofstream(dir.file("input.jsonl")) << script;
-  const std::string command = std::string("'") + FROSTBEAM_BINARY + "' --headless --frames " + std::to_string(frames) +
-                              " --data-dir '" + dir.path() + "' --trace '" + dir.file("t.jsonl") + "' --input '" +
-                              dir.file("input.jsonl") + "' > '" + dir.file("out.txt") + "' 2>&1";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(PauseTest, AScriptPressesThePauseButtonAndTheClockAndTheSoundsStandStill) {
   TempDir dir;
   // The press on the pause button before the first touch does not start the run.
@@ -125,7 +116,7 @@ TEST(PauseTest, AScriptPressesThePauseButtonAndTheClockAndTheSoundsStandStill) {
       "{\"frame\": 200, \"click\": \"ResumeButton\"}\n"
       "{\"frame\": 230, \"pointer\": \"down\", \"x\": 540, \"y\": 900}\n"
       "{\"frame\": 250, \"pointer\": \"up\"}\n";
-  ASSERT_EQ(runGame(dir, script, 300), 0) << gameflow_test::readFile(dir.file("out.txt"));
+  ASSERT_EQ(gameflow_test::runShippedGame(dir, script, 300), 0) << gameflow_test::readFile(dir.file("out.txt"));
   const auto lines = readLines(dir.file("t.jsonl"));
   const auto pauses = linesWith(lines, {"\"type\":\"pause\""});
   ASSERT_EQ(pauses.size(), 2u);

@@ -16,15 +16,6 @@ using gameflow_test::linesWith;
 using gameflow_test::readLines;
 using gameflow_test::TempDir;
 
-int runGame(const TempDir& dir, const std::string& script, int frames, const std::string& extra = "") {
-  std::ofstream(dir.file("input.jsonl"), std::ios::trunc) << script;
-  const std::string command = std::string("'") + FROSTBEAM_BINARY + "' --headless --frames " + std::to_string(frames) +
-                              " --data-dir '" + dir.path() + "' --trace '" + dir.file("t.jsonl") + "' --input '" +
-                              dir.file("input.jsonl") + "' " + extra + " > '" + dir.file("out.txt") + "' 2>&1";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 long frameOf(const std::string& line) {
   const auto at = line.find("\"frame\":");
   return at == std::string::npos ? -1 : std::stol(line.substr(at + 8));
@@ -40,7 +31,7 @@ TEST(SettingsRunTest, SwitchesAreKeptAcrossRestartsAndSilenceWhatTheyName) {
   // starts a run.
   const std::string script = click(60, "SettingsButton") + click(90, "SoundSwitch") + click(120, "MusicSwitch") +
                              click(150, "VibrationSwitch") + click(180, "CloseButton");
-  ASSERT_EQ(runGame(dir, script, 240), 0) << gameflow_test::readFile(dir.file("out.txt"));
+  ASSERT_EQ(gameflow_test::runShippedGame(dir, script, 240), 0) << gameflow_test::readFile(dir.file("out.txt"));
   auto lines = readLines(dir.file("t.jsonl"));
   for (const char* key : {"Sound", "Music", "Vibration"}) {
     EXPECT_EQ(linesWith(lines, {"\"type\":\"setting\"", std::string("\"key\":\"") + key + "\"", "\"value\":0"}).size(),
@@ -54,14 +45,16 @@ TEST(SettingsRunTest, SwitchesAreKeptAcrossRestartsAndSilenceWhatTheyName) {
   EXPECT_EQ(linesWith(lines, {"\"type\":\"soundStop\"", "\"name\":\"MusicHome\""}).size(), 1u);
 
   // The next start reads them back: no music, no sound, and the switches show off.
-  ASSERT_EQ(runGame(dir, click(60, "SettingsButton") + click(90, "CloseButton") + click(120, "PlayButton"), 240), 0)
+  ASSERT_EQ(gameflow_test::runShippedGame(
+                dir, click(60, "SettingsButton") + click(90, "CloseButton") + click(120, "PlayButton"), 240),
+            0)
       << gameflow_test::readFile(dir.file("out.txt"));
   lines = readLines(dir.file("t.jsonl"));
   EXPECT_TRUE(linesWith(lines, {"\"type\":\"sound"}).empty());
   EXPECT_EQ(linesWith(lines, {"\"type\":\"panel\"", "\"panel\":\"HUDPanel\"", "\"shown\":true"}).size(), 1u);
 
   // Switched on again, music comes back at once, the home screen's own.
-  ASSERT_EQ(runGame(dir, click(60, "SettingsButton") + click(90, "MusicSwitch"), 120), 0)
+  ASSERT_EQ(gameflow_test::runShippedGame(dir, click(60, "SettingsButton") + click(90, "MusicSwitch"), 120), 0)
       << gameflow_test::readFile(dir.file("out.txt"));
   lines = readLines(dir.file("t.jsonl"));
   const auto music = linesWith(lines, {"\"type\":\"sound\"", "\"bus\":\"music\""});
@@ -71,19 +64,20 @@ TEST(SettingsRunTest, SwitchesAreKeptAcrossRestartsAndSilenceWhatTheyName) {
 
 TEST(SettingsRunTest, TheOpenPanelKeepsThePlayButtonFromBeingPressed) {
   TempDir dir;
-  EXPECT_EQ(runGame(dir, click(60, "SettingsButton") + click(90, "PlayButton"), 120), 2);
+  EXPECT_EQ(gameflow_test::runShippedGame(dir, click(60, "SettingsButton") + click(90, "PlayButton"), 120), 2);
   EXPECT_NE(gameflow_test::readFile(dir.file("out.txt")).find("\"PlayButton\""), std::string::npos);
   // A press beside the card closes the panel, and the play button is back.
   const std::string script = click(60, "SettingsButton") +
                              "{\"frame\": 90, \"pointer\": \"down\", \"x\": 540, \"y\": 100}\n"
                              "{\"frame\": 91, \"pointer\": \"up\"}\n" +
                              click(130, "PlayButton");
-  EXPECT_EQ(runGame(dir, script, 240), 0) << gameflow_test::readFile(dir.file("out.txt"));
+  EXPECT_EQ(gameflow_test::runShippedGame(dir, script, 240), 0) << gameflow_test::readFile(dir.file("out.txt"));
 }
 
 TEST(SettingsRunTest, MusicFollowsTheScreenOnShow) {
   TempDir dir;
-  ASSERT_EQ(runGame(dir, click(60, "PlayButton"), 200), 0) << gameflow_test::readFile(dir.file("out.txt"));
+  ASSERT_EQ(gameflow_test::runShippedGame(dir, click(60, "PlayButton"), 200), 0)
+      << gameflow_test::readFile(dir.file("out.txt"));
   const auto lines = readLines(dir.file("t.jsonl"));
   const auto music = linesWith(lines, {"\"type\":\"sound\"", "\"bus\":\"music\""});
   ASSERT_EQ(music.size(), 2u);

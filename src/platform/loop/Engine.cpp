@@ -403,8 +403,12 @@ void Engine::frame(double dt, const std::function<void()>& render) {
   SceneLoop::lateUpdate(scene);
   for (auto& s : systems_) s->afterLateUpdate(*this);
   if (render) render();
+  endFrame(scene);
+  clock_ += dt;
+}
 
-  // End of frame: destroys, then any pending scene switch.
+// End of frame: destroys, then any pending scene switch or finished background load.
+void Engine::endFrame(Scene& scene) {
   SceneLoop::endOfFrame(scene);
   if (quitRequested_ && !quitDelivered_) quitApplication();
   if (pendingLoad_) {
@@ -415,7 +419,6 @@ void Engine::frame(double dt, const std::function<void()>& render) {
   updateAsyncLoad();
   inFrame_ = false;
   ++frameIndex_;
-  clock_ += dt;
 }
 
 void Engine::setPaused(bool paused) {
@@ -436,15 +439,7 @@ void Engine::pausedFrame(const std::function<void()>& render) {
   time_.beginFrame(frameIndex_, clock_, 0.0f, clock_);
   for (auto& s : systems_) s->afterLateUpdate(*this);
   if (render) render();
-  SceneLoop::endOfFrame(scene);
-  if (quitRequested_ && !quitDelivered_) quitApplication();
-  if (pendingLoad_) {
-    PendingLoad load = *pendingLoad_;
-    pendingLoad_.reset();
-    switchScene(load);
-  }
-  inFrame_ = false;
-  ++frameIndex_;
+  endFrame(scene);
 }
 
 void Engine::quitApplication() {

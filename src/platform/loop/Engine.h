@@ -179,6 +179,7 @@ class Engine final : public SceneHost, public DataHost {
   };
   void switchScene(const PendingLoad& load);
   void pausedFrame(const std::function<void()>& render);
+  void endFrame(Scene& scene);
   std::unique_ptr<AudioBackend> openAudioBackend();
   bool buildScene(const std::string& name, int buildIndex);
   void updateAsyncLoad();
