@@ -100,7 +100,7 @@ TEST(BoxDrainTest, HoldingTheBeamStopsAtTheDrainFloor) {
     }
     EXPECT_EQ(changed, c.steps) << c.name;
     EXPECT_NEAR(c.level(), c.final, 1e-4f) << c.name;
-    EXPECT_EQ(f.logged("bla2"), c.logs) << c.name;
+    EXPECT_EQ(f.log.count("bla2"), c.logs) << c.name;
   }
   // The character in the trigger drains nothing.
   slider.box->fillAmount = 1.0f;
@@ -116,8 +116,8 @@ TEST(BoxDrainTest, TheBeamHeldOnAStoppedBoxTakesItToTheSolidStage) {
   f.beam->object().setPosition(s.box->object().position());
   f.frames(90);
   EXPECT_NEAR(s.box->fillAmount, 0.076f, 1e-4f);
-  EXPECT_EQ(f.logged("bla2"), 33);
-  EXPECT_EQ(f.logged("Heavy Box"), 1);
+  EXPECT_EQ(f.log.count("bla2"), 33);
+  EXPECT_EQ(f.log.count("Heavy Box"), 1);
   EXPECT_TRUE(s.box->cube_des);
 }
 
@@ -135,12 +135,12 @@ TEST(BoxDrainTest, BeamEntriesBiteTheStandingBoxButNotTheSlidingOne) {
   EXPECT_FLOAT_EQ(standing.box->fillAmount, 0.01f - 0.02f);
   f.clearRecords();
   f.frames(1);
-  EXPECT_EQ(f.logged("Heavy Box"), 1);
-  EXPECT_EQ(f.pulsed(HapticKind::LightImpact), 4) << "below zero and the three stages";
+  EXPECT_EQ(f.log.count("Heavy Box"), 1);
+  EXPECT_EQ(f.haptics.count(HapticKind::LightImpact), 4) << "below zero and the three stages";
   EXPECT_FLOAT_EQ(standing.box->fillAmount, 0.0f);
   standing.box->onTriggerBegin(*f.beam);
   f.frames(2);
-  EXPECT_EQ(f.logged("Heavy Box"), 1);
+  EXPECT_EQ(f.log.count("Heavy Box"), 1);
   EXPECT_FLOAT_EQ(standing.box->fillAmount, 0.0f);
 }
 
@@ -148,12 +148,12 @@ TEST(BoxStageTest, ASlidingBoxFiresEveryStageItFellPastInOneFrame) {
   HazardFixture f;
   Slider s(f);
   f.frames(2);
-  EXPECT_TRUE(f.pulses.empty());
+  EXPECT_TRUE(f.haptics.empty());
   EXPECT_FLOAT_EQ(s.box->speed, 2.5f);
 
   s.box->fillAmount = 0.25f;
   f.frames(1);
-  EXPECT_EQ(f.pulsed(HapticKind::LightImpact), 3);
+  EXPECT_EQ(f.haptics.count(HapticKind::LightImpact), 3);
   EXPECT_FLOAT_EQ(s.box->speed, 0.0f);
   EXPECT_TRUE(s.box->surve);
   EXPECT_TRUE(s.part("Frost1")->activeSelf() && s.part("Frost2")->activeSelf() && s.part("Frost3")->activeSelf());
@@ -161,13 +161,13 @@ TEST(BoxStageTest, ASlidingBoxFiresEveryStageItFellPastInOneFrame) {
   EXPECT_FALSE(s.part("WarmParticles")->activeSelf());
   EXPECT_FALSE(s.box->stop);
   f.frames(3);
-  EXPECT_EQ(f.pulsed(HapticKind::LightImpact), 3) << "stages fire once";
+  EXPECT_EQ(f.haptics.count(HapticKind::LightImpact), 3) << "stages fire once";
 
   s.box->fillAmount = -0.5f;
   f.frames(1);
   EXPECT_FLOAT_EQ(s.box->fillAmount, 0.0f);
-  EXPECT_EQ(f.pulsed(HapticKind::LightImpact), 4);
-  EXPECT_EQ(f.logged("Heavy Box"), 1);
+  EXPECT_EQ(f.haptics.count(HapticKind::LightImpact), 4);
+  EXPECT_EQ(f.log.count("Heavy Box"), 1);
   EXPECT_TRUE(s.box->stop && s.box->cube_des);
   EXPECT_TRUE(s.part("FrostSolid")->activeSelf());
   EXPECT_EQ(f.countRoots("BoxSolidEffect"), 1);
@@ -175,7 +175,7 @@ TEST(BoxStageTest, ASlidingBoxFiresEveryStageItFellPastInOneFrame) {
   s.box->speed = 3.0f;
   f.frames(5);
   EXPECT_EQ(s.box->object().position(), at) << "a solid box never moves";
-  EXPECT_EQ(f.logged("Heavy Box"), 1);
+  EXPECT_EQ(f.log.count("Heavy Box"), 1);
 }
 
 TEST(BoxStageTest, AStandingBoxTurnsBrittleOnlyWithItsLastOverlay) {
@@ -186,13 +186,13 @@ TEST(BoxStageTest, AStandingBoxTurnsBrittleOnlyWithItsLastOverlay) {
     f.frames(1);
     s.box->fillAmount = 0.25f;
     f.frames(1);
-    EXPECT_EQ(f.pulsed(HapticKind::LightImpact), 3);
+    EXPECT_EQ(f.haptics.count(HapticKind::LightImpact), 3);
     EXPECT_FALSE(s.part("WarmParticles")->activeSelf());
     EXPECT_EQ(s.part("Frost3")->activeSelf(), withOverlay);
     // Brittle shatters, otherwise the chilled box knocks back.
     f.clearRecords();
     s.box->onTriggerBegin(*f.runnerCollider);
-    EXPECT_EQ(f.logged("Heavy morgoh"), withOverlay ? 1 : 0);
+    EXPECT_EQ(f.log.count("Heavy morgoh"), withOverlay ? 1 : 0);
     EXPECT_EQ(f.runner->morgoh, !withOverlay);
   }
 }
@@ -260,7 +260,7 @@ TEST(BoxPatrolTest, AStoppedBoxStandsStillButFreezesAndKillsAsUsual) {
   EXPECT_EQ(s.box->object().position(), at);
   s.box->fillAmount = 0.7f;
   f.frames(1);
-  EXPECT_EQ(f.pulsed(HapticKind::LightImpact), 1);
+  EXPECT_EQ(f.haptics.count(HapticKind::LightImpact), 1);
   EXPECT_TRUE(s.box->surve);
 }
 
@@ -299,8 +299,8 @@ void runContacts(const ContactCase& c, const std::string& timerName, HazardFixtu
     const int timers = f.countRoots(timerName);
     box->onTriggerBegin(*f.runnerCollider);
     Outcome got = Outcome::KnockBack;
-    if (f.logged("Hyptic Failure") == 1) got = Outcome::Death;
-    if (f.logged("Heavy morgoh") == 1) got = Outcome::Shatter;
+    if (f.log.count("Hyptic Failure") == 1) got = Outcome::Death;
+    if (f.log.count("Heavy morgoh") == 1) got = Outcome::Shatter;
     EXPECT_EQ(nameOf(got), std::string(nameOf(t.expected))) << c.name << ", contact " << i;
     EXPECT_EQ(f.countRoots(timerName) - timers, t.expected == Outcome::KnockBack ? 1 : 0)
         << c.name << ", contact " << i;
@@ -351,19 +351,19 @@ TEST(BoxContactTest, TheDeathReplacesTheCharacterAndSwapsThePanels) {
   EXPECT_TRUE(s.box->die_once);
   EXPECT_TRUE(f.runner->finish);
   EXPECT_FALSE(f.runner->skin->enabled());
-  EXPECT_EQ(f.game->gameState, GameState::GameOver);
-  fb::SceneObject* ragdoll = f.find("Ragdoll");
+  EXPECT_EQ(f.game().gameState, GameState::GameOver);
+  fb::SceneObject* ragdoll = f.object("Ragdoll");
   ASSERT_NE(ragdoll, nullptr);
   EXPECT_EQ(ragdoll->position(), at);
-  EXPECT_EQ(f.game->camera_dude->getComponent<fb::FollowCamera>()->follow.get(), ragdoll);
-  EXPECT_EQ(f.pulses, std::vector<int>{static_cast<int>(HapticKind::Failure)});
-  EXPECT_EQ(f.logs, std::vector<std::string>{"Hyptic Failure"});
-  EXPECT_FALSE(f.find("PlayerCanvas")->activeSelf());
+  EXPECT_EQ(f.game().camera_dude->getComponent<fb::FollowCamera>()->follow.get(), ragdoll);
+  EXPECT_EQ(f.haptics.kinds(), std::vector<int>{static_cast<int>(HapticKind::Failure)});
+  EXPECT_EQ(f.log.texts(), std::vector<std::string>{"Hyptic Failure"});
+  EXPECT_FALSE(f.object("PlayerCanvas")->activeSelf());
   // The panels change from their own routines, on the next frame.
-  EXPECT_TRUE(f.find("HUDPanel")->activeSelf());
+  EXPECT_TRUE(f.object("HUDPanel")->activeSelf());
   f.frames(1);
-  EXPECT_FALSE(f.find("HUDPanel")->activeSelf());
-  EXPECT_TRUE(f.find("GameOverPanel")->activeSelf());
+  EXPECT_FALSE(f.object("HUDPanel")->activeSelf());
+  EXPECT_TRUE(f.object("GameOverPanel")->activeSelf());
 }
 
 TEST(BoxContactTest, AKnockBackHaltsAndPushesTheCharacterAndLinksTheTimer) {
@@ -376,7 +376,7 @@ TEST(BoxContactTest, AKnockBackHaltsAndPushesTheCharacterAndLinksTheTimer) {
   EXPECT_FALSE(s.box->surve);
   EXPECT_FLOAT_EQ(s.box->speed, 0.0f);
   EXPECT_NEAR(f.runnerBody->velocity().z, -s.box->force / 1.0f, 1e-3f);
-  fb::SceneObject* timer = f.find("BoxSliderRespawn");
+  fb::SceneObject* timer = f.object("BoxSliderRespawn");
   ASSERT_NE(timer, nullptr);
   EXPECT_EQ(timer->position(), s.group->position());
   auto* respawn = timer->getComponent<Winter_Bla2>();
@@ -392,8 +392,8 @@ TEST(BoxContactTest, TheCharacterRunningIntoAWarmBoxDies) {
   EXPECT_FALSE(f.runner->finish);
   f.moveRunner(fb::Vec3(0, 0, 4.8f));
   f.frames(3);
-  EXPECT_EQ(f.logged("Hyptic Failure"), 1);
-  EXPECT_EQ(f.game->gameState, GameState::GameOver);
+  EXPECT_EQ(f.log.count("Hyptic Failure"), 1);
+  EXPECT_EQ(f.game().gameState, GameState::GameOver);
   EXPECT_TRUE(s.box->die_once);
 }
 
@@ -406,7 +406,7 @@ TEST(BoxRespawnTest, AFreshWarmBoxTakesThePlaceOfTheBumpedOne) {
   const fb::Vec3 bumped = s.box->object().position();
   ASSERT_NE(bumped.x, 0.0f);
   s.box->onTriggerBegin(*f.runnerCollider);
-  auto* timer = f.find("BoxSliderRespawn")->getComponent<Winter_Bla2>();
+  auto* timer = f.object("BoxSliderRespawn")->getComponent<Winter_Bla2>();
 
   const double start = f.engine->time().time();
   while (f.engine->time().time() - start < 2.95) f.frames(1);
@@ -447,7 +447,7 @@ TEST(BoxRespawnTest, AStandingBoxTimerPutsAFreshGroupInPlaceOfTheOld) {
   s.box->fillAmount = 0.7f;
   f.frames(1);
   s.box->onTriggerBegin(*f.runnerCollider);
-  auto* timer = f.find("BoxStandingRespawn")->getComponent<Move_Ins_02>();
+  auto* timer = f.object("BoxStandingRespawn")->getComponent<Move_Ins_02>();
   EXPECT_EQ(timer->last_winter.get(), s.group);
   f.frames(179);
   EXPECT_TRUE(s.group->activeSelf());
@@ -504,7 +504,7 @@ TEST(Tip02Test, ShowsTheHintFromTheFirstFrameOfPlayForItsDuration) {
   f.frames(30);
   EXPECT_FALSE(hint.activeSelf()) << "nothing before play";
 
-  f.game->SetState(GameState::Play);
+  f.game().SetState(GameState::Play);
   int shown = 0;
   for (int i = 0; i < 40; ++i) {
     f.frames(1);

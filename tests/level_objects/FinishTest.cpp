@@ -36,22 +36,22 @@ double crossFinish(Fixture& f, fb::SceneObject& line) {
   line.setPosition(f.character().position() + fb::Vec3(0.0f, 0.9f, 0.0f));
   Win_Dude& win = *line.getComponent<Win_Dude>();
   (void)win;
-  const size_t before = static_cast<size_t>(f.count("Victory Success"));
-  for (int i = 0; i < 5 && static_cast<size_t>(f.count("Victory Success")) == before; ++i) f.frames(1);
+  const size_t before = static_cast<size_t>(f.log.count("Victory Success"));
+  for (int i = 0; i < 5 && static_cast<size_t>(f.log.count("Victory Success")) == before; ++i) f.frames(1);
   return f.e().time().time();
 }
 
 TEST(FinishTest, TheFinishEndsTheRunOnceAndOpensTheLevelCompletePanelTwoSecondsLater) {
   Fixture f;
   ASSERT_TRUE(f.started) << f.e().fatalError();
-  fb::SceneObject& line = f.spawn("templates/lif_finish.json", fb::Vec3(0.0f, 1.0f, 40.0f));
+  fb::SceneObject& line = *f.spawn("templates/lif_finish.json", fb::Vec3(0.0f, 1.0f, 40.0f));
   f.frames(1);
   EXPECT_EQ(f.game().target.get(), &line) << "registered when first active";
   fb::Ref<fb::SceneObject> laser(&fireLaser(f));
   auto* beam = laser->getComponent<fb::LaserBeam>();
 
   const double at = crossFinish(f, line);
-  ASSERT_EQ(f.count("Victory Success"), 1);
+  ASSERT_EQ(f.log.count("Victory Success"), 1);
   EXPECT_EQ(f.game().gameState, GameState::Completed);
   EXPECT_TRUE(f.player().finish);
   EXPECT_FALSE(f.object("GaugeCanvas")->activeSelf());
@@ -60,7 +60,7 @@ TEST(FinishTest, TheFinishEndsTheRunOnceAndOpensTheLevelCompletePanelTwoSecondsL
   EXPECT_NEAR(f.object("Model")->eulerAngles().y, 180.0f, 1e-3f);
   EXPECT_TRUE(f.player().my_Animator->getBool("win"));
   EXPECT_TRUE(f.object("WinEffect")->activeSelf());
-  EXPECT_EQ(f.count(HapticKind::Success), 1);
+  EXPECT_EQ(f.haptics.count(HapticKind::Success), 1);
   EXPECT_TRUE(beam->isDisabling()) << "prepared to disable at the finish";
 
   f.frames(1);
@@ -81,19 +81,19 @@ TEST(FinishTest, TheFinishEndsTheRunOnceAndOpensTheLevelCompletePanelTwoSecondsL
   f.object("CameraRun")->setActive(true);
   crossFinish(f, line);
   f.frames(3);
-  EXPECT_EQ(f.count("Victory Success"), 1);
-  EXPECT_EQ(f.count(HapticKind::Success), 1);
+  EXPECT_EQ(f.log.count("Victory Success"), 1);
+  EXPECT_EQ(f.haptics.count(HapticKind::Success), 1);
   EXPECT_TRUE(f.object("CameraRun")->activeSelf());
 }
 
 TEST(FinishTest, OnlyTheCharacterCrossesTheFinish) {
   Fixture f;
-  fb::SceneObject& line = f.spawn("templates/lif_finish.json", fb::Vec3(0.0f, 1.0f, 40.0f));
+  fb::SceneObject& line = *f.spawn("templates/lif_finish.json", fb::Vec3(0.0f, 1.0f, 40.0f));
   f.frames(1);
   fb::SceneObject& beam = f.tagged("Beam", "Lazar");
   line.getComponent<Win_Dude>()->onTriggerBegin(*beam.getComponent<fb::BoxCollider>());
   f.frames(1);
-  EXPECT_EQ(f.count("Victory Success"), 0);
+  EXPECT_EQ(f.log.count("Victory Success"), 0);
   EXPECT_NE(f.game().gameState, GameState::Completed);
 }
 
@@ -104,7 +104,7 @@ TEST(FinishTest, ACoinPaysExactlyOnceHoweverLongTheCharacterStaysInIt) {
   const Case cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
   for (const Case& c : cases) {
     Fixture f;
-    fb::SceneObject& coinObject = f.spawn("templates/lif_coin.json", fb::Vec3(2.0f, 0.9f, 0.0f));
+    fb::SceneObject& coinObject = *f.spawn("templates/lif_coin.json", fb::Vec3(2.0f, 0.9f, 0.0f));
     Coin& coin = *coinObject.getComponent<Coin>();
     coin.showText = c.showText;
     coin.showParticle = c.showParticle;
@@ -112,7 +112,7 @@ TEST(FinishTest, ACoinPaysExactlyOnceHoweverLongTheCharacterStaysInIt) {
     const int total = f.game().coinManager->GetTotalCoin();
 
     int frames = 0;
-    while (f.count(HapticKind::LightImpact) == 0 && frames < 10) {
+    while (f.haptics.count(HapticKind::LightImpact) == 0 && frames < 10) {
       f.frames(1);
       ++frames;
     }
@@ -135,13 +135,13 @@ TEST(FinishTest, ACoinPaysExactlyOnceHoweverLongTheCharacterStaysInIt) {
     EXPECT_FALSE(ref) << "removed 0.45 s after the pick-up";
     EXPECT_EQ(f.game().coinManager->GetTotalCoin(), total + 1);
     EXPECT_EQ(f.game().coinManager->LevelCoin(), 1);
-    EXPECT_EQ(f.count(HapticKind::LightImpact), 1);
+    EXPECT_EQ(f.haptics.count(HapticKind::LightImpact), 1);
   }
 }
 
 TEST(FinishTest, AFadingWallSwitchesOffItsColliderAndNeverReachesAlphaZero) {
   Fixture f;
-  fb::SceneObject& wall = f.spawn("templates/lif_wall.json", fb::Vec3(2.0f, 1.0f, 0.6f));
+  fb::SceneObject& wall = *f.spawn("templates/lif_wall.json", fb::Vec3(2.0f, 1.0f, 0.6f));
   auto* solid = wall.getComponent<fb::BoxCollider>();
   auto* left = f.object("WallLeft")->getComponent<fb::MeshRenderer>();
   auto* right = f.object("WallRight")->getComponent<fb::MeshRenderer>();
@@ -244,14 +244,14 @@ TEST(FinishTest, TheGamesTemplatesAndTheTestLevelLoadAndRun) {
     f.scene().instantiate(*prefab.root, fb::Vec3(0.0f, 0.0f, 30.0f), fb::identityRotation());
     f.frames(30);
     EXPECT_TRUE(f.e().fatalError().empty()) << path << ": " << f.e().fatalError();
-    EXPECT_TRUE(f.errors.empty()) << path << ": " << f.errors.front();
+    EXPECT_TRUE(f.log.errors().empty()) << path << ": " << f.log.errors().front();
   }
 }
 
 TEST(FinishTest, TheGamesCoinPaysOnceAndItsLabelAndSparkleClearThemselvesAway) {
   Fixture f(lif_test::Templates::Game);
   ASSERT_TRUE(f.started);
-  fb::Ref<fb::SceneObject> coin(&f.spawn("templates/coin.json", fb::Vec3(2.0f, 0.9f, 0.0f)));
+  fb::Ref<fb::SceneObject> coin(f.spawn("templates/coin.json", fb::Vec3(2.0f, 0.9f, 0.0f)));
   const int total = f.game().coinManager->GetTotalCoin();
   f.runUntil(0.3);
   EXPECT_EQ(f.game().coinManager->GetTotalCoin(), total + 1);
@@ -262,7 +262,7 @@ TEST(FinishTest, TheGamesCoinPaysOnceAndItsLabelAndSparkleClearThemselvesAway) {
   EXPECT_EQ(f.countNamed("CoinLabel"), 0u);
   EXPECT_EQ(f.countNamed("CoinSparkle"), 0u);
   EXPECT_EQ(f.game().coinManager->GetTotalCoin(), total + 1);
-  EXPECT_TRUE(f.errors.empty()) << f.errors.front();
+  EXPECT_TRUE(f.log.errors().empty()) << f.log.errors().front();
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ using lif_test::Fixture;
 struct Slide {
   explicit Slide(Fixture& fixture)
       : f(fixture),
-        root(fixture.spawn("templates/lif_ice.json", fb::Vec3(2.0f, 0.9f, 0.0f))),
+        root(*fixture.spawn("templates/lif_ice.json", fb::Vec3(2.0f, 0.9f, 0.0f))),
         ice(*root.getComponent<Ice_Dude>()) {}
   fb::Vec3 goal() const {
     const fb::Vec3 end = f.object("SlideEnd")->position();
@@ -96,8 +96,8 @@ TEST(IceTest, TheTrailLaysAPiecePerIntervalWithAPulseAndALogLineEach) {
     if (*c.piece) {
       EXPECT_EQ(static_cast<int>(f.countNamed(c.piece)), pieces);
     }
-    EXPECT_EQ(f.count(HapticKind::LightImpact), pieces);
-    EXPECT_EQ(f.count("Light"), pieces);
+    EXPECT_EQ(f.haptics.count(HapticKind::LightImpact), pieces);
+    EXPECT_EQ(f.log.count("Light"), pieces);
   }
 }
 
@@ -143,7 +143,7 @@ TEST(IceTest, AFreezeBoxVanishesOnlyForTheCharacterAndLosesItsPiecesLater) {
   const Case cases[] = {{"Player", true}, {"Lazar", false}, {"Untagged", false}};
   for (const Case& c : cases) {
     Fixture f;
-    fb::SceneObject& group = f.spawn("templates/lif_freeze_box.json", fb::Vec3(10.0f, 0.5f, 0.0f));
+    fb::SceneObject& group = *f.spawn("templates/lif_freeze_box.json", fb::Vec3(10.0f, 0.5f, 0.0f));
     fb::SceneObject& ball = f.scene().createObject("Ball");
     ball.setTag(c.tag);
     ball.setPosition(fb::Vec3(10.0f, 2.0f, 0.0f));
@@ -168,7 +168,7 @@ TEST(IceTest, AFreezeBoxVanishesOnlyForTheCharacterAndLosesItsPiecesLater) {
 
 TEST(IceTest, TheFreezeBoxRemovesItsPiecesOneAndAHalfSecondsAfterEachBump) {
   Fixture f;
-  fb::SceneObject& group = f.spawn("templates/lif_freeze_box.json", fb::Vec3(10.0f, 0.5f, 0.0f));
+  fb::SceneObject& group = *f.spawn("templates/lif_freeze_box.json", fb::Vec3(10.0f, 0.5f, 0.0f));
   auto& box = *group.getComponent<freeze_box>();
   const fb::Collision bump{f.character().getComponent<fb::CapsuleCollider>(), &f.body()};
   fb::Ref<fb::SceneObject> piece(f.object("Piece3"));
@@ -182,7 +182,7 @@ TEST(IceTest, TheFreezeBoxRemovesItsPiecesOneAndAHalfSecondsAfterEachBump) {
   // A second bump schedules another removal, which skips what is gone.
   box.onCollisionBegin(bump);
   f.runUntil(at + 3.5);
-  EXPECT_TRUE(f.errors.empty());
+  EXPECT_TRUE(f.log.errors().empty());
   EXPECT_NE(f.object("Base"), nullptr);
 }
 
@@ -205,8 +205,8 @@ TEST(IceTest, AWinterBoxHidesItsOwnRendererOnlyForTheCharacter) {
 // x, leaves a trail that clears itself away, and skates no more at the end.
 TEST(IceTest, TheGamesIceSlideGlidesTheCharacterDownItsLane) {
   Fixture f(lif_test::Templates::Game);
-  ASSERT_TRUE(f.started) << f.errors.front();
-  fb::SceneObject& slide = f.spawn("templates/ice_slide.json", fb::Vec3(0.0f, 0.0f, -0.2f));
+  ASSERT_TRUE(f.started);
+  fb::SceneObject& slide = *f.spawn("templates/ice_slide.json", fb::Vec3(0.0f, 0.0f, -0.2f));
   ASSERT_TRUE(f.e().fatalError().empty()) << f.e().fatalError();
   Ice_Dude& ice = *slide.findChild("IceSlideStart")->getComponent<Ice_Dude>();
   const float x = f.character().position().x;
@@ -222,11 +222,11 @@ TEST(IceTest, TheGamesIceSlideGlidesTheCharacterDownItsLane) {
   const double pieces = (f.e().time().time() - from) / ice.winterDuration;
   EXPECT_FALSE(f.player().mos_01);
   EXPECT_NEAR(f.character().position().z, slide.findChild("IceSlideEnd")->position().z, 1e-3f);
-  EXPECT_NEAR(f.count("Light"), pieces, 1.5) << "one piece every winterDuration seconds";
+  EXPECT_NEAR(f.log.count("Light"), pieces, 1.5) << "one piece every winterDuration seconds";
   EXPECT_GT(f.countNamed("IceTrailShard"), 0u);
   f.runUntil(f.e().time().time() + 3.0);
   EXPECT_EQ(f.countNamed("IceTrailShard"), 0u) << "trail pieces remove themselves";
-  EXPECT_TRUE(f.errors.empty()) << f.errors.front();
+  EXPECT_TRUE(f.log.errors().empty()) << f.log.errors().front();
 }
 
 }  // namespace

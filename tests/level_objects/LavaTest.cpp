@@ -60,7 +60,7 @@ TEST(LavaTest, HoldingTheBeamDrainsPerStepAndStopsJustBelowTheSolidStage) {
 
 TEST(LavaTest, OnlyEntriesTakeTheLevelBelowZeroAndSpendTheBlock) {
   Fixture f;
-  fb::SceneObject& group = f.spawn("templates/lif_lava.json");
+  fb::SceneObject& group = *f.spawn("templates/lif_lava.json");
   fb::SceneObject& beam = f.tagged<Lazer_Script>("Beam", "Lazar");
   Lava_Cube& lava = cubeOf(group);
   auto& script = *beam.getComponent<Lazer_Script>();
@@ -101,8 +101,8 @@ TEST(LavaTest, TheHoldPulseComesOncePerBeamAndOnlyAboveTwoTenths) {
     for (int i = 0; i < 5; ++i) script.onTriggerStay(*a.getComponent<fb::BoxCollider>());
     for (int i = 0; i < 5; ++i) script.onTriggerStay(*b.getComponent<fb::BoxCollider>());
     f.frames(1);
-    EXPECT_EQ(f.count(HapticKind::LightImpact), c.pulses) << c.first << " then " << c.second;
-    EXPECT_EQ(f.count("Light Holdooh"), c.pulses) << c.first << " then " << c.second;
+    EXPECT_EQ(f.haptics.count(HapticKind::LightImpact), c.pulses) << c.first << " then " << c.second;
+    EXPECT_EQ(f.log.count("Light Holdooh"), c.pulses) << c.first << " then " << c.second;
   }
 }
 
@@ -115,13 +115,13 @@ TEST(LavaTest, TheBeamIgnoresWhatIsNotLava) {
   script.onTriggerBegin(*block.getComponent<fb::BoxCollider>());
   script.onTriggerStay(*block.getComponent<fb::BoxCollider>());
   EXPECT_EQ(block.getComponent<Lava_Cube>()->fillAmount, 1.0f);
-  EXPECT_TRUE(f.pulses.empty());
+  EXPECT_TRUE(f.haptics.empty());
 }
 
 // A real beam: a trigger on a kinematic body over a lava block, reported by the physics.
 TEST(LavaTest, ARealBeamFreezesTheBlockToSolidAndStops) {
   Fixture f;
-  fb::SceneObject& group = f.spawn("templates/lif_lava.json");
+  fb::SceneObject& group = *f.spawn("templates/lif_lava.json");
   fb::SceneObject& beam = f.scene().createObject("Beam");
   beam.setTag("Lazar");
   beam.setPosition(fb::Vec3(0.0f, 0.5f, 10.0f));
@@ -136,8 +136,8 @@ TEST(LavaTest, ARealBeamFreezesTheBlockToSolidAndStops) {
   f.runUntil(2.0);  // 100 physics steps, far more than the hold needs
   EXPECT_GT(lava.fillAmount, 0.079f);
   EXPECT_LE(lava.fillAmount, 0.1f);
-  EXPECT_EQ(f.count(HapticKind::LightImpact), 1);
-  EXPECT_EQ(f.count("Light Holdooh"), 1);
+  EXPECT_EQ(f.haptics.count(HapticKind::LightImpact), 1);
+  EXPECT_EQ(f.log.count("Light Holdooh"), 1);
   EXPECT_TRUE(f.object("Frost4")->activeSelf()) << "holding reaches the solid stage";
 }
 
@@ -177,7 +177,7 @@ TEST(LavaTest, EachStageFiresOnceWhenTheLevelFallsBelowItsThreshold) {
       {0.01f, {{true, true, true, true}, {false, false, false, false}, false, 4}},
   };
   Fixture f;
-  fb::SceneObject& group = f.spawn("templates/lif_lava.json");
+  fb::SceneObject& group = *f.spawn("templates/lif_lava.json");
   Lava_Cube& lava = cubeOf(group);
   for (const Step& s : steps) {
     lava.fillAmount = s.level;
@@ -194,7 +194,7 @@ TEST(LavaTest, EachStageFiresOnceWhenTheLevelFallsBelowItsThreshold) {
 
 TEST(LavaTest, AFallFromWarmToSolidInOneFrameFiresTheSolidStageFirst) {
   Fixture f;
-  fb::SceneObject& group = f.spawn("templates/lif_lava.json");
+  fb::SceneObject& group = *f.spawn("templates/lif_lava.json");
   f.frames(1);
   cubeOf(group).fillAmount = 0.05f;
   f.frames(1);
@@ -212,7 +212,7 @@ TEST(LavaTest, AFallFromWarmToSolidInOneFrameFiresTheSolidStageFirst) {
 
 TEST(LavaTest, TheLavaFlowsAtATenthOfATextureLengthEveryHalfSecond) {
   Fixture f;
-  fb::SceneObject& group = f.spawn("templates/lif_lava.json");
+  fb::SceneObject& group = *f.spawn("templates/lif_lava.json");
   auto* renderer = group.findChild("Block")->getComponent<fb::MeshRenderer>();
   f.runUntil(1.5);
   cubeOf(group).fillAmount = 0.0f;  // freezing does not stop the flow
@@ -227,7 +227,7 @@ TEST(LavaTest, TheLavaFlowsAtATenthOfATextureLengthEveryHalfSecond) {
 // its run halted, straight to the target; it is let go within 0.1 of it, not on it.
 TEST(LavaTest, TheCarryEndsWithinATenthOfItsTargetAndGivesGravityBack) {
   Fixture f;
-  fb::SceneObject& group = f.spawn("templates/lif_lava.json");
+  fb::SceneObject& group = *f.spawn("templates/lif_lava.json");
   Lava_Cube& lava = cubeOf(group);
   const fb::Vec3 target = f.object("Target")->position();
   const fb::Vec3 start = f.character().position();
@@ -259,7 +259,7 @@ TEST(LavaTest, TheCarryEndsWithinATenthOfItsTargetAndGivesGravityBack) {
 
 TEST(LavaTest, EnteringThePickUpAgainRestartsTheSameCarry) {
   Fixture f;
-  fb::SceneObject& group = f.spawn("templates/lif_lava.json");
+  fb::SceneObject& group = *f.spawn("templates/lif_lava.json");
   Lava_Cube& lava = cubeOf(group);
   auto& sup = *f.object("PickUp")->getComponent<Lava_Sup>();
   f.frames(2);
@@ -278,8 +278,8 @@ TEST(LavaTest, EnteringThePickUpAgainRestartsTheSameCarry) {
 // character over the pool, off the deadly spills, onto the track beyond.
 TEST(LavaTest, TheGamesLavaBlockCarriesTheCharacterOverItsPool) {
   Fixture f(lif_test::Templates::Game);
-  ASSERT_TRUE(f.started) << f.errors.front();
-  fb::SceneObject& block = f.spawn("templates/lava_block.json", fb::Vec3(0.0f, 0.0f, 0.6f));
+  ASSERT_TRUE(f.started);
+  fb::SceneObject& block = *f.spawn("templates/lava_block.json", fb::Vec3(0.0f, 0.0f, 0.6f));
   ASSERT_TRUE(f.e().fatalError().empty()) << f.e().fatalError();
   Lava_Cube& lava = *block.findChild("Lava")->getComponent<Lava_Cube>();
   const fb::Vec3 target = block.findChild("LavaTarget")->position();
@@ -292,24 +292,24 @@ TEST(LavaTest, TheGamesLavaBlockCarriesTheCharacterOverItsPool) {
   EXPECT_FALSE(f.player().die);
   EXPECT_NEAR(f.character().position().y, 0.0f, 0.05f) << "landed on the track beyond the pool";
   EXPECT_GT(f.character().position().z, block.findChild("RimFar")->position().z);
-  EXPECT_TRUE(f.errors.empty()) << f.errors.front();
+  EXPECT_TRUE(f.log.errors().empty()) << f.log.errors().front();
 }
 
 // The character's own laser, carried by its body, reaches the pool through the air above it.
 TEST(LavaTest, TheCharactersLaserFreezesTheGamesLavaBlock) {
   Fixture f(lif_test::Templates::Game);
   ASSERT_TRUE(f.started);
-  fb::SceneObject& block = f.spawn("templates/lava_block.json", fb::Vec3(0.0f, 0.0f, 3.0f));
-  fb::SceneObject& laser = f.spawn("templates/laser.json", f.character().position() + fb::Vec3(0.0f, 1.0f, 0.0f));
+  fb::SceneObject& block = *f.spawn("templates/lava_block.json", fb::Vec3(0.0f, 0.0f, 3.0f));
+  fb::SceneObject& laser = *f.spawn("templates/laser.json", f.character().position() + fb::Vec3(0.0f, 1.0f, 0.0f));
   laser.setParent(&f.character(), true);
   Lava_Cube& lava = *block.findChild("Lava")->getComponent<Lava_Cube>();
   f.runUntil(2.0);
   EXPECT_GT(lava.fillAmount, 0.079f);
   EXPECT_LE(lava.fillAmount, 0.1f);
   EXPECT_TRUE(block.findChild("FrostSolid")->activeSelf());
-  EXPECT_EQ(f.count("Light Holdooh"), 1);
+  EXPECT_EQ(f.log.count("Light Holdooh"), 1);
   EXPECT_FALSE(lava.moving) << "the beam is not the character";
-  EXPECT_TRUE(f.errors.empty()) << f.errors.front();
+  EXPECT_TRUE(f.log.errors().empty()) << f.log.errors().front();
 }
 
 }  // namespace

@@ -196,7 +196,7 @@ TEST(RotFreezeTest, OneFrozenRot03StopsItsBarWhileTheOtherPieceStaysWarm) {
   EXPECT_FALSE(wearsFrozenLook(bar.outer->object(), bar.outer->mat));
   EXPECT_FLOAT_EQ(bar.outer->ami, 1.0f);
   bar.outer->onTriggerBegin(*f.runnerCollider);
-  EXPECT_EQ(f.logged("Hyptic Failure"), 1) << "the warm piece still kills";
+  EXPECT_EQ(f.log.count("Hyptic Failure"), 1) << "the warm piece still kills";
 }
 
 TEST(RotContactTest, AFrozenRot01ShattersOnlyOnce) {
@@ -208,13 +208,13 @@ TEST(RotContactTest, AFrozenRot01ShattersOnlyOnce) {
   f.clearRecords();
   bar.a->onTriggerBegin(*f.runnerCollider);
   bar.a->onTriggerBegin(*f.runnerCollider);
-  EXPECT_EQ(f.pulses, std::vector<int>{static_cast<int>(HapticKind::LightImpact)});
+  EXPECT_EQ(f.haptics.kinds(), std::vector<int>{static_cast<int>(HapticKind::LightImpact)});
   EXPECT_EQ(f.countRoots("RotShatterEffect"), 1);
   EXPECT_TRUE(bar.a->once_dude);
   EXPECT_TRUE(bar.part("ShardsA")->activeSelf() && bar.part("ShardsB")->activeSelf());
   for (const char* piece : {"ArmA", "ArmB", "HubCap"})
     EXPECT_FALSE(bar.part(piece)->getComponent<fb::MeshRenderer>()->enabled()) << piece;
-  EXPECT_EQ(f.game->gameState, GameState::Start) << "nobody died";
+  EXPECT_EQ(f.game().gameState, GameState::Start) << "nobody died";
   EXPECT_FALSE(f.runner->finish);
 }
 
@@ -224,17 +224,17 @@ TEST(RotContactTest, AWarmRot01KillsOnceForItsWholeBar) {
   f.frames(1);
   bar.part("ShardsA")->setActive(true);
   bar.a->onTriggerBegin(*f.runnerCollider);
-  EXPECT_EQ(f.logged("Hyptic Failure"), 1);
-  EXPECT_EQ(f.game->gameState, GameState::GameOver);
+  EXPECT_EQ(f.log.count("Hyptic Failure"), 1);
+  EXPECT_EQ(f.game().gameState, GameState::GameOver);
   EXPECT_TRUE(f.runner->finish);
-  EXPECT_FALSE(f.find("PlayerCanvas")->activeSelf());
-  EXPECT_NE(f.find("Ragdoll"), nullptr);
+  EXPECT_FALSE(f.object("PlayerCanvas")->activeSelf());
+  EXPECT_NE(f.object("Ragdoll"), nullptr);
   EXPECT_FALSE(bar.part("ShardsA")->activeSelf());
   bar.b->onTriggerBegin(*f.runnerCollider);
   bar.a->onTriggerBegin(*f.runnerCollider);
-  EXPECT_EQ(f.logged("Hyptic Failure"), 1) << "neither piece kills again";
+  EXPECT_EQ(f.log.count("Hyptic Failure"), 1) << "neither piece kills again";
   f.frames(1);
-  EXPECT_TRUE(f.find("GameOverPanel")->activeSelf());
+  EXPECT_TRUE(f.object("GameOverPanel")->activeSelf());
 }
 
 TEST(RotContactTest, AFrozenRot03ShattersAtEveryContact) {
@@ -253,7 +253,7 @@ TEST(RotContactTest, AFrozenRot03ShattersAtEveryContact) {
   for (const char* piece : {"Collar", "ArmInner"})
     EXPECT_FALSE(bar.part(piece)->getComponent<fb::MeshRenderer>()->enabled()) << piece;
   EXPECT_TRUE(bar.part("ArmOuter")->getComponent<fb::MeshRenderer>()->enabled());
-  EXPECT_EQ(f.logged("Hyptic Failure"), 0);
+  EXPECT_EQ(f.log.count("Hyptic Failure"), 0);
 }
 
 TEST(RotContactTest, AWarmRot03KillsOnce) {
@@ -264,10 +264,10 @@ TEST(RotContactTest, AWarmRot03KillsOnce) {
   shards->setActive(true);
   bar.outer->onTriggerBegin(*f.runnerCollider);
   bar.outer->onTriggerBegin(*f.runnerCollider);
-  EXPECT_EQ(f.logged("Hyptic Failure"), 1);
-  EXPECT_EQ(f.pulsed(HapticKind::Failure), 1);
+  EXPECT_EQ(f.log.count("Hyptic Failure"), 1);
+  EXPECT_EQ(f.haptics.count(HapticKind::Failure), 1);
   EXPECT_FALSE(shards->activeSelf());
-  EXPECT_EQ(f.game->gameState, GameState::GameOver);
+  EXPECT_EQ(f.game().gameState, GameState::GameOver);
 }
 
 TEST(RotPhysicsTest, HoldingTheBeamOnAPieceFreezesTheBarStepByStep) {
@@ -293,14 +293,14 @@ TEST(RotPhysicsTest, ATurningSweeperKillsTheRunnerItReaches) {
   YBar bar(f, fb::Vec3(0, 0, 0));
   f.moveRunner(fb::Vec3(0.5f, 0, 0));
   int frames = 0;
-  while (f.game->gameState != GameState::GameOver && frames < 300) {
+  while (f.game().gameState != GameState::GameOver && frames < 300) {
     f.frames(1);
     ++frames;
   }
-  EXPECT_EQ(f.game->gameState, GameState::GameOver);
-  EXPECT_EQ(f.logged("Hyptic Failure"), 1);
+  EXPECT_EQ(f.game().gameState, GameState::GameOver);
+  EXPECT_EQ(f.log.count("Hyptic Failure"), 1);
   f.frames(120);
-  EXPECT_EQ(f.logged("Hyptic Failure"), 1) << "the sweeper keeps turning, but kills once per piece";
+  EXPECT_EQ(f.log.count("Hyptic Failure"), 1) << "the sweeper keeps turning, but kills once per piece";
   EXPECT_TRUE(bar.hub->rotate);
 }
 

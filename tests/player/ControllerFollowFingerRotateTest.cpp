@@ -44,9 +44,7 @@ class Orbit : public PlayerTestScene {
     frames(1);
   }
 
-  void call(const char* method) {
-    engine().types().typeOf<ControllerFollowFingerRotate>()->methods.at(method)(*controller);
-  }
+  void call(const char* method) { e().types().typeOf<ControllerFollowFingerRotate>()->methods.at(method)(*controller); }
 
   fb::Vec3 turnedUp() const { return pivot->localRotation() * fb::Vec3(0.0f, 1.0f, 0.0f); }
 

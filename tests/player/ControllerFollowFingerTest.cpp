@@ -35,10 +35,10 @@ class Drag : public PlayerTestScene {
     play();
   }
 
-  ControllerFollowFinger& c() { return component<ControllerFollowFinger>("Rig"); }
-  fb::SceneObject& rig() { return object("Rig"); }
-  fb::SceneObject& marker() { return object("Indicator"); }
-  Player& player() { return component<Player>("Player"); }
+  ControllerFollowFinger& c() { return expectComponent<ControllerFollowFinger>("Rig"); }
+  fb::SceneObject& rig() { return expectObject("Rig"); }
+  fb::SceneObject& marker() { return expectObject("Indicator"); }
+  Player& player() { return expectComponent<Player>("Player"); }
 
   void press(fb::Vec2 at) {
     finger = at;
@@ -214,7 +214,7 @@ TEST(ControllerFollowFingerTest, NothingMovesWhileCarriedOrFinishedOrOutsidePlay
     d.drag(fb::Vec2(3.0f, 3.0f), 10);
     expectNear(d.marker().localPosition(), fb::Vec3(0.0f, 0.0f, 2.0f), 0.0f);
     expectNear(d.rig().localPosition(), fb::Vec3(0.0f), 0.0f);
-    EXPECT_FLOAT_EQ(d.object("HolderPlayer").eulerAngles().y, 0.0f);
+    EXPECT_FLOAT_EQ(d.expectObject("HolderPlayer").eulerAngles().y, 0.0f);
   }
 }
 
@@ -222,7 +222,7 @@ TEST(ControllerFollowFingerTest, TheHolderTakesItsYawEveryPlayFrame) {
   Drag d;
   d.c().roteteAngleY = 30.0f;
   d.frames(1);
-  EXPECT_NEAR(d.object("HolderPlayer").eulerAngles().y, 30.0f, 1e-3f);
+  EXPECT_NEAR(d.expectObject("HolderPlayer").eulerAngles().y, 30.0f, 1e-3f);
   // Drag travel stays in the holder's own plane.
   d.press(d.finger);
   d.drag(fb::Vec2(2.0f, 0.0f));

@@ -28,8 +28,8 @@ class Stick : public PlayerTestScene {
     frames(1, kStep);
     play();
   }
-  ControllerJoystickSmooth& c() { return component<ControllerJoystickSmooth>("Mover"); }
-  fb::SceneObject& mover() { return object("Mover"); }
+  ControllerJoystickSmooth& c() { return expectComponent<ControllerJoystickSmooth>("Mover"); }
+  fb::SceneObject& mover() { return expectObject("Mover"); }
 
   // Pushes the stick to these axes (the finger goes down on the stick if it is not yet).
   void push(float h, float v) {
@@ -134,7 +134,7 @@ TEST(ControllerJoystickSmoothTest, FindsTheJoystickWhenTheLevelStarts) {
   Stick s(ControllerDirection::Horizontal);
   s.c().joystick = nullptr;
   HUDPanel::LevelStart.raise();
-  EXPECT_EQ(s.c().joystick.get(), &s.component<fb::Joystick>("Stick"));
+  EXPECT_EQ(s.c().joystick.get(), &s.expectComponent<fb::Joystick>("Stick"));
   s.push(1.0f, 0.0f);
   s.steps(5);
   expectNear(s.mover().position(), fb::Vec3(1.0f, 0.0f, 0.0f));

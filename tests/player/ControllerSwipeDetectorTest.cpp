@@ -36,8 +36,7 @@ class Swipes : public PlayerTestScene {
     fb::SceneObject& o = scene().createObject("Swipe");
     detector = o.addComponent<ControllerSwipeDetector>();
     if (onlyAfterRelease) {
-      const fb::FieldInfo* f =
-          engine().types().typeOf<ControllerSwipeDetector>()->findField("detectSwipeOnlyAfterRelease");
+      const fb::FieldInfo* f = e().types().typeOf<ControllerSwipeDetector>()->findField("detectSwipeOnlyAfterRelease");
       *static_cast<bool*>(f->address(detector)) = true;
     }
     scene().bringToLife(o);
@@ -121,12 +120,12 @@ TEST(ControllerSwipeDetectorTest, LoggerWritesSwipesUntilFirstHidden) {
   o.addComponent<ControllerSwipeLogger>();
   s.scene().bringToLife(o);
   s.path({fb::Vec2(500.0f, 500.0f), fb::Vec2(470.0f, 500.0f)});
-  EXPECT_EQ(s.logLines, std::vector<std::string>{"Swipe in Direction: Left"});
+  EXPECT_EQ(s.log.infos(), std::vector<std::string>{"Swipe in Direction: Left"});
 
   o.setActive(false);
   o.setActive(true);  // it does not listen again
   s.path({fb::Vec2(500.0f, 500.0f), fb::Vec2(500.0f, 560.0f)});
-  EXPECT_EQ(s.logLines.size(), 1u);
+  EXPECT_EQ(s.log.infos().size(), 1u);
 }
 
 TEST(ControllerSwipeDetectorTest, ADestroyedLoggerLeavesNothingInTheEvent) {

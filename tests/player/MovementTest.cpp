@@ -26,12 +26,12 @@ TEST_P(MovementSpeedTest, ChoosesTheSpeedFromThePlayerFlags) {
   move->run_speed = 6;
   move->mos_speed_01 = 9;
   move->lava_speed = 2.0f;
-  move->player = &s.component<Player>("Player");
+  move->player = &s.expectComponent<Player>("Player");
   s.scene().bringToLife(runner);
   s.frames(1);
   s.play();
 
-  Player& p = s.component<Player>("Player");
+  Player& p = s.expectComponent<Player>("Player");
   p.lava = c.lava;
   p.morgoh = c.morgoh;
   p.mos = c.mos;
@@ -60,7 +60,7 @@ TEST(MovementTest, MovesOnlyInPlayAlongItsOwnForwardWhateverItsScale) {
   runner.setLocalScale(fb::Vec3(3.0f));
   auto* move = runner.addComponent<Movement>();
   move->run_speed = 5;
-  move->player = &s.component<Player>("Player");
+  move->player = &s.expectComponent<Player>("Player");
   s.scene().bringToLife(runner);
 
   s.frames(10);

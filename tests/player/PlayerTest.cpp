@@ -27,11 +27,11 @@ class PlayerRun : public PlayerTestScene {
     frames(1);
   }
 
-  Player& p() { return component<Player>("Player"); }
-  fb::Animator& animator() { return component<fb::Animator>("Model"); }
-  fb::Image& gauge() { return component<fb::Image>("Gauge"); }
-  fb::SceneObject& danger() { return object("Danger"); }
-  fb::SceneObject& lazer() { return object("Lazer"); }
+  Player& p() { return expectComponent<Player>("Player"); }
+  fb::Animator& animator() { return expectComponent<fb::Animator>("Model"); }
+  fb::Image& gauge() { return expectComponent<fb::Image>("Gauge"); }
+  fb::SceneObject& danger() { return expectObject("Danger"); }
+  fb::SceneObject& lazer() { return expectObject("Lazer"); }
 
   void touch() {
     input().pointerDown(fb::Vec2(540.0f, 900.0f));
@@ -68,13 +68,13 @@ class PlayerRun : public PlayerTestScene {
 TEST(PlayerTest, StartFlagIsSetOnTheFirstPlayFrameAndInputWaitsForTheNext) {
   PlayerTestScene s("PlayerScene.json");
   s.frames(1);
-  Player& p = s.component<Player>("Player");
-  fb::Animator& anim = s.component<fb::Animator>("Model");
+  Player& p = s.expectComponent<Player>("Player");
+  fb::Animator& anim = s.expectComponent<fb::Animator>("Model");
   // Before Play the gauge shows and nothing reads the pointer.
   p.shoot_bal = 0.5f;
   s.input().pointerDown(fb::Vec2(10.0f, 10.0f));
   s.frames(1);
-  EXPECT_FLOAT_EQ(s.component<fb::Image>("Gauge").fillAmount, 0.5f);
+  EXPECT_FLOAT_EQ(s.expectComponent<fb::Image>("Gauge").fillAmount, 0.5f);
   EXPECT_FLOAT_EQ(p.shoot_bal, 0.5f);
   EXPECT_FALSE(anim.getBool("start"));
 
@@ -92,9 +92,9 @@ TEST(PlayerTest, LiftingFiresALaserCopyAtTheFirePointThatTravelsWithTheCharacter
   Player& p = run.p();
   ASSERT_TRUE(p.Instance);
   EXPECT_TRUE(p.shoot);
-  EXPECT_EQ(p.Instance->parent(), &run.object("Player"));
+  EXPECT_EQ(p.Instance->parent(), &run.expectObject("Player"));
   const fb::Vec3 at = p.Instance->position();
-  const fb::Vec3 fire = run.object("FirePoint").position();
+  const fb::Vec3 fire = run.expectObject("FirePoint").position();
   EXPECT_NEAR(at.x, fire.x, 1e-5f);
   EXPECT_NEAR(at.y, fire.y, 1e-5f);
   EXPECT_NEAR(at.z, fire.z, 1e-5f);
@@ -102,11 +102,11 @@ TEST(PlayerTest, LiftingFiresALaserCopyAtTheFirePointThatTravelsWithTheCharacter
   EXPECT_TRUE(p.LaserScript->object().isChildOf(*p.Instance) || &p.LaserScript->object() == p.Instance.get());
   EXPECT_TRUE(run.animator().getBool("shooting"));
   EXPECT_TRUE(run.lazer().activeSelf());
-  EXPECT_EQ(run.logged("hello"), 1u);
+  EXPECT_EQ(run.log.count("hello"), 1);
   // The release frame already drains once.
   EXPECT_FLOAT_EQ(p.shoot_bal, 0.99f);
 
-  run.object("Player").setPosition(fb::Vec3(3.0f, 0.0f, 7.0f));
+  run.expectObject("Player").setPosition(fb::Vec3(3.0f, 0.0f, 7.0f));
   EXPECT_NEAR(p.Instance->position().x, fire.x + 3.0f, 1e-5f);
   EXPECT_NEAR(p.Instance->position().z, fire.z + 7.0f, 1e-5f);
 }
@@ -141,7 +141,7 @@ TEST(PlayerTest, ATouchStopsTheBeamChargesOnceAndTheDyingCopyGoesAfterOneSecond)
   EXPECT_FALSE(p.LaserScript);
   // A later stop with the copy gone skips the effect.
   p.Disable_Lazer();
-  EXPECT_TRUE(run.errorLines.empty());
+  EXPECT_TRUE(run.log.errors().empty());
 }
 
 TEST(PlayerTest, FiringAgainReplacesTheDyingCopyAtOnce) {
@@ -213,7 +213,7 @@ TEST_P(PlayerLockoutTest, EndsInTheFrameTheGaugeIsExactlyFull) {
   p.shoot_bal = 0.005f;
   run.frames(1);  // lockout begins, gauge back at 0.005
   ASSERT_FALSE(p.allowshoot);
-  const size_t hellos = run.logged("hello");
+  const int hellos = run.log.count("hello");
   if (c.holdFinger) run.input().pointerDown(fb::Vec2(500.0f, 500.0f));
 
   int frames = 0;
@@ -233,7 +233,7 @@ TEST_P(PlayerLockoutTest, EndsInTheFrameTheGaugeIsExactlyFull) {
   EXPECT_FALSE(run.danger().activeSelf());
   EXPECT_EQ(run.gauge().sprite, "Panel");
   EXPECT_EQ(static_cast<bool>(p.Instance) && !p.LaserScript->isDisabling(), c.laserRestarts);
-  EXPECT_EQ(run.logged("hello"), hellos + (c.laserRestarts ? 1u : 0u));
+  EXPECT_EQ(run.log.count("hello"), hellos + (c.laserRestarts ? 1 : 0));
   EXPECT_EQ(run.lazer().activeSelf(), c.laserRestarts);
   EXPECT_EQ(p.shoot, c.laserRestarts);
 }
@@ -263,7 +263,7 @@ TEST_P(PlayerBlockedLiftTest, FiresNothingAndLeavesShootAlone) {
   run.lift();
   EXPECT_FALSE(p.shoot);
   EXPECT_FALSE(p.Instance);
-  EXPECT_EQ(run.logged("hello"), 0u);
+  EXPECT_EQ(run.log.count("hello"), 0);
   EXPECT_FALSE(run.lazer().activeSelf());
 }
 
@@ -280,7 +280,7 @@ TEST(PlayerTest, SkatingNeverDrainsAndTheLaserOnlySaysHello) {
   p.shoot_bal = 0.5f;
   run.lift();
   EXPECT_TRUE(p.shoot);
-  EXPECT_EQ(run.logged("hello"), 1u);
+  EXPECT_EQ(run.log.count("hello"), 1);
   EXPECT_FALSE(p.Instance);
   EXPECT_FALSE(run.lazer().activeSelf());
   EXPECT_FALSE(run.animator().getBool("shooting"));
@@ -333,7 +333,7 @@ TEST(PlayerTest, OtherTagsOnTriggersAndGroundCollisionsDoNotSkate) {
 
 TEST(PlayerTest, MorgohClearsDesDurationAfterCountingBeganInAnyState) {
   PlayerTestScene s("PlayerScene.json");
-  Player& p = s.component<Player>("Player");
+  Player& p = s.expectComponent<Player>("Player");
   p.DesDuration = 0.3f;
   s.frames(1);
   ASSERT_FALSE(s.game().CheckState(GameState::Play));
@@ -356,32 +356,32 @@ TEST_P(PlayerDeathTest, DiesOnceWithRagdollCameraHapticAndPanels) {
   Player& p = run.p();
   run.fire();
   fb::Ref<fb::SceneObject> copy = p.Instance;
-  run.object("Player").setPosition(fb::Vec3(2.0f, 0.0f, 30.0f));
+  run.expectObject("Player").setPosition(fb::Vec3(2.0f, 0.0f, 30.0f));
 
   run.collide(GetParam());
   EXPECT_TRUE(run.game().CheckState(GameState::GameOver));
   EXPECT_TRUE(p.finish);
   EXPECT_TRUE(p.die);
-  EXPECT_FALSE(run.component<fb::RendererGroup>("Model").enabled());
-  EXPECT_FALSE(run.object("LazerGlow").activeSelf());
-  EXPECT_FALSE(run.object("PlayerCanvas").activeSelf());
+  EXPECT_FALSE(run.expectComponent<fb::RendererGroup>("Model").enabled());
+  EXPECT_FALSE(run.expectObject("LazerGlow").activeSelf());
+  EXPECT_FALSE(run.expectObject("PlayerCanvas").activeSelf());
   fb::SceneObject* ragdoll = run.scene().find("Ragdoll");
   ASSERT_NE(ragdoll, nullptr);
   EXPECT_EQ(ragdoll->parent(), nullptr);
   EXPECT_FLOAT_EQ(ragdoll->position().z, 30.0f);
-  EXPECT_EQ(run.component<fb::FollowCamera>("CameraRig").follow.get(), ragdoll);
-  EXPECT_EQ(run.haptics, std::vector<int>{kFailure});
-  EXPECT_EQ(run.logged("Hyptic Failure"), 1u);
+  EXPECT_EQ(run.expectComponent<fb::FollowCamera>("CameraRig").follow.get(), ragdoll);
+  EXPECT_EQ(run.haptics.kinds(), std::vector<int>{kFailure});
+  EXPECT_EQ(run.log.count("Hyptic Failure"), 1);
   // Its own death leaves the laser as it was.
   EXPECT_TRUE(copy);
   EXPECT_FALSE(p.LaserScript->isDisabling());
   EXPECT_TRUE(run.animator().getBool("shooting"));
 
   // Panels change on the next frame.
-  EXPECT_TRUE(run.object("HUD").activeSelf());
+  EXPECT_TRUE(run.expectObject("HUD").activeSelf());
   run.frames(1);
-  EXPECT_FALSE(run.object("HUD").activeSelf());
-  EXPECT_TRUE(run.object("GameOver").activeSelf());
+  EXPECT_FALSE(run.expectObject("HUD").activeSelf());
+  EXPECT_TRUE(run.expectObject("GameOver").activeSelf());
 
   run.collide("Rock");
   run.collide("Lava_Die");
@@ -390,15 +390,15 @@ TEST_P(PlayerDeathTest, DiesOnceWithRagdollCameraHapticAndPanels) {
   for (const auto& o : run.scene().objects())
     if (!o->isDestroyed() && o->name() == "Ragdoll") ragdolls.push_back(o.get());
   EXPECT_EQ(ragdolls.size(), 1u);
-  EXPECT_EQ(run.haptics.size(), 1u);
-  EXPECT_EQ(run.logged("Hyptic Failure"), 1u);
+  EXPECT_EQ(run.haptics.pulses.size(), 1u);
+  EXPECT_EQ(run.log.count("Hyptic Failure"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tags, PlayerDeathTest, ::testing::Values("Rock", "Lava_Die"));
 
 TEST(PlayerTest, FallingOntoARockThroughThePhysicsKillsOnce) {
   PlayerRun run;
-  fb::SceneObject& body = run.object("Player");
+  fb::SceneObject& body = run.expectObject("Player");
   body.setPosition(fb::Vec3(0.0f, 1.0f, 0.0f));
   body.addComponent<fb::Rigidbody>()->freezeRotation = true;
   auto* capsule = body.addComponent<fb::CapsuleCollider>();
@@ -413,8 +413,8 @@ TEST(PlayerTest, FallingOntoARockThroughThePhysicsKillsOnce) {
 
   run.frames(120);
   EXPECT_TRUE(run.p().die);
-  EXPECT_EQ(run.haptics, std::vector<int>{kFailure});
-  EXPECT_EQ(run.logged("Hyptic Failure"), 1u);
+  EXPECT_EQ(run.haptics.kinds(), std::vector<int>{kFailure});
+  EXPECT_EQ(run.log.count("Hyptic Failure"), 1);
 }
 
 }  // namespace

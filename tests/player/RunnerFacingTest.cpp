@@ -8,34 +8,24 @@
 #include <string>
 #include <vector>
 
-#include "core/GameComponents.h"
 #include "core/GameManager.h"
 #include "core/HomePanel.h"
-#include "platform/loop/Engine.h"
-#include "platform/object/Scene.h"
-#include "platform/object/SceneObject.h"
 #include "player/Player.h"
+#include "support/EngineHarness.h"
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using testsupport::kFrame;
 
-class HeldRun {
+class HeldRun : public testsupport::EngineHarness {
  public:
   explicit HeldRun(int levelIndex) {
-    fb::EngineConfig cfg;
-    cfg.echoLog = false;
-    engine = std::make_unique<fb::Engine>(cfg);
-    registerGameComponents(*engine);
     engine->settings().setInt("LevelIndex", levelIndex);
     engine->settings().setInt("Level", levelIndex + 1);
     loaded = engine->loadBuildList() && engine->startWithScene("Game");
   }
 
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine->frame(kFrame);
-  }
-  fb::SceneObject* rig() const { return engine->scene().find("Player", true); }
+  fb::SceneObject* rig() const { return object("Player"); }
   Player* player() const { return rig() ? rig()->getComponent<Player>() : nullptr; }
   // How far the rig faces down the track (+z): 1 straight ahead, -1 straight back.
   float facing() const { return fb::normalized(fb::Vec3(rig()->forward().x, 0.0f, rig()->forward().z)).z; }
@@ -70,7 +60,6 @@ class HeldRun {
     return false;
   }
 
-  std::unique_ptr<fb::Engine> engine;
   bool loaded = false;
 };
 

@@ -22,8 +22,8 @@ class SoundRig {
  public:
   SoundRig() {
     f.engine->trace().open(dir.file("trace.jsonl"));
-    sound = f.game->object().addComponent<SoundManager>();
-    f.game->soundManager = sound;
+    sound = f.game().object().addComponent<SoundManager>();
+    f.game().soundManager = sound;
     f.frames(1);
   }
   // The sound events since the start, as "Name@pitch", and "-Name" for a stopped loop.
@@ -94,7 +94,7 @@ TEST(SoundManagerTest, CoinsInQuickSuccessionClimbAndAPauseInTheRunStartsAgain) 
 TEST(SoundManagerTest, TheHumStartsAndStopsWithTheBeamAndFollowsTheGauge) {
   SoundRig rig;
   rig.f.runner->Prefab = rig.f.engine->prefab("templates/laser.json");
-  rig.f.game->SetState(GameState::Play);
+  rig.f.game().SetState(GameState::Play);
   rig.f.frames(2);
   rig.f.runner->Enable_Lazer();
   rig.f.frames(30);
@@ -111,19 +111,19 @@ TEST(SoundManagerTest, TheHumStartsAndStopsWithTheBeamAndFollowsTheGauge) {
 TEST(SoundManagerTest, DeathAndFinishAnswerOncePerRun) {
   {
     SoundRig rig;
-    rig.f.game->SetState(GameState::Play);
+    rig.f.game().SetState(GameState::Play);
     rig.f.frames(1);
-    rig.f.game->SetState(GameState::Completed);
+    rig.f.game().SetState(GameState::Completed);
     rig.f.frames(3);
-    rig.f.game->gameState = GameState::Completed;
+    rig.f.game().gameState = GameState::Completed;
     rig.f.frames(3);
     EXPECT_EQ(rig.heard(), std::vector<std::string>{"Fanfare@1"});
   }
 
   SoundRig death;
-  death.f.game->SetState(GameState::Play);
+  death.f.game().SetState(GameState::Play);
   death.f.frames(1);
-  death.f.game->SetState(GameState::GameOver);
+  death.f.game().SetState(GameState::GameOver);
   death.f.frames(3);
   EXPECT_EQ(death.heard(), std::vector<std::string>{"Death@1"});
   EXPECT_EQ(death.f.engine->audio().music(), "") << "a death silences the music";

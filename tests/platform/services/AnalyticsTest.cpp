@@ -4,11 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "ServicesTestSupport.h"
 #include "platform/services/AnalyticsFanout.h"
 #include "platform/services/FileAnalytics.h"
 #include "platform/services/TraceAnalytics.h"
 #include "platform/services/TraceWriter.h"
+#include "support/LogRecorder.h"
+#include "support/TestFiles.h"
+
+using testsupport::readLines;
+using testsupport::RecordedLog;
+using testsupport::TempDir;
 
 namespace {
 
@@ -29,7 +34,7 @@ bool isTimeField(const std::string& line) {
 
 TEST(AnalyticsTest, FileAnalyticsAppendsOneFlushedLinePerEvent) {
   TempDir dir;
-  LogRecorder recorder;
+  RecordedLog recorder;
   {
     fb::FileAnalytics analytics(dir.path(), recorder.log);
     analytics.initialize();
@@ -66,7 +71,7 @@ TEST(AnalyticsTest, FileAnalyticsAppendsOneFlushedLinePerEvent) {
 
 TEST(AnalyticsTest, FileAnalyticsWithoutAFolderLogsOnceAndGoesOn) {
   TempDir dir;
-  LogRecorder recorder;
+  RecordedLog recorder;
   fb::FileAnalytics analytics(dir.file("missing"), recorder.log);
   analytics.initialize();
   analytics.progressionEvent(fb::ProgressionStatus::Start, "0.1.0", "1", std::nullopt);
@@ -80,7 +85,7 @@ TEST(AnalyticsTest, TraceAnalyticsAndFanout) {
   fb::TraceWriter trace;
   ASSERT_TRUE(trace.open(dir.file("trace.jsonl")));
   trace.setClock(90, 1.5);
-  LogRecorder recorder;
+  RecordedLog recorder;
 
   fb::AnalyticsFanout fanout;
   fanout.add(std::make_unique<fb::TraceAnalytics>(trace));

@@ -3,9 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "ServicesTestSupport.h"
 #include "platform/services/DesktopHaptics.h"
 #include "platform/services/TraceWriter.h"
+#include "support/LogRecorder.h"
+#include "support/TestFiles.h"
+
+using testsupport::readLines;
+using testsupport::RecordedLog;
+using testsupport::TempDir;
 
 TEST(DesktopHapticsTest, EachPlayIsTracedByNameAndLogged) {
   const std::vector<std::string> names = {"Selection",    "Success",     "Warning",     "Failure",    "LightImpact",
@@ -29,7 +34,7 @@ TEST(DesktopHapticsTest, EachPlayIsTracedByNameAndLogged) {
     fb::TraceWriter trace;
     ASSERT_TRUE(trace.open(dir.file("trace.jsonl")));
     trace.setClock(10, 0.2);
-    LogRecorder recorder;
+    RecordedLog recorder;
     fb::DesktopHaptics haptics = backend.make(trace, recorder.log);
     haptics.play(4);
     haptics.play(1);

@@ -5,8 +5,12 @@
 #include <optional>
 #include <string>
 
-#include "ServicesTestSupport.h"
 #include "platform/services/Files.h"
+#include "support/TestFiles.h"
+
+using testsupport::readFile;
+using testsupport::TempDir;
+using testsupport::writeFile;
 
 namespace fs = std::filesystem;
 

@@ -13,9 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "ServicesTestSupport.h"
 #include "platform/services/SettingsStore.h"
+#include "support/LogRecorder.h"
 #include "support/ScratchDisk.h"
+#include "support/TestFiles.h"
+
+using testsupport::readFile;
+using testsupport::RecordedLog;
+using testsupport::TempDir;
+using testsupport::writeFile;
 
 namespace fs = std::filesystem;
 
@@ -44,7 +50,7 @@ const std::vector<std::pair<std::string, int>> awkwardKeys = {
 
 TEST(SettingsStoreTest, ValuesSurviveReopeningAndKeysStayData) {
   TempDir dir;
-  LogRecorder recorder;
+  RecordedLog recorder;
   std::vector<std::pair<std::string, int>> heard;
   {
     auto store = fb::SettingsStore::open(dir.path(), recorder.log);
@@ -80,7 +86,7 @@ TEST(SettingsStoreTest, WriteSurvivesTheProcessBeingKilled) {
   const pid_t child = fork();
   ASSERT_NE(child, -1);
   if (child == 0) {
-    LogRecorder recorder;
+    RecordedLog recorder;
     auto store = fb::SettingsStore::open(dir.path(), recorder.log);
     store->setInt("Coin", 42);
     store->setInt("Level", 3);
@@ -94,7 +100,7 @@ TEST(SettingsStoreTest, WriteSurvivesTheProcessBeingKilled) {
   // The writes sit in the log, never checkpointed: they are kept by the log alone.
   EXPECT_GT(fs::file_size(dir.file("settings.db-wal")), 0u);
 
-  LogRecorder recorder;
+  RecordedLog recorder;
   auto store = fb::SettingsStore::open(dir.path(), recorder.log);
   EXPECT_EQ(store->getInt("Coin", 0), 42);
   EXPECT_EQ(store->getInt("Level", 0), 3);
@@ -114,7 +120,7 @@ TEST_P(SettingsStoreDamageTest, DamagedDatabaseIsMovedAsideAndReplaced) {
   const std::string damaged = readFile(dir.file("settings.db"));
   const bool hadLog = fs::exists(dir.file("settings.db-wal"));
 
-  LogRecorder recorder;
+  RecordedLog recorder;
   {
     auto store = fb::SettingsStore::open(dir.path(), recorder.log);
     ASSERT_FALSE(store->inMemory());
@@ -134,7 +140,7 @@ TEST_P(SettingsStoreDamageTest, DamagedDatabaseIsMovedAsideAndReplaced) {
     EXPECT_EQ(readFile(dir.file(copies[0] + "-wal")), "stale log");
   }
 
-  LogRecorder again;
+  RecordedLog again;
   auto store = fb::SettingsStore::open(dir.path(), again.log);
   EXPECT_EQ(store->getInt("Coin", 0), 9);
   EXPECT_TRUE(again.errors().empty());
@@ -149,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Damages, SettingsStoreDamageTest,
                                            Damage{"DamagedPage",
                                                   [](const TempDir& dir) {
                                                     {
-                                                      LogRecorder recorder;
+                                                      RecordedLog recorder;
                                                       auto store = fb::SettingsStore::open(dir.path(), recorder.log);
                                                       for (int i = 0; i < 3000; ++i)
                                                         store->setInt("a longer key number " + std::to_string(i), i);
@@ -186,7 +192,7 @@ TEST(SettingsStoreTest, MovingAsideNeverOverwritesAnEarlierCopy) {
   }
   writeFile(dir.file("settings.db"), std::string(4096, 'z'));
 
-  LogRecorder recorder;
+  RecordedLog recorder;
   auto store = fb::SettingsStore::open(dir.path(), recorder.log);
   EXPECT_FALSE(store->inMemory());
   for (long long t = now; t <= now + 2; ++t) {
@@ -210,7 +216,7 @@ TEST(SettingsStoreTest, UnusableDataFolderFallsBackToMemory) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    LogRecorder recorder;
+    RecordedLog recorder;
     auto store = fb::SettingsStore::open(c.dataDir, recorder.log);
     ASSERT_NE(store, nullptr);
     EXPECT_TRUE(store->inMemory());
@@ -258,7 +264,7 @@ class FileSizeCap {
 
 TEST(SettingsStoreTest, FailedWritesAreLoggedOnceSurvivedAndSavedLater) {
   TempDir dir;
-  LogRecorder recorder;
+  RecordedLog recorder;
   {
     auto store = fb::SettingsStore::open(dir.path(), recorder.log);
     ASSERT_FALSE(store->inMemory());
@@ -290,7 +296,7 @@ TEST(SettingsStoreTest, FailedWritesAreLoggedOnceSurvivedAndSavedLater) {
 // small disk every write then failed for good.
 TEST(SettingsStoreTest, TheLogStaysSmallAndADiskFullOfItMakesRoom) {
   TempDir dir;
-  LogRecorder recorder;
+  RecordedLog recorder;
   {
     auto store = fb::SettingsStore::open(dir.path(), recorder.log);
     for (int i = 0; i < 2000; ++i) store->setInt(i % 2 == 0 ? "Coin" : "Level", i);
@@ -311,7 +317,7 @@ TEST(SettingsStoreTest, AReadOnlyFolderPlaysTheStoredProgress) {
   for (const bool killed : {false, true}) {
     SCOPED_TRACE(killed ? "left by a run that was killed" : "closed cleanly");
     testsupport::ScratchDisk disk(1 << 20);
-    LogRecorder recorder;
+    RecordedLog recorder;
     {
       TempDir made;
       auto store = fb::SettingsStore::open(made.path(), recorder.log);
@@ -345,7 +351,7 @@ TEST(SettingsStoreTest, AReadOnlyFolderPlaysTheStoredProgress) {
 
 TEST(SettingsStoreTest, KeysWrittenTogetherAreSavedAndRetriedTogether) {
   TempDir dir;
-  LogRecorder recorder;
+  RecordedLog recorder;
   std::vector<std::pair<std::string, int>> heard;
   {
     auto store = fb::SettingsStore::open(dir.path(), recorder.log);

@@ -7,8 +7,13 @@
 #include <limits>
 #include <optional>
 
-#include "ServicesTestSupport.h"
 #include "platform/services/TraceWriter.h"
+#include "support/LogRecorder.h"
+#include "support/TestFiles.h"
+
+using testsupport::readLines;
+using testsupport::RecordedLog;
+using testsupport::TempDir;
 
 namespace {
 
@@ -163,7 +168,7 @@ TEST(TraceWriterTest, DashWritesToStandardOutput) {
 TEST(TraceWriterTest, FailedWriteIsLoggedOnceAndTheTraceEndsOnAWholeLine) {
   fb::TraceWriter trace;
   ASSERT_TRUE(trace.open("/dev/full"));
-  LogRecorder recorder;
+  RecordedLog recorder;
   trace.setLog(&recorder.log);
   trace.event("scene", {{"name", "Game"}});
   trace.event("scene", {{"name", "Game"}});
