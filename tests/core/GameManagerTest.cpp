@@ -17,9 +17,8 @@ using gameflow_test::TempDir;
 
 TEST(GameManagerTest, ClaimsTheSlotAndCollectsItsManagers) {
   GameFixture f;
-  int initialized = 0;
-  std::vector<gameflow_test::ProgressionEvent> events;
-  f.e().setAnalytics(std::make_unique<gameflow_test::RecordingAnalytics>(initialized, events));
+  f.recordAnalytics();
+  const int& initialized = f.analytics.initialized;
   f.e().setTargetFrameRate(-1);
   ASSERT_TRUE(f.e().startWithScene("Game"));
   EXPECT_EQ(initialized, 1);
@@ -43,7 +42,7 @@ TEST(GameManagerTest, ClaimsTheSlotAndCollectsItsManagers) {
   gm->SetState(GameState::Replay);
   f.frames(1);
   EXPECT_EQ(initialized, 2);
-  EXPECT_TRUE(events.empty());
+  EXPECT_TRUE(f.analytics.events.empty());
 }
 
 TEST(GameManagerTest, ADuplicateRemovesItsOwnObjectAndItsManagersNeverAct) {

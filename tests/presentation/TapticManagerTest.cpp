@@ -15,7 +15,6 @@ using gameflow_test::kFrame;
 using gameflow_test::linesWith;
 using gameflow_test::Pulse;
 using gameflow_test::readLines;
-using gameflow_test::RecordingHaptics;
 using gameflow_test::TempDir;
 
 constexpr int kLight = static_cast<int>(HapticKind::LightImpact);
@@ -26,14 +25,14 @@ class TapticRig {
   TapticRig() {
     EXPECT_TRUE(f.openGame());
     f.frames(1);
-    f.e().setHaptics(std::make_unique<RecordingHaptics>(pulses));
+    f.recordHaptics();
   }
   TapticManager& taptic() { return *GameManager::Instance()->tapticManager; }
   // The frame last run, as the pulses record it.
   long frame() { return static_cast<long>(f.e().time().frameCount()); }
 
   GameFixture f;
-  std::vector<Pulse> pulses;
+  std::vector<Pulse>& pulses = f.haptics.pulses;
 };
 
 TEST(TapticManagerTest, PulsesComeOnePerWaitStartingAtOnce) {

@@ -3,12 +3,10 @@
 // chest room of three or five chests with small prize templates) on the fixture data beside
 // these tests, and the bonus and regular level templates that lead into it.
 
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "../core/GameFlowTestSupport.h"
 #include "core/GameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/object/SceneObject.h"
@@ -17,49 +15,21 @@
 #include "rewards/ChestPanel.h"
 #include "rewards/ChestUI.h"
 #include "rewards/Prize.h"
+#include "support/EngineHarness.h"
 
 namespace rewards_test {
 
-using gameflow_test::kFrame;
+using testsupport::kFrame;
 
-class ChestRoomFixture {
+class ChestRoomFixture : public testsupport::EngineHarness {
  public:
   // settings are written before the scene loads, as --set does.
   explicit ChestRoomFixture(const std::string& scene = "ChestRoom", uint64_t seed = 3,
-                            const std::vector<std::pair<std::string, int>>& settings = {}) {
-    fb::EngineConfig cfg;
-    cfg.echoLog = false;
-    cfg.dataRoot = FROSTBEAM_TEST_DIR "/rewards/fixtures";
-    cfg.seed = seed;
-    engine = std::make_unique<fb::Engine>(cfg);
-    registerGameComponents(*engine);
+                            const std::vector<std::pair<std::string, int>>& settings = {})
+      : EngineHarness(testsupport::HarnessOptions("rewards/fixtures", seed)) {
     for (const auto& [key, value] : settings) engine->settings().setInt(key, value);
     loaded = engine->startWithScene(scene);
     frames(1);
-  }
-
-  fb::Engine& e() { return *engine; }
-  GameManager& game() { return *GameManager::Instance(); }
-  fb::Scene& scene() { return engine->scene(); }
-
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine->frame(kFrame);
-  }
-  double now() const { return engine->time().time(); }
-  // Runs frames until the game clock has reached the time given.
-  void runUntil(double time) {
-    while (engine->time().time() + 1e-9 < time) engine->frame(kFrame);
-  }
-
-  // Runs frames until the condition holds; the clock of that frame, or -1 within the limit.
-  template <class Condition>
-  double timeWhen(Condition holds, double limitSeconds) {
-    const double end = now() + limitSeconds;
-    while (now() < end) {
-      engine->frame(kFrame);
-      if (holds()) return now();
-    }
-    return -1;
   }
 
   // Shows the chest panel through the panel manager, as the gate does; returns the clock of
@@ -70,11 +40,6 @@ class ChestRoomFixture {
     return now();
   }
 
-  fb::SceneObject* object(const std::string& name) const { return engine->scene().find(name, true); }
-  bool shown(const std::string& name) const {
-    fb::SceneObject* o = object(name);
-    return o != nullptr && o->activeInHierarchy();
-  }
   ChestPanel& room() { return *object("ChestPanel")->getComponent<ChestPanel>(); }
   ChestUI& chest(int i) { return *room().chests[i]; }
   Prize* prizeIn(int i) {
@@ -89,7 +54,6 @@ class ChestRoomFixture {
   int setting(const std::string& key) { return engine->settings().getInt(key, -1); }
 
   bool loaded = false;
-  std::unique_ptr<fb::Engine> engine;
 };
 
 }  // namespace rewards_test

@@ -86,7 +86,7 @@ TEST(GameOverPanel, MessageNextFrameRetryAfterOneSecondAndOneFailWithTheCoins) {
   expectAt(t, "message", kFrame);
   expectAt(t, "retry", 1.0);
 
-  const auto fails = f.eventsOf(fb::ProgressionStatus::Fail);
+  const auto fails = f.analytics.of(fb::ProgressionStatus::Fail);
   ASSERT_EQ(fails.size(), 1u);
   EXPECT_EQ(fails[0].progression01, f.e().version());
   EXPECT_EQ(fails[0].progression02, "2");
@@ -118,7 +118,7 @@ TEST(LevelCompletePanel, TimelineFromShownToCountedIn) {
     // At once: the texts, the report of the level just completed, and the progress saved.
     EXPECT_EQ(textOf(f, "TotalCoinText"), std::to_string(10 + c.coins));
     EXPECT_EQ(textOf(f, "LevelCoinText"), "+" + std::to_string(c.coins));
-    const auto completes = f.eventsOf(fb::ProgressionStatus::Complete);
+    const auto completes = f.analytics.of(fb::ProgressionStatus::Complete);
     ASSERT_EQ(completes.size(), 1u);
     EXPECT_EQ(completes[0].progression01, f.e().version());
     EXPECT_EQ(completes[0].progression02, "1");
@@ -173,13 +173,13 @@ TEST(LevelCompletePanel, NextGoesToTheNextLevelOnTheHudWithoutTheTitle) {
   EXPECT_EQ(textOf(f, "CurrentLevelText"), "2");
   EXPECT_EQ(textOf(f, "CoinText"), "4");
   EXPECT_EQ(f.e().settings().getInt("LevelUp", -1), 0);
-  const auto starts = f.eventsOf(fb::ProgressionStatus::Start);
+  const auto starts = f.analytics.of(fb::ProgressionStatus::Start);
   ASSERT_EQ(starts.size(), 2u);
   EXPECT_EQ(starts[1].progression02, "2");
 }
 
 TEST(LevelCompletePanel, ACountUpCutShortByClosingKeepsTheSavedLevel) {
-  gameflow_test::TempDir dir;
+  testsupport::TempDir dir;
   {
     ScreensFixture f(dir.path());
     startRun(f, 3);

@@ -54,10 +54,10 @@ TEST(SpreadCollectable, ABurstMakesOneCoinMoreThanSpawnCountEachArrivingWithAPul
     for (fb::SceneObject* coin : s.coins()) EXPECT_EQ(coin->parent(), &s.spreader->object());
 
     s.f.runFor(1.5);
-    EXPECT_TRUE(s.f.pulsesOf(kLight).empty());
+    EXPECT_TRUE(s.f.haptics.of(kLight).empty());
     EXPECT_EQ(s.f.component<fb::Animator>("Target")->currentState(), "Idle");
     s.f.runFor(0.6 + 2 * kFrame);
-    const auto pulses = s.f.pulsesOf(kLight);
+    const auto pulses = s.f.haptics.of(kLight);
     ASSERT_EQ(pulses.size(), c.coins);
     for (const auto& p : pulses) {
       // Each coin starts on the frame after the burst and arrives two of its delays later.
@@ -144,7 +144,7 @@ TEST(UICoin, AHiddenCoinNeverArrivesButIsStillRemoved) {
   s.f.runFor(0.3);
   s.f.object("Display")->setActive(false);
   s.f.runFor(2.0);
-  EXPECT_TRUE(s.f.pulsesOf(kLight).empty());
+  EXPECT_TRUE(s.f.haptics.of(kLight).empty());
   s.f.runFor(0.3);
   EXPECT_TRUE(s.coins().empty());
 }

@@ -64,7 +64,7 @@ TEST(HomePanel, PlayFadesTheTitleOutAndBringsTheHudOneSecondLater) {
   f.component<fb::Button>("PlayButton")->click();
   EXPECT_EQ(f.component<fb::Animator>("HomePanel")->currentState(), "FadeOut");
   EXPECT_EQ(f.game().gameState, GameState::Start);
-  EXPECT_TRUE(f.eventsOf(fb::ProgressionStatus::Start).empty());
+  EXPECT_TRUE(f.analytics.of(fb::ProgressionStatus::Start).empty());
 
   const double hud = f.timeWhen([&] { return f.shown("HUDPanel"); }, 2) - pressed;
   EXPECT_GE(hud, 1.0 - 1e-6);
@@ -72,7 +72,7 @@ TEST(HomePanel, PlayFadesTheTitleOutAndBringsTheHudOneSecondLater) {
   EXPECT_FALSE(f.shown("HomePanel"));
   EXPECT_EQ(f.game().gameState, GameState::Start);
 
-  const auto starts = f.eventsOf(fb::ProgressionStatus::Start);
+  const auto starts = f.analytics.of(fb::ProgressionStatus::Start);
   ASSERT_EQ(starts.size(), 1u);
   EXPECT_EQ(starts[0].progression01, f.e().version());
   EXPECT_EQ(starts[0].progression02, "1");
@@ -111,7 +111,7 @@ TEST(HUDPanel, ShowsTheWalletAndLevelsAndFollowsEveryCoin) {
   EXPECT_EQ(textOf(f, "CoinText"), "12");
   EXPECT_EQ(textOf(f, "CurrentLevelText"), "4");
   EXPECT_EQ(textOf(f, "NextLevelText"), "5");
-  const auto starts = f.eventsOf(fb::ProgressionStatus::Start);
+  const auto starts = f.analytics.of(fb::ProgressionStatus::Start);
   ASSERT_EQ(starts.size(), 1u);
   EXPECT_EQ(starts[0].progression02, "4");
 
@@ -184,7 +184,7 @@ TEST(HUDPanel, OpensOnTheFrameAfterCreationAfterACompletedLevel) {
   EXPECT_FALSE(f.shown("HomePanel"));
   EXPECT_EQ(f.e().settings().getInt("LevelUp", -1), 0);
   EXPECT_EQ(textOf(f, "CurrentLevelText"), "3");
-  const auto starts = f.eventsOf(fb::ProgressionStatus::Start);
+  const auto starts = f.analytics.of(fb::ProgressionStatus::Start);
   ASSERT_EQ(starts.size(), 1u);
   EXPECT_EQ(starts[0].progression02, "3");
 

@@ -26,35 +26,24 @@
 #include "player/Player.h"
 #include "presentation/OutfitManager.h"
 #include "presentation/OutfitWearer.h"
+#include "support/EngineHarness.h"
 
 namespace {
 
-using gameflow_test::DesignEvent;
 using gameflow_test::kFrame;
-using gameflow_test::ProgressionEvent;
 using gameflow_test::TempDir;
 
 // The shipped game scene, with a settings store in a folder that outlives the engine.
-class ShopFixture {
+class ShopFixture : public testsupport::EngineHarness {
  public:
-  explicit ShopFixture(const std::string& folder, std::vector<std::pair<std::string, int>> settings = {}) {
-    fb::EngineConfig cfg;
-    cfg.echoLog = false;
-    cfg.dataFolder = folder;
-    cfg.seed = 5;
-    engine = std::make_unique<fb::Engine>(cfg);
-    registerGameComponents(*engine);
-    engine->setAnalytics(std::make_unique<gameflow_test::RecordingAnalytics>(initialized, progression, &designs));
+  explicit ShopFixture(const std::string& folder, std::vector<std::pair<std::string, int>> settings = {})
+      : EngineHarness(testsupport::HarnessOptions("", 5, folder)) {
+    recordAnalytics();
     engine->setBuildList({"Loading", "Game"});
     for (const auto& [key, value] : settings) engine->settings().setInt(key, value);
     engine->startWithScene("Game");
     // The title screen's play button is up at 0.8 s.
     runFor(1.0);
-  }
-
-  void runFor(double seconds) {
-    const double end = engine->time().time() + seconds;
-    while (engine->time().time() + 1e-9 < end) engine->frame(kFrame);
   }
 
   // Presses a button the way a finger does; false when no button of that name could take
@@ -74,11 +63,6 @@ class ShopFixture {
     runFor(0.5);
   }
 
-  template <class T>
-  T* component(const std::string& name) const {
-    fb::SceneObject* o = engine->scene().find(name, true);
-    return o ? o->getComponent<T>() : nullptr;
-  }
   std::string text(const std::string& name) const {
     const fb::Text* t = component<fb::Text>(name);
     return t ? t->text : "<none>";
@@ -94,11 +78,6 @@ class ShopFixture {
   fb::Color runnerShirt() const {
     return engine->scene().find("Torso", true)->getComponent<fb::MeshRenderer>()->material.color;
   }
-
-  int initialized = 0;
-  std::vector<ProgressionEvent> progression;
-  std::vector<DesignEvent> designs;
-  std::unique_ptr<fb::Engine> engine;
 };
 
 TEST(Shop, BuysWithEnoughCoinsInOneGoAndTheWalletFollows) {
@@ -128,9 +107,9 @@ TEST(Shop, BuysWithEnoughCoinsInOneGoAndTheWalletFollows) {
   EXPECT_EQ(f.shop().coinText->text, "400");
   EXPECT_EQ(f.slotPrice(1), "EQUIPPED");
   EXPECT_EQ(f.slotPrice(0), "OWNED");
-  ASSERT_EQ(f.designs.size(), 1u);
-  EXPECT_EQ(f.designs[0].eventId, "Shop:Body:Mint");
-  EXPECT_EQ(f.designs[0].value, 100.0);
+  ASSERT_EQ(f.analytics.designs.size(), 1u);
+  EXPECT_EQ(f.analytics.designs[0].eventId, "Shop:Body:Mint");
+  EXPECT_EQ(f.analytics.designs[0].value, 100.0);
   // Bought is worn, in play as well as in the preview.
   EXPECT_EQ(f.runnerShirt(), f.outfits().bodies[1].shirt);
   // A second purchase of the same item takes nothing.
@@ -144,11 +123,11 @@ TEST(Shop, BuysWithEnoughCoinsInOneGoAndTheWalletFollows) {
   f.runFor(0.25);
   EXPECT_FALSE(f.shop().IsOpen());
   EXPECT_TRUE(GameManager::Instance()->CheckState(GameState::Start));
-  EXPECT_TRUE(f.progression.empty());
+  EXPECT_TRUE(f.analytics.events.empty());
   EXPECT_EQ(f.component<fb::CanvasGroup>("HomePanel")->alpha, 1.0f);
   EXPECT_TRUE(f.press("PlayButton"));
   f.runFor(1.1);
-  EXPECT_EQ(f.progression.size(), 1u);
+  EXPECT_EQ(f.analytics.events.size(), 1u);
   // Once PLAY has started the game the shop stays shut.
   f.shop().Open();
   EXPECT_FALSE(f.shop().IsOpen());
@@ -168,7 +147,7 @@ TEST(Shop, APriceAboveTheWalletGreysTheBuyButtonAndSaysWhy) {
   EXPECT_EQ(f.outfits().Buy(OutfitKind::Headwear, 3), OutfitManager::BuyResult::TooFewCoins);
   EXPECT_EQ(f.setting("Coin"), 120);
   EXPECT_FALSE(f.outfits().IsOwned(OutfitKind::Headwear, 3));
-  EXPECT_TRUE(f.designs.empty());
+  EXPECT_TRUE(f.analytics.designs.empty());
   // One the wallet covers can be bought, and the reason goes.
   ASSERT_TRUE(f.press("ShopItem0"));
   EXPECT_TRUE(f.press("ShopItem1"));
