@@ -11,8 +11,6 @@
 
 namespace {
 
-// Texture lengths per second; the lava keeps flowing whatever its freeze level.
-constexpr float kFlowSpeed = 0.2f;
 // Close enough to the target to let the character go; the carry never lands exactly.
 constexpr float kArrival = 0.1f;
 

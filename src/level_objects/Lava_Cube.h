@@ -20,6 +20,8 @@ class Lava_Cube : public fb::Component {
   static constexpr float kColdBelow = 0.5f;
   static constexpr float kHaltedBelow = 0.3f;
   static constexpr float kSolidBelow = 0.1f;
+  // Texture lengths per second; the lava keeps flowing whatever its freeze level.
+  static constexpr float kFlowSpeed = 0.2f;
   fb::Ref<fb::SceneObject> freezing_01;
   fb::Ref<fb::SceneObject> freezing_02;
   fb::Ref<fb::SceneObject> freezing_03;

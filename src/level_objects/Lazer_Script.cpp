@@ -7,16 +7,6 @@
 #include "platform/object/TypeBuilder.h"
 #include "platform/physics/Collider.h"
 
-namespace {
-
-constexpr float kDrain = 0.02f;
-// The level is compared in double against these, as the game always has: with the float
-// steps of 0.02 the hold stops at about 0.08, one step past 0.1.
-constexpr double kPulseAbove = 0.2;
-constexpr double kHoldAbove = 0.1;
-
-}  // namespace
-
 Lava_Cube* Lazer_Script::LavaBlockOf(fb::Collider& other) {
   fb::SceneObject& hit = other.object();
   return hit.compareTag("Lava_Saad") ? hit.getComponent<Lava_Cube>() : nullptr;

@@ -8,6 +8,12 @@ class Lava_Cube;
 class Lazer_Script : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<Lazer_Script>& type);
+  // The bite on entering a block and the drain per physics step while the beam holds it.
+  static constexpr float kDrain = 0.02f;
+  // The level is compared in double against these, as the game always has: with the float
+  // steps of kDrain the hold stops at about 0.08, one step past 0.1.
+  static constexpr double kPulseAbove = 0.2;
+  static constexpr double kHoldAbove = 0.1;
   void onTriggerBegin(fb::Collider& other) override;
   void onTriggerStay(fb::Collider& other) override;
 

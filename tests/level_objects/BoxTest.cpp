@@ -132,7 +132,7 @@ TEST(BoxDrainTest, BeamEntriesBiteTheStandingBoxButNotTheSlidingOne) {
   // Only entries take a standing box below zero: its below-zero step fires once, then clamps.
   standing.box->fillAmount = 0.01f;
   standing.box->onTriggerBegin(*f.beam);
-  EXPECT_FLOAT_EQ(standing.box->fillAmount, 0.01f - 0.02f);
+  EXPECT_FLOAT_EQ(standing.box->fillAmount, 0.01f - Box_Target_02::kEntryBite);
   f.clearRecords();
   f.frames(1);
   EXPECT_EQ(f.log.count("Heavy Box"), 1);

@@ -75,7 +75,7 @@ TEST(LavaTest, OnlyEntriesTakeTheLevelBelowZeroAndSpendTheBlock) {
   // Spent: later entries go below zero again and nothing pins them any more.
   script.onTriggerBegin(collider);
   f.frames(2);
-  EXPECT_NEAR(lava.fillAmount, -0.02f, 1e-6);
+  EXPECT_NEAR(lava.fillAmount, -Lazer_Script::kDrain, 1e-6);
 }
 
 TEST(LavaTest, TheHoldPulseComesOncePerBeamAndOnlyAboveTwoTenths) {
@@ -164,16 +164,17 @@ TEST(LavaTest, EachStageFiresOnceWhenTheLevelFallsBelowItsThreshold) {
     float level;
     StageView expect;
   };
-  // Strict thresholds: exactly 0.8 is still warm.
+  // Strict thresholds: a level exactly on one is still above it.
+  constexpr float kJustBelow = 0.01f;
   const Step steps[] = {
       {0.9f, {{false, false, false, false}, {true, true, true, true}, true, 0}},
-      {0.8f, {{false, false, false, false}, {true, true, true, true}, true, 0}},
-      {0.79f, {{true, false, false, false}, {false, true, true, true}, false, 1}},
-      {0.5f, {{true, false, false, false}, {false, true, true, true}, false, 1}},
-      {0.49f, {{true, true, false, false}, {false, false, true, true}, false, 2}},
-      {0.29f, {{true, true, true, false}, {false, false, false, true}, false, 3}},
-      {0.1f, {{true, true, true, false}, {false, false, false, true}, false, 3}},
-      {0.09f, {{true, true, true, true}, {false, false, false, false}, false, 4}},
+      {Lava_Cube::kChilledBelow, {{false, false, false, false}, {true, true, true, true}, true, 0}},
+      {Lava_Cube::kChilledBelow - kJustBelow, {{true, false, false, false}, {false, true, true, true}, false, 1}},
+      {Lava_Cube::kColdBelow, {{true, false, false, false}, {false, true, true, true}, false, 1}},
+      {Lava_Cube::kColdBelow - kJustBelow, {{true, true, false, false}, {false, false, true, true}, false, 2}},
+      {Lava_Cube::kHaltedBelow - kJustBelow, {{true, true, true, false}, {false, false, false, true}, false, 3}},
+      {Lava_Cube::kSolidBelow, {{true, true, true, false}, {false, false, false, true}, false, 3}},
+      {Lava_Cube::kSolidBelow - kJustBelow, {{true, true, true, true}, {false, false, false, false}, false, 4}},
       {0.01f, {{true, true, true, true}, {false, false, false, false}, false, 4}},
   };
   Fixture f;
@@ -220,7 +221,7 @@ TEST(LavaTest, TheLavaFlowsAtATenthOfATextureLengthEveryHalfSecond) {
   const float t = static_cast<float>(f.e().time().time());
   EXPECT_EQ(cubeOf(group).renderer.get(), renderer);
   EXPECT_FLOAT_EQ(renderer->material.getTextureOffset("_MainTex").x, 0.0f);
-  EXPECT_FLOAT_EQ(renderer->material.getTextureOffset("_MainTex").y, -0.2f * t);
+  EXPECT_FLOAT_EQ(renderer->material.getTextureOffset("_MainTex").y, -Lava_Cube::kFlowSpeed * t);
 }
 
 // The character starts inside the pick-up zone and is carried, without gravity and with

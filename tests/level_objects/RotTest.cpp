@@ -280,7 +280,7 @@ TEST(RotPhysicsTest, HoldingTheBeamOnAPieceFreezesTheBarStepByStep) {
   for (int i = 0; i < 90; ++i) {
     f.frames(1);
     EXPECT_LE(bar.hub->ami, last);
-    EXPECT_LE(last - bar.hub->ami, 2 * 0.04f + 1e-5f) << "one drain per physics step";
+    EXPECT_LE(last - bar.hub->ami, 2 * Rot_01::kDrainPerStep + 1e-5f) << "one drain per physics step";
     last = bar.hub->ami;
   }
   EXPECT_NEAR(bar.hub->ami, 0.08f, 1e-5f);
