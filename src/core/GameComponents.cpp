@@ -51,6 +51,7 @@
 #include "player/Movement.h"
 #include "player/Player.h"
 #include "presentation/CameraShake.h"
+#include "presentation/CameraShakeView.h"
 #include "presentation/GameSounds.h"
 #include "presentation/HapticKind.h"
 #include "presentation/LockCameraZ.h"
@@ -137,6 +138,7 @@ void registerGameComponents(fb::Engine& engine) {
   types.add<OutfitManager>();
   types.add<OutfitWearer>();
   types.add<LockCameraZ>();
+  types.add<CameraShakeView>();
   types.add<CameraShake>();
   types.add<Move_Texture>();
   types.add<RandomColor>();

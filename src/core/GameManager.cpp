@@ -7,6 +7,7 @@
 #include "platform/services/AnalyticsClient.h"
 #include "player/ControllerFollowFinger.h"
 #include "player/Player.h"
+#include "presentation/CameraShake.h"
 
 fb::Ref<GameManager> GameManager::instance;
 
@@ -26,6 +27,11 @@ GameManager::StateField& GameManager::StateField::operator=(GameState state) {
 }
 
 GameManager* GameManager::Instance() { return instance.get(); }
+
+void GameManager::ShakeCamera(float duration, float amount) {
+  fb::SceneObject* rig = camera_dude.get();
+  if (CameraShake* shake = rig ? rig->getComponent<CameraShake>() : nullptr) shake->ShakeCamera(duration, amount);
+}
 
 bool GameManager::CheckState(GameState state) const { return gameState == state; }
 

@@ -58,6 +58,8 @@ class GameManager : public fb::Component {
   fb::Ref<ControllerFollowFinger> horder;
 
   bool CheckState(GameState state) const;
+  // Jolts the run camera through the CameraShake on its rig; a rig without one stays still.
+  void ShakeCamera(float duration, float amount);
   // Replay reloads the scene and leaves the stored state alone; anything else is stored.
   void SetState(GameState state);
 

@@ -132,7 +132,7 @@ void Box_Target::Shatter() {
   Hazard::TurnOffRenderer(freezing_04.get());
   Hazard::TurnOffRenderer(&object());
   Hazard::Pulse(HapticKind::LightImpact);
-  Hazard::Sound("Shatter", object());
+  Hazard::ShatterFeedback(object());
   engine().log().info("Heavy morgoh");
   // Contacts still reach a switched-off component, so a later touch shatters again.
   setEnabled(false);

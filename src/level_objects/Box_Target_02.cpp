@@ -94,7 +94,7 @@ void Box_Target_02::onTriggerBegin(fb::Collider& other) {
 
 void Box_Target_02::Shatter() {
   Hazard::Pulse(HapticKind::LightImpact);
-  Hazard::Sound("Shatter", object());
+  Hazard::ShatterFeedback(object());
   engine().log().info("Heavy morgoh");
   if (full_lava) full_lava->setActive(false);
   turnOff(bla_01);

@@ -10,6 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/Player.h"
+#include "presentation/CameraShake.h"
 #include "presentation/OutfitWearer.h"
 
 void Hazard::Pulse(HapticKind kind) {
@@ -25,6 +26,12 @@ void Hazard::FreezeSound(int stage, const fb::SceneObject& at) {
 void Hazard::Sound(std::string_view name, const fb::SceneObject& at) {
   GameManager* game = GameManager::Instance();
   if (game && game->soundManager) game->soundManager->PlayAt(name, at.position());
+}
+
+void Hazard::ShatterFeedback(const fb::SceneObject& at) {
+  Sound("Shatter", at);
+  if (GameManager* game = GameManager::Instance())
+    game->ShakeCamera(CameraShake::kShatterDuration, CameraShake::kShatterAmount);
 }
 
 Player* Hazard::PlayerOf(fb::Collider& other) {
@@ -69,6 +76,7 @@ void Hazard::BeginDeath(Player& player, StateWrite write) {
   player.Disable_Lazer();
   Pulse(HapticKind::Failure);
   player.engine().log().info("Hyptic Failure");
+  if (game) game->ShakeCamera(CameraShake::kDeathDuration, CameraShake::kDeathAmount);
   if (game && game->panelManager) {
     game->panelManager->ChangeState(Panels::HUDPanel, false, 0.0f);
     game->panelManager->ChangeState(Panels::GameOverPanel, true, 0.0f);

@@ -23,6 +23,9 @@ class Hazard {
   static void FreezeSound(int stage, const fb::SceneObject& at);
   // Any other of its sounds ("Shatter", "Thud"), from where it is.
   static void Sound(std::string_view name, const fb::SceneObject& at);
+  // What a frozen-solid piece does as it breaks: the crash from where it is and a short jolt
+  // of the camera.
+  static void ShatterFeedback(const fb::SceneObject& at);
   // The character behind a collider tagged "Player" (on its object or above it), else null.
   static Player* PlayerOf(fb::Collider& other);
   // Switches off the renderer that draws the object: its mesh, or the group standing for

@@ -59,7 +59,7 @@ void Rot_01::onTriggerBegin(fb::Collider& other) {
 
 void Rot_01::Shatter() {
   Hazard::Pulse(HapticKind::LightImpact);
-  Hazard::Sound("Shatter", object());
+  Hazard::ShatterFeedback(object());
   ShowPieces(true);
   if (end_part) scene().instantiate(*end_part.root, object().position(), fb::identityRotation());
   turnOff(gg_01);

@@ -52,7 +52,7 @@ void Rot_03::onTriggerBegin(fb::Collider& other) {
 void Rot_03::Shatter() {
   // Unlike the Rot pieces this repeats at every contact: the effect and the shards again.
   if (end_part) scene().instantiate(*end_part.root, object().position(), fb::identityRotation());
-  Hazard::Sound("Shatter", object());
+  Hazard::ShatterFeedback(object());
   turnOff(gg);
   turnOff(gg_01);
   turnOff(gg_02);

@@ -9,6 +9,7 @@
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"
 #include "platform/physics/Collider.h"
+#include "presentation/CameraShake.h"
 #include "presentation/OutfitWearer.h"
 
 namespace {
@@ -155,6 +156,7 @@ void Player::Die() {
   }
   if (game && game->tapticManager) game->tapticManager->Impact(HapticKind::Failure, 0.0f, 1);
   engine().log().info("Hyptic Failure");
+  if (game) game->ShakeCamera(CameraShake::kDeathDuration, CameraShake::kDeathAmount);
   if (game && game->panelManager) {
     game->panelManager->ChangeState(Panels::HUDPanel, false, 0.0f);
     game->panelManager->ChangeState(Panels::GameOverPanel, true, 0.0f);

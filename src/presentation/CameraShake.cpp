@@ -13,6 +13,11 @@ void CameraShake::ShakeCamera(float duration, float amount) {
   shaketrue = true;
 }
 
+fb::Vec3 CameraShake::displacement() const {
+  if (!shaketrue) return fb::Vec3(0.0f);
+  return object().localPosition() - originalPos;
+}
+
 void CameraShake::onUpdate() {
   if (!shaketrue) return;
   fb::SceneObject& self = object();

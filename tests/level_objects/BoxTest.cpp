@@ -297,11 +297,14 @@ void runContacts(const ContactCase& c, const std::string& timerName, HazardFixtu
     f.frames(1);
     f.clearRecords();
     const int timers = f.countRoots(timerName);
+    f.cameraShake()->shaketrue = false;
     box->onTriggerBegin(*f.runnerCollider);
     Outcome got = Outcome::KnockBack;
     if (f.log.count("Hyptic Failure") == 1) got = Outcome::Death;
     if (f.log.count("Heavy morgoh") == 1) got = Outcome::Shatter;
     EXPECT_EQ(nameOf(got), std::string(nameOf(t.expected))) << c.name << ", contact " << i;
+    // A knock-back is the game's own jolt; only the death and the shatter shake the view.
+    EXPECT_EQ(f.cameraShaking(), t.expected != Outcome::KnockBack) << c.name << ", contact " << i;
     EXPECT_EQ(f.countRoots(timerName) - timers, t.expected == Outcome::KnockBack ? 1 : 0)
         << c.name << ", contact " << i;
   }

@@ -12,6 +12,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/Player.h"
+#include "presentation/CameraShake.h"
 #include "presentation/HapticKind.h"
 #include "support/EngineHarness.h"
 
@@ -31,6 +32,9 @@ class HazardFixture : public testsupport::EngineHarness {
     log.clear();
     haptics.clear();
   }
+  // The run camera is jolting: a death or a shatter started a shake.
+  bool cameraShaking() { return cameraShake() && cameraShake()->shaketrue; }
+  CameraShake* cameraShake() { return game().camera_dude->getComponent<CameraShake>(); }
 
   // Puts the character at a place at rest, so that the next physics step finds it there.
   void moveRunner(fb::Vec3 at) {

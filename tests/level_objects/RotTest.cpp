@@ -210,6 +210,7 @@ TEST(RotContactTest, AFrozenRot01ShattersOnlyOnce) {
   bar.a->onTriggerBegin(*f.runnerCollider);
   EXPECT_EQ(f.haptics.kinds(), std::vector<int>{static_cast<int>(HapticKind::LightImpact)});
   EXPECT_EQ(f.countRoots("RotShatterEffect"), 1);
+  EXPECT_TRUE(f.cameraShaking());
   EXPECT_TRUE(bar.a->once_dude);
   EXPECT_TRUE(bar.part("ShardsA")->activeSelf() && bar.part("ShardsB")->activeSelf());
   for (const char* piece : {"ArmA", "ArmB", "HubCap"})
@@ -225,6 +226,7 @@ TEST(RotContactTest, AWarmRot01KillsOnceForItsWholeBar) {
   bar.part("ShardsA")->setActive(true);
   bar.a->onTriggerBegin(*f.runnerCollider);
   EXPECT_EQ(f.log.count("Hyptic Failure"), 1);
+  EXPECT_TRUE(f.cameraShaking());
   EXPECT_EQ(f.game().gameState, GameState::GameOver);
   EXPECT_TRUE(f.runner->finish);
   EXPECT_FALSE(f.object("PlayerCanvas")->activeSelf());
@@ -246,8 +248,10 @@ TEST(RotContactTest, AFrozenRot03ShattersAtEveryContact) {
   fb::SceneObject* shards = bar.part("ShardsInner");
   for (int contact = 1; contact <= 3; ++contact) {
     shards->setActive(false);
+    f.cameraShake()->shaketrue = false;
     bar.inner->onTriggerBegin(*f.runnerCollider);
     EXPECT_TRUE(shards->activeSelf()) << contact;
+    EXPECT_TRUE(f.cameraShaking()) << contact;
     EXPECT_EQ(f.countRoots("RotShatterEffect"), contact);
   }
   for (const char* piece : {"Collar", "ArmInner"})

@@ -5,6 +5,7 @@
 #include "CodeSceneSupport.h"
 #include "platform/graphics/FollowCamera.h"
 #include "presentation/CameraShake.h"
+#include "presentation/CameraShakeView.h"
 #include "presentation/LockCameraZ.h"
 
 namespace {
@@ -97,6 +98,35 @@ TEST(CameraShake, JittersWithinTheAmountForTheDurationThenRestsWhereItWas) {
   sh.s.frames(20);
   EXPECT_FALSE(sh.shake->shaketrue);
   EXPECT_EQ(sh.object->localPosition(), moved2);
+}
+
+TEST(CameraShakeView, TheViewJoltsWithTheShakeOnItsRigAndSettlesBack) {
+  CodeScene s;
+  fb::SceneObject& runner = s.make("Runner", fb::Vec3(0, 0, 20));
+  s.live(runner);
+  fb::SceneObject& rigObject = s.make("Rig");
+  auto* rig = rigObject.addComponent<fb::FollowCamera>();
+  rig->follow = &runner;
+  rig->damping = fb::Vec3(0.0f);
+  auto* shake = rigObject.addComponent<CameraShake>();
+  rigObject.addComponent<CameraShakeView>();
+  s.live(rigObject);
+  s.frames(2);
+  const fb::Vec3 still = rig->state().finalPosition();
+
+  shake->ShakeCamera(0.3f, 0.5f);
+  bool jolted = false;
+  for (int i = 0; i < 10; ++i) {
+    s.frames(1);
+    const fb::Vec3 seen = rig->state().finalPosition();
+    EXPECT_EQ(rig->state().rawPosition, still) << "the rig itself keeps following";
+    EXPECT_LE(fb::distance(seen, still), 0.5f + 1e-4f);
+    jolted = jolted || fb::distance(seen, still) > 1e-3f;
+  }
+  EXPECT_TRUE(jolted);
+  s.frames(20);
+  EXPECT_FALSE(shake->shaketrue);
+  EXPECT_EQ(rig->state().finalPosition(), still);
 }
 
 }  // namespace
