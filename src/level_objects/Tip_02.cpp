@@ -4,6 +4,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"
+#include "player/Player.h"
 
 void Tip_02::onUpdate() {
   if (!once_dude) {
@@ -13,9 +14,20 @@ void Tip_02::onUpdate() {
     once_dude = true;
   }
   desTimer += engine().time().deltaTime();
-  if (DesDuration <= desTimer && tip) tip->setActive(false);
+  reached = reached || RunnerHasReached();
+  if ((DesDuration <= desTimer || reached) && tip) tip->setActive(false);
+}
+
+bool Tip_02::RunnerHasReached() const {
+  GameManager* game = GameManager::Instance();
+  const Player* runner = game ? game->player.get() : nullptr;
+  if (reachDistance < 0 || !runner || !tip) return false;
+  return tip->position().z - runner->object().position().z <= reachDistance;
 }
 
 void Tip_02::describe(fb::TypeBuilder<Tip_02>& type) {
-  type.name("Tip_02").field("DesDuration", &Tip_02::DesDuration).field("tip", &Tip_02::tip);
+  type.name("Tip_02")
+      .field("DesDuration", &Tip_02::DesDuration)
+      .field("tip", &Tip_02::tip)
+      .field("reachDistance", &Tip_02::reachDistance);
 }

@@ -520,4 +520,36 @@ TEST(Tip02Test, ShowsTheHintFromTheFirstFrameOfPlayForItsDuration) {
   EXPECT_FALSE(hint.activeSelf()) << "hidden again in every later frame";
 }
 
+TEST(Tip02Test, AHintOverTheTrackGoesForGoodAsTheRunnerArrives) {
+  struct Case {
+    float reachDistance;
+    bool goes;
+  };
+  for (const Case c : {Case{1.5f, true}, Case{-1.0f, false}}) {
+    SCOPED_TRACE(c.reachDistance);
+    HazardFixture f;
+    fb::SceneObject& hint = f.scene().createObject("Hint");
+    hint.setPosition(fb::Vec3(0, 3.4f, 10));
+    hint.setActive(false);
+    fb::SceneObject& holder = f.scene().createObject("HintTimer");
+    auto* tip = holder.addComponent<Tip_02>();
+    tip->tip = &hint;
+    tip->DesDuration = 100;
+    tip->reachDistance = c.reachDistance;
+    f.scene().bringToLife(hint);
+    f.scene().bringToLife(holder);
+    f.game->SetState(GameState::Play);
+    f.moveRunner(fb::Vec3(0, 0, 8.4f));
+    f.frames(2);
+    EXPECT_TRUE(hint.activeSelf()) << "still short of it";
+    f.moveRunner(fb::Vec3(0, 0, 8.6f));
+    f.frames(1);
+    EXPECT_EQ(hint.activeSelf(), !c.goes);
+    f.moveRunner(fb::Vec3(0, 0, -5));
+    hint.setActive(true);
+    f.frames(1);
+    EXPECT_EQ(hint.activeSelf(), !c.goes) << "a knock-back does not bring it back";
+  }
+}
+
 }  // namespace
