@@ -538,7 +538,7 @@ TEST(Tip02Test, AHintOverTheTrackGoesForGoodAsTheRunnerArrives) {
     tip->reachDistance = c.reachDistance;
     f.scene().bringToLife(hint);
     f.scene().bringToLife(holder);
-    f.game->SetState(GameState::Play);
+    f.game().SetState(GameState::Play);
     f.moveRunner(fb::Vec3(0, 0, 8.4f));
     f.frames(2);
     EXPECT_TRUE(hint.activeSelf()) << "still short of it";

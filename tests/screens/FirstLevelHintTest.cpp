@@ -6,12 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "core/GameComponents.h"
-#include "core/GameManager.h"
 #include "core/HUDPanel.h"
 #include "core/HomePanel.h"
 #include "platform/graphics/GraphicsSystem.h"
@@ -21,10 +18,9 @@
 #include "platform/object/SceneObject.h"
 #include "platform/ui/RectTransform.h"
 #include "player/Player.h"
+#include "support/EngineHarness.h"
 
 namespace {
-
-constexpr double kFrame = 1.0 / 60.0;
 
 struct ScreenBox {
   fb::Vec2 min{1e9f};
@@ -39,25 +35,17 @@ struct ScreenBox {
   }
 };
 
-class FirstLevel {
+class FirstLevel : public testsupport::EngineHarness {
  public:
-  FirstLevel() {
-    fb::EngineConfig cfg;
-    cfg.echoLog = false;
-    engine = std::make_unique<fb::Engine>(cfg);
-    registerGameComponents(*engine);
-    loaded = engine->loadBuildList() && engine->startWithScene("Game");
-  }
-
-  void frame() { engine->frame(kFrame); }
+  FirstLevel() { loaded = engine->loadBuildList() && engine->startWithScene("Game"); }
 
   bool pressPlay() {
-    for (int i = 0; i < 60; ++i) frame();
+    frames(60);
     std::vector<HomePanel*> homes;
-    engine->scene().findComponents<HomePanel>(homes);
+    scene().findComponents<HomePanel>(homes);
     if (homes.empty()) return false;
     homes.front()->Play();
-    for (int i = 0; i < 70; ++i) frame();
+    frames(70);
     return true;
   }
 
@@ -98,7 +86,6 @@ class FirstLevel {
     return box;
   }
 
-  std::unique_ptr<fb::Engine> engine;
   bool loaded = false;
 };
 
@@ -116,10 +103,10 @@ TEST(FirstLevelHint, NeitherTheArrowNorTheAdviceEverCoversTheRunner) {
     FirstLevel game;
     ASSERT_TRUE(game.loaded) << game.engine->fatalError();
     ASSERT_TRUE(game.pressPlay());
-    fb::SceneObject* arrow = game.engine->scene().find("HintArrow", true);
+    fb::SceneObject* arrow = game.scene().find("HintArrow", true);
     ASSERT_NE(arrow, nullptr);
     std::vector<HUDPanel*> huds;
-    game.engine->scene().findComponents<HUDPanel>(huds, true);
+    game.scene().findComponents<HUDPanel>(huds, true);
     ASSERT_EQ(huds.size(), 1u);
     fb::SceneObject* advice = huds.front()->tip.get();
     ASSERT_NE(advice, nullptr);
@@ -131,7 +118,7 @@ TEST(FirstLevelHint, NeitherTheArrowNorTheAdviceEverCoversTheRunner) {
       const int beat = r.up == 0 ? 0 : f % (r.down + r.up);
       if (beat == 0) game.engine->input().pointerDown(fb::Vec2(540.0f, 900.0f));
       if (r.up != 0 && beat == r.down) game.engine->input().pointerUp();
-      game.frame();
+      game.frames(1);
       GameManager* gm = GameManager::Instance();
       ASSERT_NE(gm, nullptr);
       Player* runner = gm->player.get();
