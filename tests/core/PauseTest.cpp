@@ -25,23 +25,11 @@ using gameflow_test::readLines;
 using gameflow_test::TempDir;
 
 // The game scene of the shipped data, played from code.
-class ShippedGame {
+class ShippedGame : public testsupport::EngineHarness {
  public:
   ShippedGame() {
-    fb::EngineConfig cfg;
-    cfg.echoLog = false;
-    engine = std::make_unique<fb::Engine>(cfg);
-    registerGameComponents(*engine);
-    EXPECT_TRUE(engine->loadBuildList() && engine->startWithScene("Game")) << engine->fatalError();
+    EXPECT_TRUE(startGame()) << engine->fatalError();
     frames(2);
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine->frame(1.0 / 60.0);
-  }
-  fb::SceneObject* object(const std::string& name) { return engine->scene().find(name, true); }
-  bool shown(const std::string& name) {
-    fb::SceneObject* o = object(name);
-    return o && o->activeInHierarchy();
   }
   void press(const std::string& button) { object(button)->getComponent<fb::Button>()->click(); }
   // From the title screen to the HUD.
@@ -52,8 +40,6 @@ class ShippedGame {
     ASSERT_TRUE(shown("HUDPanel"));
   }
   PauseMenu& menu() { return *engine->scene().findComponent<PauseMenu>(); }
-
-  std::unique_ptr<fb::Engine> engine;
 };
 
 TEST(PauseTest, TheWindowsRequestPausesOnlyARunAndAKeyTogglesIt) {

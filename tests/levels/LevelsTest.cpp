@@ -31,6 +31,7 @@
 #include "platform/physics/Collider.h"
 #include "player/Player.h"
 #include "progress/LevelManager.h"
+#include "support/EngineHarness.h"
 
 namespace {
 
@@ -51,25 +52,14 @@ struct Span {
   bool holds(fb::Vec3 p) const { return p.x >= minX && p.x <= maxX && p.z >= minZ && p.z <= maxZ; }
 };
 
-class ShippedLevel {
+class ShippedLevel : public testsupport::EngineHarness {
  public:
   explicit ShippedLevel(int index) : ShippedLevel({{"LevelIndex", index}}) {}
-  explicit ShippedLevel(std::vector<std::pair<std::string, int>> stored) {
-    fb::EngineConfig cfg;
-    cfg.echoLog = false;
-    engine = std::make_unique<fb::Engine>(cfg);
-    registerGameComponents(*engine);
-    engine->log().setSink([this](fb::LogLevel level, std::string_view text) {
-      if (level == fb::LogLevel::Error) errors.emplace_back(text);
-    });
-    for (const auto& [key, value] : stored) engine->settings().setInt(key, value);
-    loaded = engine->loadBuildList() && engine->startWithScene("Game");
+  explicit ShippedLevel(const std::vector<std::pair<std::string, int>>& stored) {
+    recordLog();
+    store(stored);
+    loaded = startGame();
   }
-
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine->frame(1.0 / 60.0);
-  }
-  fb::Scene& scene() { return engine->scene(); }
 
   // The level's ground under its root: every box collider tagged "Ground", in world axes.
   std::vector<Span> ground(fb::SceneObject& level) {
@@ -86,8 +76,6 @@ class ShippedLevel {
     return out;
   }
 
-  std::unique_ptr<fb::Engine> engine;
-  std::vector<std::string> errors;
   bool loaded = false;
 };
 
@@ -143,7 +131,7 @@ TEST(LevelsTest, EveryShippedLevelLoadsRunsAndKeepsItsHazardsOnTheTrackBeforeOne
     // Five seconds of the title screen: every hazard comes to life and idles without a fault.
     game.frames(300);
     EXPECT_TRUE(game.engine->fatalError().empty()) << game.engine->fatalError();
-    EXPECT_TRUE(game.errors.empty()) << game.errors.front();
+    EXPECT_TRUE(game.log.errors().empty()) << game.log.errors().front();
 
     std::vector<Win_Dude*> finishes;
     spawned->getComponentsInChildren(finishes, true);

@@ -20,9 +20,8 @@ using testsupport::kFrame;
 class HeldRun : public testsupport::EngineHarness {
  public:
   explicit HeldRun(int levelIndex) {
-    engine->settings().setInt("LevelIndex", levelIndex);
-    engine->settings().setInt("Level", levelIndex + 1);
-    loaded = engine->loadBuildList() && engine->startWithScene("Game");
+    store({{"LevelIndex", levelIndex}, {"Level", levelIndex + 1}});
+    loaded = startGame();
   }
 
   fb::SceneObject* rig() const { return object("Player"); }

@@ -17,10 +17,7 @@ using gameflow_test::TempDir;
 // One scene with a FileManager, run to its first-active moment; the error lines it wrote.
 std::vector<std::string> runFileManager(GameFixture& f, const std::string& dataPath = "/file.data",
                                         FileManager** out = nullptr) {
-  std::vector<std::string> errors;
-  f.e().log().setSink([&](fb::LogLevel level, std::string_view text) {
-    if (level == fb::LogLevel::Error) errors.emplace_back(text);
-  });
+  testsupport::LogRecorder log(f.e().log());
   fb::Scene& scene = f.e().startEmptyScene("Game");
   fb::SceneObject& holder = scene.createObject("GameManager");
   auto* files = holder.addComponent<FileManager>();
@@ -28,6 +25,7 @@ std::vector<std::string> runFileManager(GameFixture& f, const std::string& dataP
   scene.bringToLife(holder);
   f.frames(1);
   if (out) *out = files;
+  std::vector<std::string> errors = log.errors();
   f.e().log().setSink({});
   return errors;
 }

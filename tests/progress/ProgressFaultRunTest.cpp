@@ -22,6 +22,7 @@
 
 #include "platform/services/Log.h"
 #include "platform/services/SettingsStore.h"
+#include "support/LogRecorder.h"
 #include "support/ScratchDisk.h"
 #include "support/TestFiles.h"
 
@@ -120,13 +121,10 @@ TEST(ProgressFaultRun, KilledAtRandomMomentsLosesNoReportedWrite) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before it was killed";
     for (const auto& [key, value] : reportedSaved(trace)) reported[key] = value;
 
-    fb::Log log;
-    log.setEcho(false);
-    std::vector<std::string> errors;
-    log.setSink([&](fb::LogLevel, std::string_view text) { errors.emplace_back(text); });
-    auto store = fb::SettingsStore::open(data, log);
+    testsupport::RecordedLog recorded;
+    auto store = fb::SettingsStore::open(data, recorded.log);
     EXPECT_FALSE(store->inMemory());
-    EXPECT_TRUE(errors.empty()) << errors[0];
+    EXPECT_TRUE(recorded.texts().empty()) << recorded.texts()[0];
     std::map<std::string, int> stored;
     for (const auto& [key, value] : store->all()) stored[key] = value;
     expectProgressKept(reported, stored);

@@ -27,7 +27,7 @@ class ChestRoomFixture : public testsupport::EngineHarness {
   explicit ChestRoomFixture(const std::string& scene = "ChestRoom", uint64_t seed = 3,
                             const std::vector<std::pair<std::string, int>>& settings = {})
       : EngineHarness(testsupport::HarnessOptions("rewards/fixtures", seed)) {
-    for (const auto& [key, value] : settings) engine->settings().setInt(key, value);
+    store(settings);
     loaded = engine->startWithScene(scene);
     frames(1);
   }

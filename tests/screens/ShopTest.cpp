@@ -40,7 +40,7 @@ class ShopFixture : public testsupport::EngineHarness {
       : EngineHarness(testsupport::HarnessOptions("", 5, folder)) {
     recordAnalytics();
     engine->setBuildList({"Loading", "Game"});
-    for (const auto& [key, value] : settings) engine->settings().setInt(key, value);
+    store(settings);
     engine->startWithScene("Game");
     // The title screen's play button is up at 0.8 s.
     runFor(1.0);

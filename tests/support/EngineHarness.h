@@ -63,6 +63,13 @@ class EngineHarness {
   GameManager& game() { return *GameManager::Instance(); }
   double now() const { return engine->time().time(); }
 
+  // Settings written before the first scene loads, as --set does.
+  void store(const std::vector<std::pair<std::string, int>>& settings) {
+    for (const auto& [key, value] : settings) engine->settings().setInt(key, value);
+  }
+  // The build list of the data root, then that scene, as the game starts.
+  bool startGame(const std::string& first = "Game") { return engine->loadBuildList() && engine->startWithScene(first); }
+
   // Builds a scene file (relative to tests/) into a fresh scene of that name and brings it
   // to life; a refused file fails the test with the loader's line.
   bool loadScene(const std::string& file, const std::string& sceneName) {

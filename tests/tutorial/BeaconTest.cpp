@@ -2,8 +2,6 @@
 // shows it: two files, one line that lists it, a small scene, a headless run.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,29 +11,28 @@
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeRegistry.h"
-#include "platform/services/Log.h"
+#include "support/EngineHarness.h"
+#include "support/TestFiles.h"
 
 namespace {
 
-fb::EngineConfig tutorialConfig() {
-  fb::EngineConfig cfg;
-  cfg.echoLog = false;
-  cfg.dataRoot = FROSTBEAM_TEST_DIR "/tutorial/fixtures";
-  return cfg;
-}
+using testsupport::readFile;
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+// The engine alone on the tutorial's data, with none of the game's types: the guide's
+// component is all there is.
+struct Tutorial : testsupport::EngineHarness {
+  Tutorial() : EngineHarness(options()) { engine->types().add<Beacon>(); }
+  static testsupport::HarnessOptions options() {
+    testsupport::HarnessOptions o("tutorial/fixtures");
+    o.gameTypes = false;
+    return o;
+  }
+};
 
 TEST(Tutorial, TheBeaconBlinksItsLampThenLeavesItsMarker) {
-  fb::Engine engine(tutorialConfig());
-  engine.types().add<Beacon>();
-  std::vector<std::string> lines;
-  engine.log().setSink([&](fb::LogLevel, std::string_view text) { lines.emplace_back(text); });
+  Tutorial t;
+  t.recordLog();
+  fb::Engine& engine = t.e();
   ASSERT_TRUE(engine.startWithScene("Beacon")) << engine.fatalError();
   const fb::SceneObject* lamp = engine.scene().find("Lamp", true);
   ASSERT_NE(lamp, nullptr);
@@ -46,15 +43,15 @@ TEST(Tutorial, TheBeaconBlinksItsLampThenLeavesItsMarker) {
     if (frame % 15 == 7) shown.push_back(lamp->activeSelf());
   }
   EXPECT_EQ(shown, (std::vector<bool>{true, false, true, false, false}));
-  EXPECT_EQ(lines, std::vector<std::string>{"Beacon: 2 flashes"});
+  EXPECT_EQ(t.log.texts(), std::vector<std::string>{"Beacon: 2 flashes"});
   const fb::SceneObject* marker = engine.scene().find("Marker");
   ASSERT_NE(marker, nullptr) << "the marker is left behind";
   EXPECT_EQ(marker->position(), fb::Vec3(2.0f, 0.0f, 10.0f));
 }
 
 TEST(Tutorial, AnIntervalOutsideItsRangeIsRefusedWithItsPlace) {
-  fb::Engine engine(tutorialConfig());
-  engine.types().add<Beacon>();
+  Tutorial t;
+  fb::Engine& engine = t.e();
   std::string error;
   auto data = fb::SceneData::parseText(R"({ "objects": [ { "id": "b", "components": [
     { "type": "Beacon", "interval": 0 } ] } ] })",

@@ -10,6 +10,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
+#include "support/LogRecorder.h"
 
 namespace {
 
@@ -136,11 +137,10 @@ TEST(AnimationDataTest, FaultyOrMissingControllerFilesStopTheRun) {
     fb::SceneObject& o = scene.createObject("Coin");
     fb::Animator& animator = *o.addComponent<fb::Animator>();
     animator.controller = path;
-    int logged = 0;
-    engine.log().setSink([&](fb::LogLevel, std::string_view) { ++logged; });
+    testsupport::LogRecorder log(engine.log());
     scene.bringToLife(o);
     EXPECT_EQ(engine.fatalError(), expected);
-    EXPECT_EQ(logged, 0) << "the run's end prints the fault; logging it too said it twice";
+    EXPECT_EQ(log.lines.size(), 0u) << "the run's end prints the fault; logging it too said it twice";
     // The run is over, but the frame it finishes must not trip over the empty animator.
     animator.setBool("spin", true);
     engine.frame(0.1);

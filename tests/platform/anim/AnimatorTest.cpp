@@ -15,6 +15,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "support/LogRecorder.h"
 
 namespace {
 
@@ -68,11 +69,7 @@ class Probe : public fb::Component {
 
 class AnimatorTest : public ::testing::Test {
  protected:
-  AnimatorTest() : engine_(config()), scene_(engine_.startEmptyScene()) {
-    engine_.log().setSink([this](fb::LogLevel level, std::string_view text) {
-      if (level == fb::LogLevel::Error) errors_.emplace_back(text);
-    });
-  }
+  AnimatorTest() : engine_(config()), scene_(engine_.startEmptyScene()) { log_.attach(engine_.log()); }
 
   static fb::EngineConfig config() {
     fb::EngineConfig cfg;
@@ -99,9 +96,10 @@ class AnimatorTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) engine_.frame(dt);
   }
 
+  // Before the engine, so that it outlives what the engine reports while it shuts down.
+  testsupport::LogRecorder log_;
   fb::Engine engine_;
   fb::Scene& scene_;
-  std::vector<std::string> errors_;
 };
 
 TEST_F(AnimatorTest, KeyframesAtChosenTimes) {
@@ -182,7 +180,7 @@ TEST_F(AnimatorTest, EachPropertyReachesItsTarget) {
   EXPECT_FLOAT_EQ(parts[3]->getComponent<fb::MeshRenderer>()->material.color.a, 0.5f);
   const fb::Quat want = fb::fromEulerDegrees(Vec3(0, 45, 0));
   EXPECT_NEAR(std::abs(glm::dot(parts[4]->localRotation(), want)), 1.0f, 1e-5f);
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(log_.errors().empty());
 }
 
 TEST_F(AnimatorTest, BoolParametersDriveTransitions) {
@@ -283,9 +281,10 @@ TEST_F(AnimatorTest, PlayJumpsToANamedStateAtTimeZero) {
 
   animator.play("NoSuchState");
   EXPECT_EQ(animator.currentState(), "CollectableScale");
-  ASSERT_EQ(errors_.size(), 1u);
-  EXPECT_NE(errors_[0].find("Animator on \"Target\" in scene \"Empty\": no state \"NoSuchState\""), std::string::npos)
-      << errors_[0];
+  ASSERT_EQ(log_.errors().size(), 1u);
+  EXPECT_NE(log_.errors()[0].find("Animator on \"Target\" in scene \"Empty\": no state \"NoSuchState\""),
+            std::string::npos)
+      << log_.errors()[0];
 }
 
 TEST_F(AnimatorTest, DefaultStateIsEnteredAtCreation) {
@@ -313,7 +312,7 @@ TEST_F(AnimatorTest, MissingParametersComeIntoBeing) {
   EXPECT_TRUE(animator.parameters[1].isInteger);
   frames(1, 0.1);
   EXPECT_EQ(animator.currentState(), "Run");
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(log_.errors().empty());
 }
 
 TEST_F(AnimatorTest, SwitchedOffOrHiddenAnimatorStaysFrozen) {
@@ -380,8 +379,8 @@ TEST_F(AnimatorTest, MissingTrackTargetIsLoggedOnceAndSkipped) {
   animator.play("Win");
   frames(1, 0.1);
   expectNear(animator.object().localPosition(), Vec3(0, 1, 0), "the other track still plays");
-  ASSERT_EQ(errors_.size(), 1u);
-  EXPECT_EQ(errors_[0], "Animator on \"Dude\" in scene \"Empty\": state \"Win\" track 0: no child \"Model/Arm\"");
+  ASSERT_EQ(log_.errors().size(), 1u);
+  EXPECT_EQ(log_.errors()[0], "Animator on \"Dude\" in scene \"Empty\": state \"Win\" track 0: no child \"Model/Arm\"");
 }
 
 TEST_F(AnimatorTest, TemplateCopiesAnimateOnTheirOwn) {

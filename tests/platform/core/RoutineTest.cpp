@@ -6,6 +6,7 @@
 
 #include "CoreTestSupport.h"
 #include "platform/object/SceneLoop.h"
+#include "support/LogRecorder.h"
 
 namespace {
 
@@ -206,10 +207,7 @@ TEST(Routines, ARoutineMayEndItsOwnObjectOrStartOthersMidStep) {
 
 TEST(Routines, StartByNameAndCallAStepByNameAfterADelay) {
   auto engine = makeEngine();
-  std::vector<std::string> errors;
-  engine->log().setSink([&](fb::LogLevel level, std::string_view text) {
-    if (level == fb::LogLevel::Error) errors.emplace_back(text);
-  });
+  testsupport::LogRecorder log(engine->log());
   fb::Scene& scene = engine->startEmptyScene();
   fb::SceneObject& o = scene.createObject("A");
   Probe& p = *o.addComponent<Probe>();
@@ -230,7 +228,7 @@ TEST(Routines, StartByNameAndCallAStepByNameAfterADelay) {
   engine->frame(kFrame);
   EXPECT_EQ(p.marks, 2);
   EXPECT_EQ(p.counted, 32);
-  EXPECT_EQ(errors, (std::vector<std::string>{"no routine named Nope on Probe", "no step named Nope on Probe"}));
+  EXPECT_EQ(log.errors(), (std::vector<std::string>{"no routine named Nope on Probe", "no step named Nope on Probe"}));
 
   // A call due after its component is gone is dropped.
   fb::SceneObject& other = scene.createObject("B");

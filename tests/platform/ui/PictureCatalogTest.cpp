@@ -9,6 +9,7 @@
 #include "platform/services/Log.h"
 #include "platform/ui/BuiltinPictures.h"
 #include "platform/ui/PictureCatalog.h"
+#include "support/LogRecorder.h"
 
 namespace {
 
@@ -16,17 +17,13 @@ const std::string kFolder = FROSTBEAM_TEST_DIR "/platform/ui/fixtures/pictures";
 
 // A catalog over a folder that keeps the error lines it writes.
 struct Catalog {
-  fb::Log log;
-  std::vector<std::string> errors;
+  testsupport::RecordedLog log;
   fb::PictureCatalog pictures;
 
-  explicit Catalog(const std::string& folder = kFolder) : pictures(folder, "data/pictures", &log) {
-    log.setEcho(false);
-    log.setSink([this](fb::LogLevel level, std::string_view text) {
-      if (level == fb::LogLevel::Error) errors.emplace_back(text);
-    });
+  explicit Catalog(const std::string& folder = kFolder) : pictures(folder, "data/pictures", &log.log) {
     fb::addBuiltinPictures(pictures);
   }
+  std::vector<std::string> errors() const { return log.errors(); }
 };
 
 std::vector<std::uint8_t> pixel(const fb::Picture& p, int x, int row) {
@@ -46,7 +43,7 @@ TEST(PictureCatalog, APngFileGivesItsSizeAndPixelsTopRowFirst) {
   EXPECT_EQ(pixel(*dot, 0, 1), (std::vector<std::uint8_t>{255, 255, 255, 255}));
   EXPECT_EQ(pixel(*dot, 2, 1)[3], 0);
   EXPECT_EQ(c.pictures.find("Dot"), dot) << "loaded once";
-  EXPECT_TRUE(c.errors.empty());
+  EXPECT_TRUE(c.errors().empty());
 }
 
 TEST(PictureCatalog, BuiltInsAreThereWithoutArtFiles) {
@@ -68,7 +65,7 @@ TEST(PictureCatalog, BuiltInsAreThereWithoutArtFiles) {
   const std::vector<std::uint8_t> middle = pixel(coin, 48, 48);
   EXPECT_EQ(middle[3], 255);
   EXPECT_GT(middle[0], middle[2]) << "gold";
-  EXPECT_TRUE(c.errors.empty()) << "a missing file is no error while a built-in stands in";
+  EXPECT_TRUE(c.errors().empty()) << "a missing file is no error while a built-in stands in";
 }
 
 TEST(PictureCatalog, APngReplacesTheBuiltInOfItsName) {
@@ -90,11 +87,11 @@ TEST(PictureCatalog, PrefetchReadsFilesAndStaysQuietAboutMissingOnes) {
   c.pictures.prefetch("Dot");
   c.pictures.prefetch("Later");
   EXPECT_NE(c.pictures.findLoaded("Dot"), nullptr);
-  EXPECT_TRUE(c.errors.empty());
+  EXPECT_TRUE(c.errors().empty());
   EXPECT_TRUE(c.pictures.addPicture("Later", 1, 1, std::vector<std::uint8_t>{1, 2, 3, 4}));
   EXPECT_NE(c.pictures.find("Later"), nullptr);
   EXPECT_EQ(c.pictures.find("Never"), nullptr);
-  EXPECT_EQ(c.errors.size(), 1u) << "the first real use of a missing picture is reported";
+  EXPECT_EQ(c.errors().size(), 1u) << "the first real use of a missing picture is reported";
 }
 
 TEST(PictureCatalog, MadeInCodeAndReplaced) {
@@ -108,7 +105,7 @@ TEST(PictureCatalog, MadeInCodeAndReplaced) {
   EXPECT_TRUE(c.pictures.addPicture("Dot", 2, 1, two));
   EXPECT_EQ(c.pictures.find("Dot")->width, 2);
   EXPECT_GT(c.pictures.find("Dot")->revision, first) << "so a renderer knows to upload again";
-  EXPECT_TRUE(c.errors.empty());
+  EXPECT_TRUE(c.errors().empty());
 }
 
 TEST(PictureCatalog, BadPicturesAreRefusedAndLoggedOnce) {
@@ -140,13 +137,13 @@ TEST(PictureCatalog, BadPicturesAreRefusedAndLoggedOnce) {
     Catalog c;
     EXPECT_FALSE(k.act(c.pictures)) << k.what;
     k.act(c.pictures);
-    ASSERT_FALSE(c.errors.empty()) << k.what;
-    EXPECT_EQ(c.errors[0].substr(0, k.error.size()), k.error) << k.what;
-    EXPECT_EQ(c.errors.size(), k.lookup ? 1u : 2u) << k.what;
+    ASSERT_FALSE(c.errors().empty()) << k.what;
+    EXPECT_EQ(c.errors()[0].substr(0, k.error.size()), k.error) << k.what;
+    EXPECT_EQ(c.errors().size(), k.lookup ? 1u : 2u) << k.what;
   }
   Catalog c;
   EXPECT_EQ(c.pictures.find(""), nullptr);
-  EXPECT_TRUE(c.errors.empty()) << "no picture asked for, nothing to report";
+  EXPECT_TRUE(c.errors().empty()) << "no picture asked for, nothing to report";
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "support/LogRecorder.h"
 
 namespace {
 
@@ -438,13 +439,11 @@ TEST(UiButton, ABrokenActionIsSkippedAndLoggedOnce) {
   auto& button = t.get<fb::Button>("Play");
   button.onClick.insert(button.onClick.begin(), fb::ButtonAction{&t.counter(), "Missing"});
   button.onClick.push_back(fb::ButtonAction{nullptr, "Count"});
-  std::vector<std::string> errors;
-  t.engine.log().setSink([&](fb::LogLevel level, std::string_view text) {
-    if (level == fb::LogLevel::Error) errors.emplace_back(text);
-  });
+  testsupport::LogRecorder log(t.engine.log());
   button.click();
   button.click();
   EXPECT_EQ(t.counter().clicks, 2) << "the good action still runs";
+  const std::vector<std::string> errors = log.errors();
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], "Button \"Play\": onClick[0]: expected a registered method of ClickCounter, got \"Missing\"");
 }
