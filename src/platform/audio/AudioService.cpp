@@ -129,6 +129,11 @@ void AudioService::traceStop(const Voice& voice) {
 void AudioService::release(Voice& voice, bool traced) {
   backend_->stop(voice.source);
   if (traced) traceStop(voice);
+  forget(voice);
+}
+
+// The voice is free for the next sound; its source is left to run out on its own.
+void AudioService::forget(Voice& voice) {
   voice.active = false;
   voice.sound = -1;
   ++voice.generation;
@@ -285,7 +290,9 @@ void AudioService::update(float dt) {
     }
     if (v.loop) continue;
     v.remaining -= dt * v.pitch;
-    if (v.remaining <= 0.0f) release(v, false);
+    // The mixer runs on its own clock and may be behind the game's on a loaded machine: a
+    // source told to stop here could lose the end of its sound, or all of a short one.
+    if (v.remaining <= 0.0f) forget(v);
   }
 }
 

@@ -130,6 +130,7 @@ class AudioService {
   const Voice* voiceOf(SoundHandle handle) const;
   SoundHandle start(int index, int sound, const PlayParams& params);
   void release(Voice& voice, bool traced);
+  void forget(Voice& voice);
   void traceStop(const Voice& voice);
   bool playingMusic(int sound) const;
   void applyGain(const Voice& voice);

@@ -90,6 +90,8 @@ TEST(AudioServiceTest, SoundsAreTracedAndEndAfterTheirLengthAtTheirPitch) {
   EXPECT_TRUE(f.audio->isPlaying(coin));
   for (int i = 0; i < 16; ++i) f.audio->update(1.0f / 60.0f);  // past 0.25 s: the coin at double speed is over
   EXPECT_FALSE(f.audio->isPlaying(coin));
+  // The source is not cut off by the game's clock: a mixer behind it still plays it all.
+  EXPECT_TRUE(f.backend->sources[static_cast<size_t>(coin.voice)].playing);
   EXPECT_TRUE(f.audio->isPlaying(hum));
   f.audio->stop(hum);
   EXPECT_FALSE(f.audio->isPlaying(hum));
