@@ -10,13 +10,7 @@ namespace {
 
 using gameflow_test::GameFixture;
 
-CoinManager& freshWallet(GameFixture& f) {
-  fb::Scene& scene = f.e().startEmptyScene("Game");
-  fb::SceneObject& holder = scene.createObject("GameManager");
-  auto* coins = holder.addComponent<CoinManager>();
-  scene.bringToLife(holder);
-  return *coins;
-}
+CoinManager& freshWallet(GameFixture& f) { return f.startWith<CoinManager>("GameManager"); }
 
 TEST(CoinManagerTest, EachPickUpReachesTheWalletAtOnceAndIsAnnounced) {
   GameFixture f;

@@ -18,13 +18,9 @@ using gameflow_test::TempDir;
 std::vector<std::string> runFileManager(GameFixture& f, const std::string& dataPath = "/file.data",
                                         FileManager** out = nullptr) {
   testsupport::LogRecorder log(f.e().log());
-  fb::Scene& scene = f.e().startEmptyScene("Game");
-  fb::SceneObject& holder = scene.createObject("GameManager");
-  auto* files = holder.addComponent<FileManager>();
-  files->dataPath = dataPath;
-  scene.bringToLife(holder);
+  FileManager& files = f.startWith<FileManager>("GameManager", [&](FileManager& m) { m.dataPath = dataPath; });
   f.frames(1);
-  if (out) *out = files;
+  if (out) *out = &files;
   std::vector<std::string> errors = log.errors();
   f.e().log().setSink({});
   return errors;

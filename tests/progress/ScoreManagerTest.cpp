@@ -8,13 +8,7 @@ namespace {
 
 using gameflow_test::GameFixture;
 
-ScoreManager& freshScore(GameFixture& f) {
-  fb::Scene& scene = f.e().startEmptyScene("Game");
-  fb::SceneObject& holder = scene.createObject("GameManager");
-  auto* score = holder.addComponent<ScoreManager>();
-  scene.bringToLife(holder);
-  return *score;
-}
+ScoreManager& freshScore(GameFixture& f) { return f.startWith<ScoreManager>("GameManager"); }
 
 TEST(ScoreManagerTest, OnlyAHigherScoreIsANewBest) {
   struct Case {

@@ -17,11 +17,6 @@ using screens_test::kFrame;
 using screens_test::kSlack;
 using screens_test::ScreensFixture;
 
-std::string textOf(ScreensFixture& f, const std::string& name) {
-  fb::Text* t = f.component<fb::Text>(name);
-  return t ? t->text : "<missing>";
-}
-
 // From the title into a run, with `coins` picked up on the way.
 void startRun(ScreensFixture& f, int coins) {
   ASSERT_GE(f.openGame(), 0);
@@ -116,8 +111,8 @@ TEST(LevelCompletePanel, TimelineFromShownToCountedIn) {
     ASSERT_GE(shown, 0);
 
     // At once: the texts, the report of the level just completed, and the progress saved.
-    EXPECT_EQ(textOf(f, "TotalCoinText"), std::to_string(10 + c.coins));
-    EXPECT_EQ(textOf(f, "LevelCoinText"), "+" + std::to_string(c.coins));
+    EXPECT_EQ(f.text("TotalCoinText"), std::to_string(10 + c.coins));
+    EXPECT_EQ(f.text("LevelCoinText"), "+" + std::to_string(c.coins));
     const auto completes = f.analytics.of(fb::ProgressionStatus::Complete);
     ASSERT_EQ(completes.size(), 1u);
     EXPECT_EQ(completes[0].progression01, f.e().version());
@@ -147,7 +142,7 @@ TEST(LevelCompletePanel, TimelineFromShownToCountedIn) {
       expectAt(t, "button interactable", 2.6);
       expectAt(t, "accepts presses", 2.6);
       EXPECT_EQ(f.e().settings().getInt("Coin", 0), 10 + 2 * c.coins);
-      EXPECT_EQ(textOf(f, "TotalCoinText"), std::to_string(10 + 2 * c.coins));
+      EXPECT_EQ(f.text("TotalCoinText"), std::to_string(10 + 2 * c.coins));
     } else {
       EXPECT_FALSE(t.seen("reward"));
       EXPECT_FALSE(t.seen("coins fly"));
@@ -170,8 +165,8 @@ TEST(LevelCompletePanel, NextGoesToTheNextLevelOnTheHudWithoutTheTitle) {
   f.frames(1);  // and the new game manager's panel swap on the next
   EXPECT_TRUE(f.shown("HUDPanel"));
   EXPECT_FALSE(f.shown("HomePanel"));
-  EXPECT_EQ(textOf(f, "CurrentLevelText"), "2");
-  EXPECT_EQ(textOf(f, "CoinText"), "4");
+  EXPECT_EQ(f.text("CurrentLevelText"), "2");
+  EXPECT_EQ(f.text("CoinText"), "4");
   EXPECT_EQ(f.e().settings().getInt("LevelUp", -1), 0);
   const auto starts = f.analytics.of(fb::ProgressionStatus::Start);
   ASSERT_EQ(starts.size(), 2u);

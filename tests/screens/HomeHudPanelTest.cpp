@@ -18,11 +18,6 @@ using screens_test::kFrame;
 using screens_test::kSlack;
 using screens_test::ScreensFixture;
 
-std::string textOf(ScreensFixture& f, const std::string& name) {
-  fb::Text* t = f.component<fb::Text>(name);
-  return t ? t->text : "<missing>";
-}
-
 // Presses the play button and runs until the HUD is up.
 double playFromTitle(ScreensFixture& f) {
   if (f.timeWhen([&] { return f.shown("PlayButton"); }, 2) < 0) return -1;
@@ -108,15 +103,15 @@ TEST(HUDPanel, ShowsTheWalletAndLevelsAndFollowsEveryCoin) {
   ASSERT_GE(f.openGame(), 0);
   ASSERT_GE(playFromTitle(f), 0);
 
-  EXPECT_EQ(textOf(f, "CoinText"), "12");
-  EXPECT_EQ(textOf(f, "CurrentLevelText"), "4");
-  EXPECT_EQ(textOf(f, "NextLevelText"), "5");
+  EXPECT_EQ(f.text("CoinText"), "12");
+  EXPECT_EQ(f.text("CurrentLevelText"), "4");
+  EXPECT_EQ(f.text("NextLevelText"), "5");
   const auto starts = f.analytics.of(fb::ProgressionStatus::Start);
   ASSERT_EQ(starts.size(), 1u);
   EXPECT_EQ(starts[0].progression02, "4");
 
   f.game().coinManager->UpdateCoin(1);
-  EXPECT_EQ(textOf(f, "CoinText"), "13");
+  EXPECT_EQ(f.text("CoinText"), "13");
 }
 
 // Progress counters stop at the top of their range, and the HUD says what the next level
@@ -126,8 +121,8 @@ TEST(HUDPanel, AStoredLevelAtTheTopOfTheRangeShowsWithoutOverflow) {
   f.e().settings().setInt("Level", std::numeric_limits<int>::max());
   ASSERT_GE(f.openGame(), 0);
   ASSERT_GE(playFromTitle(f), 0);
-  EXPECT_EQ(textOf(f, "CurrentLevelText"), "2147483647");
-  EXPECT_EQ(textOf(f, "NextLevelText"), "2147483647");
+  EXPECT_EQ(f.text("CurrentLevelText"), "2147483647");
+  EXPECT_EQ(f.text("NextLevelText"), "2147483647");
 }
 
 TEST(HUDPanel, FirstTouchStartsTheRunOnceAndHidesTheTipAfterLevelOne) {
@@ -183,7 +178,7 @@ TEST(HUDPanel, OpensOnTheFrameAfterCreationAfterACompletedLevel) {
   EXPECT_TRUE(f.shown("HUDPanel"));
   EXPECT_FALSE(f.shown("HomePanel"));
   EXPECT_EQ(f.e().settings().getInt("LevelUp", -1), 0);
-  EXPECT_EQ(textOf(f, "CurrentLevelText"), "3");
+  EXPECT_EQ(f.text("CurrentLevelText"), "3");
   const auto starts = f.analytics.of(fb::ProgressionStatus::Start);
   ASSERT_EQ(starts.size(), 1u);
   EXPECT_EQ(starts[0].progression02, "3");
@@ -207,14 +202,14 @@ TEST(HUDPanel, RaisesLevelStartOnEveryShowAndStopsFollowingTheWalletWhenHidden) 
   f.frames(2);
   ASSERT_FALSE(f.shown("HUDPanel"));
   EXPECT_EQ(CoinManager::UpdateCoinText.subscriberCount(), coinHandlers);
-  const std::string before = textOf(f, "CoinText");
+  const std::string before = f.text("CoinText");
   f.game().coinManager->UpdateCoin(5);
-  EXPECT_EQ(textOf(f, "CoinText"), before);
+  EXPECT_EQ(f.text("CoinText"), before);
 
   f.game().panelManager->ChangeState(Panels::HUDPanel, true, 0);
   f.frames(2);
   EXPECT_EQ(raised, 2);
-  EXPECT_EQ(textOf(f, "CoinText"), "5");
+  EXPECT_EQ(f.text("CoinText"), "5");
   HUDPanel::LevelStart.unsubscribe(token);
 }
 

@@ -63,10 +63,6 @@ class ShopFixture : public testsupport::EngineHarness {
     runFor(0.5);
   }
 
-  std::string text(const std::string& name) const {
-    const fb::Text* t = component<fb::Text>(name);
-    return t ? t->text : "<none>";
-  }
   std::string slotPrice(int slot) const {
     const ShopSlot* s = component<ShopSlot>("ShopItem" + std::to_string(slot));
     return s && s->priceText ? s->priceText->text : "<none>";

@@ -20,6 +20,7 @@
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/Text.h"
 #include "support/AnalyticsRecorder.h"
 #include "support/HapticsRecorder.h"
 #include "support/LogRecorder.h"
@@ -113,6 +114,22 @@ class EngineHarness {
     return scene().instantiate(*p.root, at, fb::identityRotation());
   }
 
+  // A fresh empty scene with one object holding a T, which `fill` sets up before the object
+  // comes to life, as scene data would.
+  template <class T, class Fill>
+  T& startWith(const std::string& objectName, Fill fill, const std::string& sceneName = "Game") {
+    fb::Scene& s = engine->startEmptyScene(sceneName);
+    fb::SceneObject& holder = s.createObject(objectName);
+    T& c = *holder.addComponent<T>();
+    fill(c);
+    s.bringToLife(holder);
+    return c;
+  }
+  template <class T>
+  T& startWith(const std::string& objectName) {
+    return startWith<T>(objectName, [](T&) {});
+  }
+
   // A plain tagged object with a trigger box and the given components, live at once, for
   // calling contact handlers directly.
   template <class... Extra>
@@ -143,6 +160,11 @@ class EngineHarness {
   T* component(const std::string& name) const {
     fb::SceneObject* o = object(name);
     return o ? o->getComponent<T>() : nullptr;
+  }
+  // What a text widget shows; "<missing>" names a widget that is not there.
+  std::string text(const std::string& name) const {
+    const fb::Text* t = component<fb::Text>(name);
+    return t ? t->text : "<missing>";
   }
   bool shown(const std::string& name) const {
     fb::SceneObject* o = object(name);
