@@ -2,7 +2,7 @@
 // drawn uncapped in a window at the two portrait sizes.
 //
 //   DISPLAY=:99 build/bench/render_bench [--frames N] [--samples N] [--level INDEX]
-//                                        [--synthetic] [--shot DIR]
+//                                        [--synthetic] [--shot DIR] [--first-play] [--list-over MS]
 //
 // The game runs on a fixed frame time, so every run draws the same frames: Play is pressed,
 // the character runs, steers and fires. Prints, per size: frames per second of the whole
@@ -15,6 +15,14 @@
 // frame inside the renderer once warm; and the number of cores beside them.
 // --synthetic draws a made-up busy frame instead (300 lit cubes, 200 interface quads and
 // text) without the game; --level picks a level instead of the busiest.
+//
+// Then, at 540x960, a new player's first minute: the game from its loading scene, the
+// title, Play pressed and the first level played by the game's own autoplay through its
+// first hazard, each frame timed whole on the wall clock (game step, drawing, presenting)
+// as a player feels it. The worst frame from the title on must stay under 25 ms: the first
+// press of Play, the first beam and the first shatter must find everything they draw with
+// already made. --first-play runs only that; --list-over MS lists each of its frames slower
+// than MS with where the time went.
 
 #include <algorithm>
 #include <chrono>
@@ -28,17 +36,28 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
+#include "app/Autoplay.h"
 #include "core/GameComponents.h"
+#include "core/GameManager.h"
+#include "level_objects/Box_Target.h"
+#include "level_objects/Box_Target_02.h"
+#include "level_objects/Lava_Cube.h"
+#include "level_objects/Rot.h"
+#include "level_objects/Rot_03.h"
 #include "platform/data/InputScript.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/Scene.h"
+#include "platform/object/SceneObject.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Window.h"
 #include "platform/services/SettingsStore.h"
 #include "platform/ui/UiSystem.h"
+#include "player/Player.h"
 #include "progress/LevelManager.h"
 
 namespace {
@@ -75,6 +94,8 @@ struct Options {
   int samples = fb::RendererDef::kAutomaticSamples;
   int level = -1;
   bool synthetic = false;
+  bool firstPlayOnly = false;
+  double listOverMs = 0.0;  // lists every frame of the first minute slower than this
   std::string shotDir;
 };
 
@@ -128,22 +149,37 @@ std::string playScript() {
   return script;
 }
 
-// A game ready to run: the Game scene with the given level, on a screen of this size.
-std::unique_ptr<fb::Engine> startGame(int level, int width, int height, bool headless) {
+// An engine with the game's components and build list, on a screen of this size; sound
+// goes to OpenAL Soft's silent output, so that the machine's device plays no part.
+std::unique_ptr<fb::Engine> makeGame(int width, int height, bool headless, bool sound) {
   fb::EngineConfig config;
   config.headless = headless;
+  config.sound = sound;
+  if (sound) setenv("ALSOFT_DRIVERS", "null", 0);
   config.echoLog = false;
   config.screenWidth = width;
   config.screenHeight = height;
   auto engine = std::make_unique<fb::Engine>(config);
   registerGameComponents(*engine);
-  if (!engine->loadBuildList()) return nullptr;
-  engine->settings().setInt("LevelIndex", level);
-  if (!engine->startWithScene("Game")) {
+  if (!engine->loadBuildList()) {
     std::fprintf(stderr, "%s\n", engine->fatalError().c_str());
     return nullptr;
   }
   return engine;
+}
+
+bool startScene(fb::Engine& engine, const std::string& name) {
+  if (engine.startWithScene(name)) return true;
+  std::fprintf(stderr, "%s\n", engine.fatalError().c_str());
+  return false;
+}
+
+// A game ready to run: the Game scene with the given level, on a screen of this size.
+std::unique_ptr<fb::Engine> startGame(int level, int width, int height, bool headless) {
+  auto engine = makeGame(width, height, headless, false);
+  if (!engine) return nullptr;
+  engine->settings().setInt("LevelIndex", level);
+  return startScene(*engine, "Game") ? std::move(engine) : nullptr;
 }
 
 // The shipped level with the most to draw, counted the way the renderer sees it.
@@ -253,6 +289,7 @@ Result runLevel(int level, int width, int height, const Options& options, const 
     std::exit(1);
   }
   if (fb::UiSystem* ui = engine->system<fb::UiSystem>()) renderer.setPictures(&ui->pictures());
+  renderer.uploadPictures();
   fb::SceneRenderer scene(*engine);
   fb::RenderFrame frame;
   Measure measure;
@@ -294,6 +331,7 @@ Result runLevel(int level, int width, int height, const Options& options, const 
       std::exit(1);
     }
     engine->frame(kFrameTime, render);
+    renderer.uploadPictures();
     if (i + 1 == kWarmupFrames + options.frames) saveShot(renderer, options, "level", width, height);
   }
   window.swapBuffers();
@@ -412,6 +450,188 @@ Result runSynthetic(int width, int height, const Options& options, const char* a
   return summarise(measure, options.frames, start, cpuStart, frame, renderer);
 }
 
+// ---- A new player's first minute --------------------------------------------------------
+
+constexpr double kFirstPlayGoalMs = 25.0;
+// The first minute ends this far past the first hazard, or this long after the run ended
+// at it (a death's panel, the knock-back), whichever comes first.
+constexpr float kPastFirstHazard = 4.0f;
+constexpr double kAfterRunSeconds = 2.5;
+// Nothing a new player does should take longer than this to get there.
+constexpr int kFirstPlayFrameLimit = 90 * 60;
+
+// One frame as a player feels it, and where its time went.
+struct FrameCost {
+  double ms = 0.0;
+  long frame = -1;
+  std::string_view phase;  // the game state, or "Loading" before the game scene
+  double stepMs = 0.0;     // the game's own frame: input to the end of the frame, drawing left out
+  double fillMs = 0.0;
+  double prepareMs = 0.0;
+  double swapMs = 0.0;
+  double submitMs = 0.0;
+};
+
+struct FirstPlayResult {
+  int frames = 0;
+  double medianMs = 0.0;
+  double p99Ms = 0.0;
+  int overGoal = 0;
+  int uploadingFrames = 0;  // frames that had to copy a picture to the GPU themselves
+  float hazardZ = 0.0f;
+  bool pastHazard = false;
+  FrameCost worst;
+  FrameCost worstTitle;
+  FrameCost worstPlay;
+  // The loading scene's frames, the one that builds the game scene among them: not play,
+  // and not held to the goal, but shown.
+  FrameCost worstLoading;
+};
+
+template <class T>
+void nearestAhead(const fb::Scene& scene, float from, float& best) {
+  std::vector<T*> found;
+  scene.findComponents<T>(found, true);
+  for (const T* hazard : found) {
+    const float z = hazard->object().position().z;
+    if (z > from && z < best) best = z;
+  }
+}
+
+// Where along the track the level's first hazard is, ahead of the runner.
+float firstHazardZ(const fb::Scene& scene, float runnerZ) {
+  float best = 1e9f;
+  nearestAhead<Box_Target>(scene, runnerZ, best);
+  nearestAhead<Box_Target_02>(scene, runnerZ, best);
+  nearestAhead<Lava_Cube>(scene, runnerZ, best);
+  nearestAhead<Rot>(scene, runnerZ, best);
+  nearestAhead<Rot_03>(scene, runnerZ, best);
+  return best;
+}
+
+// A new player's game: from the first scene of the build list, with sound, progress in
+// memory.
+std::unique_ptr<fb::Engine> startFromLoading(int width, int height) {
+  auto engine = makeGame(width, height, false, true);
+  if (!engine || engine->buildList().empty()) return nullptr;
+  return startScene(*engine, engine->buildList()[0]) ? std::move(engine) : nullptr;
+}
+
+double millisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void printCost(const char* what, const FrameCost& c);
+void printCost(const char* what, const FrameCost& c);
+
+FirstPlayResult runFirstPlay(int width, int height, const Options& options, const char* argv0) {
+  fb::Window window;
+  fb::Renderer renderer;
+  if (!openWindow(window, renderer, width, height, options, argv0)) std::exit(1);
+  const glm::ivec2 size = window.framebufferSize();
+  auto engine = startFromLoading(size.x, size.y);
+  if (!engine) std::exit(1);
+  Autoplay autoplay(*engine);
+  if (fb::UiSystem* ui = engine->system<fb::UiSystem>()) renderer.setPictures(&ui->pictures());
+  renderer.uploadPictures();
+  fb::SceneRenderer scene(*engine);
+  fb::RenderFrame frame;
+  FrameCost cost;
+  bool pending = false;
+  const auto render = [&] {
+    Clock::time_point at = Clock::now();
+    scene.fill(frame);
+    cost.fillMs = millisecondsSince(at);
+    at = Clock::now();
+    renderer.prepare(frame, size.x, size.y);
+    cost.prepareMs = millisecondsSince(at);
+    at = Clock::now();
+    if (pending) window.swapBuffers();
+    cost.swapMs = millisecondsSince(at);
+    at = Clock::now();
+    renderer.submit(frame);
+    cost.submitMs = millisecondsSince(at);
+    pending = true;
+  };
+
+  FirstPlayResult result;
+  std::vector<double> times;
+  times.reserve(kFirstPlayFrameLimit);
+  result.hazardZ = 1e9f;
+  double endAt = -1.0;
+  for (int i = 0; i < kFirstPlayFrameLimit; ++i) {
+    GameManager* game = engine->scene().name() == "Game" ? GameManager::Instance() : nullptr;
+    const bool measured = game != nullptr && game->player;
+    if (measured && result.hazardZ > 1e8f)
+      result.hazardZ = firstHazardZ(engine->scene(), game->player->object().position().z);
+    cost = FrameCost{};
+    cost.frame = static_cast<long>(engine->frameIndex());
+    cost.phase = measured ? GameStateName(game->gameState) : "Loading";
+    const Clock::time_point start = Clock::now();
+    window.pollEvents();
+    autoplay.beforeFrame();
+    engine->frame(kFrameTime, render);
+    renderer.uploadPictures();
+    cost.ms = millisecondsSince(start);
+    cost.stepMs = cost.ms - cost.fillMs - cost.prepareMs - cost.swapMs - cost.submitMs;
+    if (!engine->fatalError().empty()) {
+      std::fprintf(stderr, "%s\n", engine->fatalError().c_str());
+      std::exit(1);
+    }
+    if (!measured) {
+      if (cost.ms > result.worstLoading.ms) result.worstLoading = cost;
+      continue;
+    }
+    if (options.listOverMs > 0.0 && cost.ms > options.listOverMs) printCost("frame", cost);
+    times.push_back(cost.ms);
+    if (cost.ms > kFirstPlayGoalMs) ++result.overGoal;
+    if (renderer.stats().pictureUploads > 0) ++result.uploadingFrames;
+    if (cost.ms > result.worst.ms) result.worst = cost;
+    FrameCost& phaseWorst = game->gameState == GameState::Start ? result.worstTitle : result.worstPlay;
+    if (cost.ms > phaseWorst.ms) phaseWorst = cost;
+    // The game manager of this frame's scene may have gone with a reload at its end.
+    GameManager* now = GameManager::Instance();
+    if (now == nullptr || !now->player) continue;
+    const bool past = now->player->object().position().z > result.hazardZ + kPastFirstHazard;
+    const bool over = now->gameState == GameState::GameOver || now->gameState == GameState::Completed;
+    result.pastHazard = result.pastHazard || past;
+    if ((past || over) && endAt < 0.0) endAt = engine->elapsedTime() + (past ? 0.0 : kAfterRunSeconds);
+    if (endAt >= 0.0 && engine->elapsedTime() >= endAt) break;
+  }
+  if (pending) window.swapBuffers();
+  result.frames = static_cast<int>(times.size());
+  if (!times.empty()) {
+    std::sort(times.begin(), times.end());
+    result.medianMs = times[times.size() / 2];
+    result.p99Ms = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+  }
+  return result;
+}
+
+void printCost(const char* what, const FrameCost& c) {
+  std::printf("  %-12s %7.2f ms at frame %ld (%.*s): game %.2f, scene %.2f, prepare %.2f, present %.2f, GL %.2f\n",
+              what, c.ms, c.frame, static_cast<int>(c.phase.size()), c.phase.data(), c.stepMs, c.fillMs, c.prepareMs,
+              c.swapMs, c.submitMs);
+}
+
+void reportFirstPlay(const Options& options, const char* argv0) {
+  const FirstPlayResult r = runFirstPlay(540, 960, options, argv0);
+  std::printf(
+      "\nfirst minute at 540x960: title, Play, the first level played by itself through its first hazard (at z "
+      "%.1f, %s)\n",
+      r.hazardZ, r.pastHazard ? "passed" : "not passed");
+  std::printf(
+      "frames %d   median %.2f ms   99%% %.2f ms   worst %.2f ms (goal < %.0f)   over the goal %d   copying pictures "
+      "%d\n",
+      r.frames, r.medianMs, r.p99Ms, r.worst.ms, kFirstPlayGoalMs, r.overGoal, r.uploadingFrames);
+  printCost("worst", r.worst);
+  printCost("worst title", r.worstTitle);
+  printCost("worst play", r.worstPlay);
+  printCost("loading", r.worstLoading);
+  std::printf("first_play_worst_ms=%.2f first_play_median_ms=%.2f first_play_frames=%d\n", r.worst.ms, r.medianMs,
+              r.frames);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -420,6 +640,10 @@ int main(int argc, char** argv) {
     const bool hasValue = i + 1 < argc;
     if (std::strcmp(argv[i], "--synthetic") == 0) {
       options.synthetic = true;
+    } else if (std::strcmp(argv[i], "--first-play") == 0) {
+      options.firstPlayOnly = true;
+    } else if (hasValue && std::strcmp(argv[i], "--list-over") == 0) {
+      options.listOverMs = std::atof(argv[++i]);
     } else if (hasValue && std::strcmp(argv[i], "--frames") == 0) {
       options.frames = std::max(1, std::atoi(argv[++i]));
     } else if (hasValue && std::strcmp(argv[i], "--samples") == 0) {
@@ -436,6 +660,10 @@ int main(int argc, char** argv) {
   if (std::getenv("DISPLAY") == nullptr) {
     std::fprintf(stderr, "render_bench needs a display (e.g. Xvfb :99 -screen 0 1280x2048x24)\n");
     return 1;
+  }
+  if (options.firstPlayOnly) {
+    reportFirstPlay(options, argv[0]);
+    return 0;
   }
   const char* threads = std::getenv("LP_NUM_THREADS");
   int level = options.level;
@@ -461,5 +689,6 @@ int main(int argc, char** argv) {
                 std::thread::hardware_concurrency(), r.samples, r.fps, r.ownMs, r.ownMsWorst, r.drawThreadMs,
                 r.allThreadsMs, r.drawCalls, r.drawCallsWorst, r.meshes, r.triangles, r.allocationsPerFrame);
   }
+  if (!options.synthetic) reportFirstPlay(options, argv[0]);
   return 0;
 }

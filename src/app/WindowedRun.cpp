@@ -150,6 +150,7 @@ bool WindowedGame::start(std::string& error) {
   host_->install();
 #endif
   if (fb::UiSystem* ui = engine_.system<fb::UiSystem>()) renderer_.setPictures(&ui->pictures());
+  renderer_.uploadPictures();
   scene_.emplace(engine_);
   for (const auto& [frame, path] : options_.screenshots) {
     screenshots_.add(static_cast<std::uint64_t>(frame < 0 ? 0 : frame), path);
@@ -298,6 +299,9 @@ bool WindowedGame::runFrame() {
       lastFrame_ == Clock::time_point{} ? kFirstFrameSeconds : std::chrono::duration<double>(now - lastFrame_).count();
   lastFrame_ = now;
   engine_.frame(dt, [this] { drawFrame(); });
+  // A scene that loaded at the end of this frame has its pictures on the GPU before its
+  // first frame is drawn.
+  renderer_.uploadPictures();
   if (!engine_.fatalError().empty()) {
     fail(engine_.fatalError());
     ending_ = Ending::BadData;

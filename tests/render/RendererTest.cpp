@@ -460,6 +460,45 @@ TEST_F(RendererTest, PicturesComeFromTheCatalogueKeepTheirOrientationAndFollowRe
   EXPECT_LT(maxDifference(readPng(shot).at(20, 180), {1, 1, 0}), 0.02f);
 }
 
+// Copied between frames, a scene's pictures cost its frames nothing; one added later is
+// copied by the next call, and one nobody copied is still drawn by the frame that needs it.
+TEST_F(RendererTest, PicturesCopiedBetweenFramesLeaveNoneForTheFrame) {
+  open(200, 200);
+  PictureCatalog catalog((scratchDir() / "no-pictures").string(), "pictures");
+  renderer.setPictures(&catalog);
+  const std::uint8_t red[4] = {255, 0, 0, 255};
+  const std::uint8_t blue[4] = {0, 0, 255, 255};
+  ASSERT_TRUE(catalog.addPicture("red", 1, 1, std::span<const std::uint8_t>(red)));
+  ASSERT_TRUE(catalog.addPicture("blue", 1, 1, std::span<const std::uint8_t>(blue)));
+  renderer.uploadPictures();
+
+  RenderFrame frame = blendingBench();
+  UiItem left = quadItem({0, 0, 100, 200}, {1, 1, 1, 1});
+  left.quad.picture = "red";
+  UiItem right = quadItem({100, 0, 100, 200}, {1, 1, 1, 1});
+  right.quad.picture = "blue";
+  frame.ui = {left, right};
+  const fs::path shot = scratchDir() / "copied-pictures.png";
+  drawAndSave(frame, shot);
+  EXPECT_EQ(renderer.stats().pictureUploads, 0);
+  EXPECT_EQ(renderer.stats().missingPictures, 0);
+  const Png image = readPng(shot);
+  EXPECT_LT(maxDifference(image.at(50, 100), {1, 0, 0}), 0.02f);
+  EXPECT_LT(maxDifference(image.at(150, 100), {0, 0, 1}), 0.02f);
+
+  ASSERT_TRUE(catalog.addPicture("red", 1, 1, std::span<const std::uint8_t>(blue)));
+  renderer.uploadPictures();
+  drawAndSave(frame, shot);
+  EXPECT_EQ(renderer.stats().pictureUploads, 0) << "a replaced picture is copied again between frames";
+  EXPECT_LT(maxDifference(readPng(shot).at(50, 100), {0, 0, 1}), 0.02f);
+
+  ASSERT_TRUE(catalog.addPicture("late", 1, 1, std::span<const std::uint8_t>(red)));
+  frame.ui[1].quad.picture = "late";
+  drawAndSave(frame, shot);
+  EXPECT_EQ(renderer.stats().pictureUploads, 1);
+  EXPECT_LT(maxDifference(readPng(shot).at(150, 100), {1, 0, 0}), 0.02f);
+}
+
 // A widget turned by 45 degrees is a diamond inside its bounds, not the bounds.
 TEST_F(RendererTest, TurnedQuadsSpanTheirCorners) {
   open(200, 200);

@@ -28,6 +28,7 @@ unsigned PictureTextures::textureFor(const std::string& name, const Picture& pic
   Entry& entry = it->second;
   // A picture that the GPU refuses is not asked for again until it changes.
   entry.revision = picture.revision;
+  ++uploads_;
   if (!entry.texture.create(image, false, Texture2D::Filter::MipmapLinear)) entry.texture.destroy();
   return entry.texture.id();
 }

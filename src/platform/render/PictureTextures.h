@@ -19,6 +19,8 @@ class PictureTextures {
   unsigned textureFor(const std::string& name, const Picture& picture);
   void clear() { textures_.clear(); }
   int size() const { return static_cast<int>(textures_.size()); }
+  // Copies made so far, refused ones included.
+  int uploads() const { return uploads_; }
 
  private:
   struct Entry {
@@ -26,6 +28,7 @@ class PictureTextures {
     std::uint32_t revision = 0;
   };
   std::unordered_map<std::string, Entry> textures_;
+  int uploads_ = 0;
 };
 
 }  // namespace fb

@@ -17,6 +17,9 @@ struct RenderStats {
   int glyphs = 0;
   int triangles = 0;
   int missingPictures = 0;  // interface quads whose picture is not registered
+  // Pictures copied to the GPU by the frame itself because nobody had copied them before:
+  // each one can hold the frame up.
+  int pictureUploads = 0;
   // Processor time of the calling thread in Renderer::draw, and the wall-clock time it
   // took; the difference is time spent waiting for the GPU (or the software rasteriser).
   double cpuMilliseconds = 0.0;

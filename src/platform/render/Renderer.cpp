@@ -148,6 +148,7 @@ void Renderer::shutdown() {
   for (Texture2D& texture : textures_) texture.destroy();
   fontTexture_.destroy();
   pictureTextures_.clear();
+  uploadedGeneration_.reset();
   for (GpuBuffer* buffer : {&instanceBuffer_, &shadowBuffer_, &particleBuffer_, &beamBuffer_, &uiBuffer_}) {
     buffer->destroy();
   }
@@ -578,6 +579,18 @@ void Renderer::drawBeams(const RenderFrame& frame, const View& view) {
   stats_.triangles += static_cast<int>(beamVertices_.size()) / 3;
 }
 
+void Renderer::setPictures(const PictureCatalog* pictures) {
+  pictures_ = pictures;
+  uploadedGeneration_.reset();
+}
+
+void Renderer::uploadPictures() {
+  if (!ready_ || pictures_ == nullptr || uploadedGeneration_ == pictures_->generation()) return;
+  pictures_->forEachPicture(
+      [this](const std::string& name, const Picture& picture) { pictureTextures_.textureFor(name, picture); });
+  uploadedGeneration_ = pictures_->generation();
+}
+
 unsigned Renderer::pictureTexture(const std::string& name) {
   if (name.empty()) return 0;
   // The catalogue has already said, once, which names it has no picture for; such a quad
@@ -604,6 +617,7 @@ void Renderer::addOverlay(int height) {
 }
 
 void Renderer::prepareInterface(const RenderFrame& frame, int height) {
+  const int uploadsBefore = pictureTextures_.uploads();
   interface_.begin();
   for (const UiItem& item : frame.ui) {
     if (item.kind == UiItemKind::Quad) {
@@ -615,6 +629,7 @@ void Renderer::prepareInterface(const RenderFrame& frame, int height) {
   stats_.uiItems = static_cast<int>(frame.ui.size());
   if (overlayVisible_) addOverlay(height);
   stats_.glyphs = interface_.glyphCount();
+  stats_.pictureUploads = pictureTextures_.uploads() - uploadsBefore;
 }
 
 void Renderer::drawInterface(int width, int height) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,7 +72,12 @@ class Renderer {
 
   // Where interface quads find their pictures by name (the interface's catalogue, which
   // outlives the renderer or is unset first). Without one, quads draw in plain colour.
-  void setPictures(const PictureCatalog* pictures) { pictures_ = pictures; }
+  void setPictures(const PictureCatalog* pictures);
+  // Makes the GPU copy of every picture the catalogue holds that has none yet or an old
+  // one. Call it between frames, at start and after each frame (the check is one number
+  // while nothing changed), so that the copies of a scene's pictures are made in the frame
+  // that loaded it: a first upload can hold a frame up by tens of milliseconds.
+  void uploadPictures();
   // Where run-time faults (a refused render target) are reported, once.
   void setLog(Log* log) { log_ = log; }
 
@@ -156,6 +162,8 @@ class Renderer {
   UiBatchBuilder interface_;
   const PictureCatalog* pictures_ = nullptr;
   PictureTextures pictureTextures_;
+  // The catalogue's generation when every picture was last copied; unset until then.
+  std::optional<std::uint32_t> uploadedGeneration_;
   Log* log_ = nullptr;
   RenderTarget target_;
 

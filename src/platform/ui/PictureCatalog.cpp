@@ -37,6 +37,7 @@ bool PictureCatalog::store(const std::string& name, int width, int height, std::
   e.picture.height = height;
   e.picture.rgba = std::move(rgba);
   ++e.picture.revision;
+  ++generation_;
   e.builtin = builtin;
   return true;
 }
@@ -118,6 +119,15 @@ void PictureCatalog::prefetch(const std::string& name) {
   if (it != entries_.end() && !it->second.builtin) return;
   std::error_code ec;
   if (std::filesystem::is_regular_file(std::filesystem::path(folder_ + "/" + name + ".png"), ec)) find(name);
+}
+
+void PictureCatalog::prefetchFolder() {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(std::filesystem::path(folder_), ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::filesystem::path& path = it->path();
+    if (path.extension() == ".png") prefetch(path.stem().string());
+  }
 }
 
 const Picture* PictureCatalog::findLoaded(const std::string& name) const {

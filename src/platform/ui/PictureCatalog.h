@@ -48,6 +48,18 @@ class PictureCatalog {
   void prefetch(const std::string& name);
   // Only what is already known, without touching the disk.
   const Picture* findLoaded(const std::string& name) const;
+  // Loads every PNG of the pictures folder now, so that no frame of play reads one from
+  // disk when a skin or a panel first asks for it.
+  void prefetchFolder();
+
+  // Grows each time any picture is added or replaced: whoever copied every picture at one
+  // value has them all until it changes.
+  std::uint32_t generation() const { return generation_; }
+  // Every picture known now, built-in, made in code or loaded.
+  template <class Visit>
+  void forEachPicture(Visit&& visit) const {
+    for (const auto& [name, entry] : entries_) visit(name, entry.picture);
+  }
 
   // A name that may be used as a file name inside the pictures folder: no folders, no
   // leading dot, nothing but letters, digits, spaces, '-', '_' and '.'.
@@ -67,6 +79,7 @@ class PictureCatalog {
   Log* log_;
   std::unordered_map<std::string, Entry> entries_;
   std::unordered_set<std::string> looked_;  // names whose file has been looked for
+  std::uint32_t generation_ = 0;
 };
 
 }  // namespace fb

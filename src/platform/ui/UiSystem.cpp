@@ -306,6 +306,7 @@ void UiSystem::preloadPictures(Scene& scene) {
   std::vector<Image*> images;
   scene.findComponents<Image>(images, true);
   for (Image* image : images) pictures_.prefetch(image->sprite);
+  pictures_.prefetchFolder();
 }
 
 void UiSystem::collectDrawItems(std::vector<UiDrawItem>& out) {

@@ -94,8 +94,30 @@ TEST(PictureCatalog, PrefetchReadsFilesAndStaysQuietAboutMissingOnes) {
   EXPECT_EQ(c.errors().size(), 1u) << "the first real use of a missing picture is reported";
 }
 
+// The whole folder is read while a scene loads, so a skin or a panel that asks for a picture
+// later never waits for the disk; a broken file is reported then, once.
+TEST(PictureCatalog, PrefetchFolderReadsEveryPngOnce) {
+  Catalog c;
+  const std::uint32_t before = c.pictures.generation();
+  c.pictures.prefetchFolder();
+  EXPECT_NE(c.pictures.findLoaded("Dot"), nullptr);
+  EXPECT_GT(c.pictures.generation(), before);
+  ASSERT_EQ(c.errors().size(), 1u);
+  EXPECT_NE(c.errors()[0].find("data/pictures/Broken.png"), std::string::npos) << c.errors()[0];
+  const std::uint32_t loaded = c.pictures.generation();
+  c.pictures.prefetchFolder();
+  EXPECT_EQ(c.pictures.find("Broken"), nullptr);
+  EXPECT_EQ(c.pictures.generation(), loaded) << "nothing read twice";
+  EXPECT_EQ(c.errors().size(), 1u);
+
+  Catalog none("/nonexistent");
+  none.pictures.prefetchFolder();
+  EXPECT_TRUE(none.errors().empty());
+}
+
 TEST(PictureCatalog, MadeInCodeAndReplaced) {
   Catalog c;
+  const std::uint32_t generation = c.pictures.generation();
   EXPECT_TRUE(c.pictures.addPicture("Dot", 1, 1, std::vector<std::uint8_t>{1, 2, 3, 4}));
   const fb::Picture* p = c.pictures.find("Dot");
   ASSERT_NE(p, nullptr);
@@ -105,6 +127,7 @@ TEST(PictureCatalog, MadeInCodeAndReplaced) {
   EXPECT_TRUE(c.pictures.addPicture("Dot", 2, 1, two));
   EXPECT_EQ(c.pictures.find("Dot")->width, 2);
   EXPECT_GT(c.pictures.find("Dot")->revision, first) << "so a renderer knows to upload again";
+  EXPECT_EQ(c.pictures.generation(), generation + 2) << "and one that copies them all knows to look";
   EXPECT_TRUE(c.errors().empty());
 }
 
