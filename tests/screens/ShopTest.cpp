@@ -18,6 +18,7 @@
 #include "core/GameManager.h"
 #include "core/ShopPanel.h"
 #include "core/ShopSlot.h"
+#include "level_objects/Win_Dude.h"
 #include "platform/input/ButtonLocator.h"
 #include "platform/services/Log.h"
 #include "platform/services/SettingsStore.h"
@@ -74,6 +75,20 @@ class ShopFixture : public testsupport::EngineHarness {
   fb::Color runnerShirt() const {
     return engine->scene().find("Torso", true)->getComponent<fb::MeshRenderer>()->material.color;
   }
+  // The shirt of the shop's turning preview, a copy of the runner's figure.
+  fb::Color previewShirt() const {
+    const fb::SceneObject* figure = engine->scene().find("ShopFigure", true);
+    const fb::SceneObject* torso = figure ? findBelow(*figure, "Torso") : nullptr;
+    const fb::MeshRenderer* mesh = torso ? torso->getComponent<fb::MeshRenderer>() : nullptr;
+    return mesh ? mesh->material.color : fb::Color(-1.0f);
+  }
+  static const fb::SceneObject* findBelow(const fb::SceneObject& root, const std::string& name) {
+    for (const fb::SceneObject* child : root.children()) {
+      if (child->name() == name) return child;
+      if (const fb::SceneObject* deeper = findBelow(*child, name)) return deeper;
+    }
+    return nullptr;
+  }
 };
 
 TEST(Shop, BuysWithEnoughCoinsInOneGoAndTheWalletFollows) {
@@ -93,6 +108,9 @@ TEST(Shop, BuysWithEnoughCoinsInOneGoAndTheWalletFollows) {
   const auto token = CoinManager::UpdateCoinText.subscribe([&] { ++walletEvents; }, &owner);
   ASSERT_TRUE(f.press("ShopItem1"));
   EXPECT_EQ(f.text("ItemName"), "Mint");
+  // The preview tries the selection on before it is bought; the runner keeps its own.
+  EXPECT_EQ(f.previewShirt(), f.outfits().bodies[1].shirt);
+  EXPECT_EQ(f.runnerShirt(), f.outfits().bodies[0].shirt);
   ASSERT_TRUE(f.press("ShopBuyButton"));
   CoinManager::UpdateCoinText.unsubscribe(token);
 
@@ -108,6 +126,7 @@ TEST(Shop, BuysWithEnoughCoinsInOneGoAndTheWalletFollows) {
   EXPECT_EQ(f.analytics.designs[0].value, 100.0);
   // Bought is worn, in play as well as in the preview.
   EXPECT_EQ(f.runnerShirt(), f.outfits().bodies[1].shirt);
+  EXPECT_EQ(f.previewShirt(), f.outfits().bodies[1].shirt);
   // A second purchase of the same item takes nothing.
   EXPECT_EQ(f.outfits().Buy(OutfitKind::Body, 1), OutfitManager::BuyResult::AlreadyOwned);
   EXPECT_EQ(f.setting("Coin"), 400);
@@ -185,6 +204,13 @@ TEST(Shop, WhatIsOwnedAndWornHoldsAcrossRestarts) {
   ASSERT_NE(wearer, nullptr);
   ASSERT_NE(wearer->HatObject(), nullptr);
   EXPECT_EQ(wearer->HatObject()->name(), "Beanie");
+  EXPECT_FALSE(again.engine->scene().find("Cap", true)->activeSelf());
+  // The finish pose is struck in the same clothes.
+  Win_Dude::EndRun(again.engine->scene(), GameManager::Instance()->player.get(), nullptr);
+  again.runFor(1.0);
+  ASSERT_NE(wearer->HatObject(), nullptr);
+  EXPECT_TRUE(wearer->HatObject()->activeInHierarchy());
+  EXPECT_EQ(wearer->HatObject()->parent()->name(), "Head");
   EXPECT_FALSE(again.engine->scene().find("Cap", true)->activeSelf());
   // A fall leaves a ragdoll in the same clothes.
   Player& runner = *GameManager::Instance()->player;
@@ -328,7 +354,7 @@ TEST(Shop, AKillAtAnyMomentOfAPurchaseLoopLeavesCoinsAndItemsTogether) {
   const auto window = std::chrono::duration_cast<std::chrono::microseconds>(took).count();
   // Within the first part of that time, so that a busy machine still lands most kills inside it.
   std::uniform_int_distribution<long> moment(0, std::max<long>(1, window * 3 / 4));
-  int cutShort = 0;
+  int midway = 0;
   for (int k = 0; k < 50; ++k) {
     TempDir dir;
     const pid_t child = PurchaseLoop::Start(dir.path());
@@ -338,10 +364,11 @@ TEST(Shop, AKillAtAnyMomentOfAPurchaseLoopLeavesCoinsAndItemsTogether) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     const int bought = PurchaseLoop::Check(dir.path(), problem);
     ASSERT_GE(bought, 0) << "kill " << k << ": " << problem;
-    if (bought < PurchaseLoop::kItems - 1) ++cutShort;
+    if (bought > 0 && bought < PurchaseLoop::kItems - 1) ++midway;
   }
-  // The kills came in the middle of the loop, not only after it.
-  EXPECT_GE(cutShort, 10);
+  // The kills came in the middle of the loop, neither before its first purchase nor after
+  // its last.
+  EXPECT_GE(midway, 10);
 }
 
 }  // namespace
