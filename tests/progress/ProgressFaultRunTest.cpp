@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -130,26 +131,65 @@ TEST(ProgressFaultRun, KilledAtRandomMomentsLosesNoReportedWrite) {
     expectProgressKept(reported, stored);
   }
   EXPECT_GT(reported["Coin"], 0) << "no coin was collected between the kills";
+  EXPECT_GT(reported["Level"], 1) << "no level was completed between the kills";
 }
 
-// A disk that fills up: the log of the store is kept small, a write that fails waits for
-// the next, and the trace never claims a value saved that a restart does not find.
+// Fills the disk with one file until it takes no more, then gives back `room` bytes of it.
+bool fillLeaving(const ScratchDisk& disk, std::size_t room) {
+  const std::string ballast = disk.file("ballast");
+  FILE* out = std::fopen(ballast.c_str(), "wb");
+  if (out == nullptr) return false;
+  const std::vector<char> block(4096, 'x');
+  std::size_t written = 0;
+  while (std::fwrite(block.data(), 1, block.size(), out) == block.size()) written += block.size();
+  std::fclose(out);
+  std::error_code ec;
+  std::filesystem::resize_file(ballast, written > room ? written - room : 0, ec);
+  return !ec;
+}
+
+bool mentions(const std::vector<std::string>& lines, const std::string& what) {
+  for (const std::string& line : lines)
+    if (line.find(what) != std::string::npos) return true;
+  return false;
+}
+
+// A disk that fills up while the game plays: the store's log is kept small enough to go on
+// saving in what room is left, the trace never claims a value saved that a restart does not
+// find, and once there is room again nothing stays broken.
 TEST(ProgressFaultRun, ASmallDiskThatFillsUpLosesNothingReportedSaved) {
   ScratchDisk disk(256 * 1024);
   if (!disk.mounted()) GTEST_SKIP() << "no small disk to fill: " << disk.why();
   TempDir dir;
   const std::string data = disk.file("data");
+  ASSERT_EQ(runGame(dir, "--frames 1 --set Coin=1 --data-dir '" + data + "'").status, 0);
+  // Room for the store's index and a little of its log; the events' log soon takes the rest.
+  ASSERT_TRUE(fillLeaving(disk, 40 * 1024));
   const GameRun play = runGame(dir, "--autoplay --seconds " + std::string(longRun() ? "1800" : "300") +
                                         " --data-dir '" + data + "' --trace '" + dir.file("play.jsonl") + "'");
   EXPECT_EQ(play.status, 0);
   expectEachFaultOnce(play);
-  const auto reported = reportedSaved(dir.file("play.jsonl"));
+  EXPECT_TRUE(mentions(play.errors, "No space left")) << "the disk never filled";
+  auto reported = reportedSaved(dir.file("play.jsonl"));
   ASSERT_GT(reported.count("Level"), 0u);
-
   const GameRun restart =
       runGame(dir, "--frames 1 --data-dir '" + data + "' --trace '" + dir.file("restart.jsonl") + "'");
   EXPECT_EQ(restart.status, 0);
   expectProgressKept(reported, endSettings(dir.file("restart.jsonl")));
+  // A log left to grow took the disk and every later write with it; kept small, it leaves
+  // the level reached saved.
+  EXPECT_EQ(endSettings(dir.file("restart.jsonl")).at("Level"), endSettings(dir.file("play.jsonl")).at("Level"));
+
+  // Room again: the next run saves everything it plays.
+  std::filesystem::remove(disk.file("ballast"));
+  const GameRun roomy =
+      runGame(dir, "--autoplay --seconds 60 --data-dir '" + data + "' --trace '" + dir.file("roomy.jsonl") + "'");
+  EXPECT_EQ(roomy.status, 0);
+  EXPECT_TRUE(roomy.errors.empty()) << roomy.errors[0];
+  EXPECT_EQ(readFile(dir.file("roomy.jsonl")).find("\"saved\":false"), std::string::npos);
+  for (const auto& [key, value] : reportedSaved(dir.file("roomy.jsonl"))) reported[key] = value;
+  const GameRun last = runGame(dir, "--frames 1 --data-dir '" + data + "' --trace '" + dir.file("last.jsonl") + "'");
+  expectProgressKept(reported, endSettings(dir.file("last.jsonl")));
 }
 
 TEST(ProgressFaultRun, AReadOnlyFolderPlaysTheStoredProgressAndSaysSoOnce) {
