@@ -5,8 +5,10 @@
 
 #include "platform/anim/AnimationData.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/builtin/SurfaceCheck.h"
 #include "platform/data/SceneData.h"
 #include "platform/loop/Engine.h"
+#include "platform/object/SceneObject.h"
 
 namespace fb {
 
@@ -40,6 +42,17 @@ void DataCheck::checkTemplate(const std::string& rel, std::vector<std::string>& 
   if (!engine_.loadPrefab(rel, error)) errors.push_back(error);
 }
 
+void DataCheck::checkLevel(const std::string& rel, std::vector<std::string>& errors) {
+  std::string error;
+  if (!engine_.loadPrefab(rel, error)) {
+    errors.push_back(error);
+    return;
+  }
+  const Prefab level = engine_.prefab(rel);
+  SurfaceCheck::run(*level.root, "data/" + rel, errors);
+  if (levelRules_) levelRules_(rel, *level.root, errors);
+}
+
 void DataCheck::checkAnimation(const std::string& rel, std::vector<std::string>& errors) {
   std::string error;
   AnimatorController controller;
@@ -54,11 +67,15 @@ std::vector<std::string> DataCheck::run() {
     ++files_;
     checkScene(rel, errors);
   }
-  for (const char* dir : {"templates", "levels"})
-    for (const std::string& rel : filesUnder(dir)) {
-      ++files_;
-      checkTemplate(rel, errors);
-    }
+  for (const std::string& rel : filesUnder("templates")) {
+    ++files_;
+    checkTemplate(rel, errors);
+  }
+  for (const std::string& rel : filesUnder("levels")) {
+    ++files_;
+    checkLevel(rel, errors);
+  }
+
   for (const std::string& rel : filesUnder("animations")) {
     ++files_;
     checkAnimation(rel, errors);

@@ -127,4 +127,61 @@ TEST(DesignerData, TheCheckReportsEveryBadFileOnItsOwnLineAndPassesSoundOnes) {
   EXPECT_EQ(errors[3].rfind("data/animations/Spin.json: ", 0), 0u) << errors[3];
 }
 
+// A lava puddle as the levels had it: the lava's top and its wider rim's top both at y 0.03.
+std::string puddleLevel(const std::string& rim, const std::string& rimLook = R"({ "color": [0.32, 0.25, 0.27] })") {
+  return R"({ "objects": [ { "id": "level", "name": "Level" },
+      { "id": "puddle", "name": "Puddle", "parent": "level", "position": [1, 0, 40] },
+      { "id": "lava", "name": "Lava", "parent": "puddle", "position": [0, -0.1, 0], "scale": [1.6, 0.26, 2.4],
+        "components": [ { "type": "MeshRenderer", "mesh": "Cube", "material": { "color": [1, 0.4, 0.1], "texture": "Lava" } } ] },
+      { "id": "rim", "name": "Rim", "parent": "puddle", )" +
+         rim + R"(,
+        "components": [ { "type": "MeshRenderer", "mesh": "Cube", "material": )" +
+         rimLook + R"( } ] } ] })";
+}
+
+TEST(DesignerData, TheCheckFindsOverlappingCoplanarPiecesOfDifferentLooksInALevel) {
+  const std::string flicker =
+      "data/levels/level_01.json: Puddle/Lava and Puddle/Rim: their top faces lie in one plane (y 0.03) and overlap "
+      "over x 0.2 to 1.8, z 38.8 to 41.2 with different materials; keep coplanar pieces 0.005 or more apart";
+  struct Case {
+    const char* what;
+    std::string level;
+    std::vector<std::string> errors;
+  };
+  const Case cases[] = {
+      {"the rim's top in the lava's plane",
+       puddleLevel(R"("position": [0, -0.02, 0], "scale": [1.84, 0.1, 2.64])"),
+       {flicker}},
+      {"a hidden rim flickers once shown",
+       puddleLevel(R"("active": false, "position": [0, -0.02, 0], "scale": [1.84, 0.1, 2.64])"),
+       {flicker}},
+      {"less than 5 mm apart is still one plane",
+       puddleLevel(R"("position": [0, -0.024, 0], "scale": [1.84, 0.1, 2.64])"),
+       {"data/levels/level_01.json: Puddle/Rim and Puddle/Lava: their top faces lie in one plane (y 0.026 and 0.03) "
+        "and overlap over x 0.2 to 1.8, z 38.8 to 41.2 with different materials; keep coplanar pieces 0.005 or more "
+        "apart"}},
+      {"the rim 15 mm below the lava", puddleLevel(R"("position": [0, -0.035, 0], "scale": [1.84, 0.1, 2.64])"), {}},
+      {"one look in one plane",
+       puddleLevel(R"("position": [0, -0.02, 0], "scale": [1.84, 0.1, 2.64])",
+                   R"({ "color": [1, 0.4, 0.1], "texture": "Lava" })"),
+       {}},
+      {"pieces that only touch at an edge",
+       puddleLevel(R"("position": [0, -0.02, 2.4], "scale": [1.6, 0.1, 2.4])"),
+       {}},
+      {"a turned piece",
+       puddleLevel(R"("position": [0, -0.02, 0], "rotation": [0, 30, 0], "scale": [1.84, 0.1, 2.64])"),
+       {}},
+      {"bottoms resting on the track", puddleLevel(R"("position": [0, 0.03, 0], "scale": [1.84, 0.1, 2.64])"), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DataFolder data;
+    data.write("scenes/Main.json", R"({ "objects": [] })");
+    data.write("levels/level_01.json", c.level);
+    auto engine = data.engine();
+    fb::DataCheck check(*engine);
+    EXPECT_EQ(check.run(), c.errors);
+  }
+}
+
 }  // namespace
