@@ -12,11 +12,15 @@
 #include "platform/builtin/DataCheck.h"
 #include "platform/data/InputRecorder.h"
 #include "platform/data/InputScript.h"
+#include "platform/data/SceneData.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/ObjectWatch.h"
+#include "platform/object/Scene.h"
+#include "platform/object/SceneObject.h"
 #include "platform/services/Files.h"
 #include "platform/services/SettingsStore.h"
 #include "progress/LevelManager.h"
+#include "progress/LevelRules.h"
 
 namespace {
 
@@ -95,6 +99,27 @@ bool findGameData(const CommandLine& options, std::string& root, std::string& er
   return false;
 }
 
+// The levels as the game plays them: the level manager's list in the first scene of the
+// build list that has one, then its bonus levels. Built aside and never brought to life.
+std::vector<fb::Prefab> playingOrder(fb::Engine& engine) {
+  std::vector<fb::Prefab> order;
+  for (const std::string& name : engine.buildList()) {
+    std::string error;
+    const std::string rel = "scenes/" + name + ".json";
+    auto data = fb::SceneData::parse(engine.dataPath(rel), "data/" + rel, error);
+    std::vector<fb::SceneObject*> roots;
+    if (!data || !data->build(engine, engine.startEmptyScene("LevelOrder"), roots, error)) continue;
+    for (fb::SceneObject* root : roots) {
+      const LevelManager* manager = root->getComponentInChildren<LevelManager>(true);
+      if (!manager) continue;
+      order = manager->levels;
+      order.insert(order.end(), manager->bonusLevels.begin(), manager->bonusLevels.end());
+      return order;
+    }
+  }
+  return order;
+}
+
 }  // namespace
 
 #ifdef FROSTBEAM_HAS_RENDER
@@ -168,6 +193,17 @@ int checkData(const CommandLine& options) {
   fb::Engine engine(config);
   registerGameComponents(engine);
   fb::DataCheck check(engine);
+  // The spacing rules hold for the levels the game plays; a level in no list (the test
+  // level) is only checked as data.
+  std::vector<fb::Prefab> order;
+  bool ordered = false;
+  check.setLevelRules([&](const std::string& rel, const fb::SceneObject& root, std::vector<std::string>& out) {
+    if (!ordered) order = playingOrder(engine);
+    ordered = true;
+    for (size_t i = 0; i < order.size(); ++i)
+      if (order[i].root.get() == &root)
+        LevelRules::Check(root, "data/" + rel, static_cast<int>(i) < LevelRules::kFirstLevels, out);
+  });
   const std::vector<std::string> errors = check.run();
   for (const std::string& line : errors) std::cerr << line << "\n";
   std::cout << "frostbeam: --check-data: " << check.filesChecked() << " files, " << errors.size()
