@@ -26,6 +26,7 @@ void HUDPanel::onShow() {
   const int level = levels ? levels->GetLevel() : 1;
   if (fb::Text* t = currentLevelText.get()) t->text = std::to_string(level);
   if (fb::Text* t = nextLevelText.get()) t->text = std::to_string(levels ? levels->GetNextLevel() : 2);
+  if (fb::SceneObject* badge = bonusBadge.get()) badge->setActive(levels && levels->IsBonusLevel());
   engine().analytics().progressionEvent(ProgressionStatus::Start, engine().version(), std::to_string(level),
                                         std::nullopt);
 }
@@ -69,5 +70,6 @@ void HUDPanel::describe(fb::TypeBuilder<HUDPanel>& type) {
       .field("coinText", &HUDPanel::coinText)
       .field("currentLevelText", &HUDPanel::currentLevelText)
       .field("nextLevelText", &HUDPanel::nextLevelText)
-      .field("tip", &HUDPanel::tip);
+      .field("tip", &HUDPanel::tip)
+      .field("bonusBadge", &HUDPanel::bonusBadge);
 }

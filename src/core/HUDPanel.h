@@ -21,6 +21,9 @@ class HUDPanel : public fb::Component {
   fb::Ref<fb::Text> currentLevelText;
   fb::Ref<fb::Text> nextLevelText;
   fb::Ref<fb::SceneObject> tip;
+  // Optional: shown while the level is a bonus level, hidden on the others, so the player
+  // knows the run leads to the chest room rather than counting as progress.
+  fb::Ref<fb::SceneObject> bonusBadge;
 
   void onShow() override;
   void onUpdate() override;

@@ -7,6 +7,8 @@
 
 #include "ScreensTestSupport.h"
 #include "core/HUDPanel.h"
+#include "core/HomePanel.h"
+#include "support/EngineHarness.h"
 #include "platform/anim/Animator.h"
 #include "platform/loop/Engine.h"
 #include "platform/ui/Button.h"
@@ -211,6 +213,23 @@ TEST(HUDPanel, RaisesLevelStartOnEveryShowAndStopsFollowingTheWalletWhenHidden) 
   EXPECT_EQ(raised, 2);
   EXPECT_EQ(f.text("CoinText"), "5");
   HUDPanel::LevelStart.unsubscribe(token);
+}
+
+// On the shipped game: every third session is a bonus level, and its HUD says so.
+TEST(HUDPanel, ABonusLevelSaysSoOnTheHud) {
+  for (const int session : {3, 4}) {
+    SCOPED_TRACE(session);
+    testsupport::EngineHarness h;
+    h.e().settings().setInt("Session", session);
+    ASSERT_TRUE(h.e().loadBuildList() && h.e().startWithScene("Game")) << h.e().fatalError();
+    h.frames(60);
+    h.expectComponent<HomePanel>("HomePanel").Play();
+    ASSERT_GE(h.timeWhen([&] { return h.shown("HUDPanel"); }, 2), 0);
+    const bool bonus = h.game().levelManager->IsBonusLevel();
+    EXPECT_EQ(bonus, session == 3);
+    EXPECT_EQ(h.shown("BonusBadge"), bonus);
+    EXPECT_EQ(h.expectComponent<fb::Text>("BonusText").text, "BONUS");
+  }
 }
 
 }  // namespace
