@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "platform/render/UiBatchBuilder.h"
 
@@ -134,6 +136,82 @@ TEST(UiBatchBuilder, ColoursPackAsBytesInMemoryOrder) {
   EXPECT_EQ(bytes[1], 128);
   EXPECT_EQ(bytes[2], 0);
   EXPECT_EQ(bytes[3], 255);
+}
+
+// The distinct x (or y) positions of a batch's corners, and the texture u (or v) at each.
+std::vector<std::pair<float, float>> gridLine(const UiBatchBuilder& b, int axis) {
+  std::set<std::pair<float, float>> seen;
+  for (const UiVertex& v : b.vertices()) seen.insert({std::round(v.position[axis] * 100.0f) / 100.0f, v.uv[axis]});
+  return {seen.begin(), seen.end()};
+}
+
+TEST(UiBatchBuilder, ASlicedQuadKeepsItsBorderAndStretchesOnlyTheMiddle) {
+  using Line = std::vector<std::pair<float, float>>;
+  const auto sliced = [](float w, float h, FillMethod fill, float amount, FillOrigin origin = 0) {
+    UiQuad q;
+    q.rect = {10, 20, w, h};
+    q.picture = "Panel";
+    q.slice = {16, 8, 16, 8};
+    q.sliceUv = {0.25f, 0.125f, 0.25f, 0.125f};
+    q.fillMethod = fill;
+    q.fillAmount = amount;
+    q.fillOrigin = origin;
+    return q;
+  };
+  const struct {
+    const char* name;
+    UiQuad quad;
+    Line xs;
+    Line ys;
+    size_t cells;
+  } cases[] = {
+      {"wide",
+       sliced(200, 40, FillMethod::None, 1),
+       {{10, 0}, {26, 0.25f}, {194, 0.75f}, {210, 1}},
+       {{20, 0}, {28, 0.125f}, {52, 0.875f}, {60, 1}},
+       9},
+      {"narrower than its borders: both shrink alike",
+       sliced(16, 40, FillMethod::None, 1),
+       {{10, 0}, {18, 0.25f}, {18, 0.75f}, {26, 1}},
+       {{20, 0}, {28, 0.125f}, {52, 0.875f}, {60, 1}},
+       6},
+      {"filled halfway from the left: the filled part keeps both ends",
+       sliced(200, 40, FillMethod::Horizontal, 0.5f),
+       {{10, 0}, {26, 0.25f}, {94, 0.75f}, {110, 1}},
+       {{20, 0}, {28, 0.125f}, {52, 0.875f}, {60, 1}},
+       9},
+      {"filled from the right",
+       sliced(200, 40, FillMethod::Horizontal, 0.5f, 1),
+       {{110, 0}, {126, 0.25f}, {194, 0.75f}, {210, 1}},
+       {{20, 0}, {28, 0.125f}, {52, 0.875f}, {60, 1}},
+       9},
+      {"filled a quarter from the bottom",
+       sliced(200, 40, FillMethod::Vertical, 0.25f),
+       {{10, 0}, {26, 0.25f}, {194, 0.75f}, {210, 1}},
+       {{20, 0}, {25, 0.125f}, {25, 0.875f}, {30, 1}},
+       6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UiBatchBuilder b;
+    b.begin();
+    b.addQuad(c.quad, 3);
+    EXPECT_EQ(gridLine(b, 0), c.xs);
+    EXPECT_EQ(gridLine(b, 1), c.ys);
+    EXPECT_EQ(b.vertices().size(), c.cells * 6);
+    ASSERT_EQ(b.draws().size(), 1u);
+    EXPECT_EQ(b.draws()[0].texture, 3u);
+  }
+
+  UiBatchBuilder b;
+  b.begin();
+  b.addQuad(sliced(200, 40, FillMethod::Horizontal, 0), 3);
+  EXPECT_TRUE(b.vertices().empty()) << "nothing filled, nothing drawn";
+  UiQuad radial = sliced(200, 40, FillMethod::Radial360, 0.5f);
+  b.addQuad(radial, 3);
+  const auto left = gridLine(b, 0).front();
+  EXPECT_FLOAT_EQ(left.first, 10.0f) << "a radial fill draws as a plain picture";
+  EXPECT_NEAR(left.second, 0.0f, 1e-6f);
 }
 
 }  // namespace

@@ -8,11 +8,11 @@
 #include "ScreensTestSupport.h"
 #include "core/HUDPanel.h"
 #include "core/HomePanel.h"
-#include "support/EngineHarness.h"
 #include "platform/anim/Animator.h"
 #include "platform/loop/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "support/EngineHarness.h"
 
 namespace {
 

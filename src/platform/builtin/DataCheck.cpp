@@ -9,6 +9,7 @@
 #include "platform/data/SceneData.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"
+#include "platform/ui/PictureBorders.h"
 
 namespace fb {
 
@@ -79,6 +80,15 @@ std::vector<std::string> DataCheck::run() {
   for (const std::string& rel : filesUnder("animations")) {
     ++files_;
     checkAnimation(rel, errors);
+  }
+  // The picture catalog's own file; the pictures themselves are checked as they are drawn.
+  const std::string borders = engine_.dataPath("pictures/pictures.json");
+  std::error_code ec;
+  if (std::filesystem::exists(std::filesystem::path(borders), ec)) {
+    ++files_;
+    PictureBorders file;
+    std::string error;
+    if (!file.load(borders, "data/pictures/pictures.json", error)) errors.push_back(error);
   }
   return errors;
 }

@@ -32,6 +32,7 @@ using Vec2 = glm::vec2;
 using Vec3 = glm::vec3;
 using Quat = glm::quat;
 using Color = glm::vec4;
+using Vec4 = glm::vec4;
 using Mat4 = glm::mat4;
 
 inline constexpr float pi = 3.14159265358979f;

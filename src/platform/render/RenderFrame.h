@@ -119,6 +119,12 @@ struct UiQuad {
   // left. The rectangle then only gives the bounds.
   bool turned = false;
   glm::vec2 corners[4] = {};
+  // Nine-slice: the border in pixels (left, bottom, right, top) and as fractions of the
+  // picture. A sliced quad keeps its border at this size and stretches the middle; filled
+  // horizontally or vertically, the filled part is sliced as a whole, so both its ends keep
+  // their shape. A radial fill ignores the border. Zero: a plain stretched picture.
+  glm::vec4 slice{0.0f};
+  glm::vec4 sliceUv{0.0f};
 };
 
 enum class TextAlignH : std::uint8_t { Left, Center, Right };

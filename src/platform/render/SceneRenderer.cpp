@@ -277,6 +277,8 @@ void SceneRenderer::copyWidget(const UiDrawItem& from, UiItem& to) {
     // A picture kept to its shape sits inside the widget's rectangle and is not turned.
     quad.turned = !image.preserveAspect && isTurned(from.corners);
     for (int i = 0; i < 4; ++i) quad.corners[i] = from.corners[i];
+    quad.slice = from.slice;
+    quad.sliceUv = from.sliceUv;
     return;
   }
   const Text& label = *from.text;

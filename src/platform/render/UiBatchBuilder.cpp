@@ -99,9 +99,75 @@ void UiBatchBuilder::joinAnyRun() {
   if (draws_.empty()) draws_.push_back({0, static_cast<int>(vertices_.size()), 0});
 }
 
+bool UiBatchBuilder::frameOf(const UiQuad& quad, QuadFrame& frame) {
+  const UiRect& r = quad.rect;
+  // A turned quad spans its corners; its own size is the length of its sides.
+  frame.origin = quad.turned ? quad.corners[0] : glm::vec2{r.x, r.y};
+  frame.alongX = quad.turned ? quad.corners[1] - quad.corners[0] : glm::vec2{r.w, 0.0f};
+  frame.alongY = quad.turned ? quad.corners[3] - quad.corners[0] : glm::vec2{0.0f, r.h};
+  frame.size = {glm::length(frame.alongX), glm::length(frame.alongY)};
+  return frame.size.x > 0.0f && frame.size.y > 0.0f;
+}
+
+bool UiBatchBuilder::sliced(const UiQuad& quad) {
+  return quad.fillMethod != FillMethod::Radial360 && !quad.picture.empty() &&
+         (quad.slice.x > 0.0f || quad.slice.y > 0.0f || quad.slice.z > 0.0f || quad.slice.w > 0.0f);
+}
+
+void UiBatchBuilder::addSliced(const UiQuad& quad, const QuadFrame& frame) {
+  // The filled part, in fractions of the quad; the slicing is laid over it alone.
+  const float amount = quad.fillMethod == FillMethod::None ? 1.0f : std::clamp(quad.fillAmount, 0.0f, 1.0f);
+  glm::vec2 from{0.0f}, to{1.0f};
+  const int axis = quad.fillMethod == FillMethod::Vertical ? 1 : 0;
+  if (quad.fillOrigin == 1) {
+    from[axis] = 1.0f - amount;
+  } else {
+    to[axis] = amount;
+  }
+  const glm::vec2 size = (to - from) * frame.size;
+  if (size.x <= 0.0f || size.y <= 0.0f) return;
+  // Borders that do not fit shrink together, so a short gauge keeps round ends.
+  const float fitX = std::min(1.0f, size.x / std::max(quad.slice.x + quad.slice.z, 1e-6f));
+  const float fitY = std::min(1.0f, size.y / std::max(quad.slice.y + quad.slice.w, 1e-6f));
+  const float xs[4] = {0.0f, quad.slice.x * fitX, size.x - quad.slice.z * fitX, size.x};
+  const float ys[4] = {0.0f, quad.slice.y * fitY, size.y - quad.slice.w * fitY, size.y};
+  const float us[4] = {0.0f, quad.sliceUv.x, 1.0f - quad.sliceUv.z, 1.0f};
+  const float vs[4] = {0.0f, quad.sliceUv.y, 1.0f - quad.sliceUv.w, 1.0f};
+  const glm::vec2 unitX = frame.alongX / frame.size.x;
+  const glm::vec2 unitY = frame.alongY / frame.size.y;
+  const glm::vec2 start = frame.origin + unitX * (from.x * frame.size.x) + unitY * (from.y * frame.size.y);
+  const glm::vec2 half = 0.5f * size;
+  const std::uint32_t color = packColor(quad.color);
+  const auto emit = [&](int i, int j) {
+    const glm::vec2 p{xs[i], ys[j]};
+    vertices_.push_back(
+        {start + unitX * p.x + unitY * p.y, {us[i], vs[j]}, color, p - half, half, 0.0f, 0.0f, 0.0f, 0.0f});
+  };
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < 3; ++i) {
+      if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+      emit(i, j);
+      emit(i + 1, j);
+      emit(i + 1, j + 1);
+      emit(i, j);
+      emit(i + 1, j + 1);
+      emit(i, j + 1);
+    }
+  }
+  draws_.back().vertexCount = static_cast<int>(vertices_.size()) - draws_.back().firstVertex;
+}
+
 void UiBatchBuilder::addQuad(const UiQuad& quad, unsigned picture) {
   const UiRect& r = quad.rect;
   if (r.w <= 0.0f || r.h <= 0.0f || quad.color.a <= 0.0f) return;
+  if (picture != 0 && sliced(quad)) {
+    QuadFrame frame;
+    if (!frameOf(quad, frame)) return;
+    if (quad.fillMethod != FillMethod::None && quad.fillAmount <= 0.0f) return;
+    useTexture(picture);
+    addSliced(quad, frame);
+    return;
+  }
   glm::vec2 points[kMaxFanPoints];
   const int count = fillFan(quad, points);
   if (count < 3) return;
@@ -110,12 +176,12 @@ void UiBatchBuilder::addQuad(const UiQuad& quad, unsigned picture) {
   } else {
     joinAnyRun();
   }
-  // A turned quad spans its corners; its own size is the length of its sides.
-  const glm::vec2 origin = quad.turned ? quad.corners[0] : glm::vec2{r.x, r.y};
-  const glm::vec2 alongX = quad.turned ? quad.corners[1] - quad.corners[0] : glm::vec2{r.w, 0.0f};
-  const glm::vec2 alongY = quad.turned ? quad.corners[3] - quad.corners[0] : glm::vec2{0.0f, r.h};
-  const glm::vec2 size{glm::length(alongX), glm::length(alongY)};
-  if (size.x <= 0.0f || size.y <= 0.0f) return;
+  QuadFrame frame;
+  if (!frameOf(quad, frame)) return;
+  const glm::vec2 origin = frame.origin;
+  const glm::vec2 alongX = frame.alongX;
+  const glm::vec2 alongY = frame.alongY;
+  const glm::vec2 size = frame.size;
   const glm::vec2 half = 0.5f * size;
   const float radius = std::clamp(quad.cornerRadius, 0.0f, std::min(half.x, half.y));
   const std::uint32_t color = packColor(quad.color);

@@ -64,6 +64,16 @@ class UiBatchBuilder {
   static std::uint32_t packColor(const glm::vec4& color);
 
  private:
+  // The quad's own frame: where its lower-left corner is and its two sides on the screen.
+  struct QuadFrame {
+    glm::vec2 origin;
+    glm::vec2 alongX;
+    glm::vec2 alongY;
+    glm::vec2 size;
+  };
+  static bool frameOf(const UiQuad& quad, QuadFrame& frame);
+  static bool sliced(const UiQuad& quad);
+  void addSliced(const UiQuad& quad, const QuadFrame& frame);
   void useTexture(unsigned texture);
   void joinAnyRun();
 

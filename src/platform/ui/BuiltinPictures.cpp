@@ -70,6 +70,8 @@ float box(Vec2 p, Vec2 min, Vec2 max) { return roundedBox(p, min, max, 0.0f); }
 const Color kGold(1.0f, 0.80f, 0.22f, 1.0f);
 const Color kDeepGold(0.80f, 0.56f, 0.08f, 1.0f);
 const Color kWhite(1.0f);
+// The radius of the rounded corners of "Panel", in its pixels.
+constexpr float kPanelCorner = 32.0f;
 
 std::vector<std::uint8_t> solid(int width, int height) {
   return std::vector<std::uint8_t>(static_cast<size_t>(width * height) * 4, 255);
@@ -141,7 +143,7 @@ std::vector<std::uint8_t> chest() {
 
 std::vector<std::uint8_t> panel() {
   Painter p(128, 128);
-  p.fill([](Vec2 q) { return roundedBox(q, Vec2(0.0f), Vec2(128.0f), 32.0f); }, kWhite);
+  p.fill([](Vec2 q) { return roundedBox(q, Vec2(0.0f), Vec2(128.0f), kPanelCorner); }, kWhite);
   return p.take();
 }
 
@@ -181,6 +183,8 @@ void addBuiltinPictures(PictureCatalog& catalog) {
   catalog.addFallbackPicture("Key", 96, 96, key());
   catalog.addFallbackPicture("Chest", 192, 192, chest());
   catalog.addFallbackPicture("Panel", 128, 128, panel());
+  // The rounded corners and a pixel of their edge, so a sliced panel keeps round corners.
+  catalog.setBorder("Panel", Vec4(kPanelCorner + 1.0f));
   catalog.addFallbackPicture("Gear", 96, 96, gear());
   catalog.addFallbackPicture("Pause", 96, 96, pauseBars());
 }

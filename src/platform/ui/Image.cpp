@@ -24,6 +24,23 @@ std::span<const char* const> enumNames(FillMethod) {
   return kNames;
 }
 
+std::span<const char* const> enumNames(ImageType) {
+  static constexpr std::array<const char*, 2> kNames = {"Simple", "Sliced"};
+  return kNames;
+}
+
+Vec4 Image::sliceBorder(const Picture& picture) const {
+  if (imageType != ImageType::Sliced) return Vec4(0.0f);
+  Vec4 b;
+  for (int side = 0; side < 4; ++side) b[side] = border[side] >= 0.0f ? border[side] : picture.border[side];
+  // A border wider than the picture would sample outside it.
+  b.x = std::min(b.x, static_cast<float>(picture.width));
+  b.z = std::min(b.z, static_cast<float>(picture.width) - b.x);
+  b.y = std::min(b.y, static_cast<float>(picture.height));
+  b.w = std::min(b.w, static_cast<float>(picture.height) - b.y);
+  return b;
+}
+
 void Image::setNativeSize() {
   if (sprite.empty()) return;
   UiSystem* ui = engine().system<UiSystem>();
@@ -104,7 +121,8 @@ RectTransform::Rect Image::fitAspect(const RectTransform::Rect& widget, float as
 }
 
 RectTransform::Rect Image::pictureRect(const RectTransform::Rect& widget, const PictureCatalog& pictures) const {
-  if (!preserveAspect || sprite.empty()) return widget;
+  // A sliced picture fills its rectangle: its corners keep their shape on their own.
+  if (!preserveAspect || sprite.empty() || imageType == ImageType::Sliced) return widget;
   const Picture* picture = pictures.findLoaded(sprite);
   if (!picture || picture->height <= 0) return widget;
   return fitAspect(widget, static_cast<float>(picture->width) / static_cast<float>(picture->height));
@@ -117,7 +135,10 @@ void Image::describe(TypeBuilder<Image>& type) {
       .field("fillMethod", &Image::fillMethod)
       .field("fillAmount", &Image::fillAmount)
       .field("preserveAspect", &Image::preserveAspect)
-      .field("raycastTarget", &Image::raycastTarget);
+      .field("raycastTarget", &Image::raycastTarget)
+      .field("imageType", &Image::imageType)
+      .field("border", &Image::border)
+      .field("borderScale", &Image::borderScale, FieldRange{0.0, 1000.0});
 }
 
 }  // namespace fb

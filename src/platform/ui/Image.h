@@ -10,9 +10,15 @@ namespace fb {
 
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 std::span<const char* const> enumNames(FillMethod);
+// Simple stretches the whole picture over the rectangle. Sliced keeps the picture's border
+// (its corners and edges) at its own size and stretches only the middle, so rounded ends
+// stay round however long the rectangle is.
+enum class ImageType { Simple, Sliced };
+std::span<const char* const> enumNames(ImageType);
 
 class Engine;
 class PictureCatalog;
+struct Picture;
 
 // A picture (by name, from the picture library) tinted by a colour, optionally filled only
 // partly: horizontally from the left, vertically from the bottom, or radially from the top.
@@ -28,6 +34,16 @@ class Image : public Component {
   float fillAmount = 1.0f;
   bool preserveAspect = false;
   bool raycastTarget = true;
+  ImageType imageType = ImageType::Simple;
+  // Sliced: the border in picture pixels (left, bottom, right, top); a side below 0 takes
+  // the picture's own border from the catalog.
+  Vec4 border{-1.0f};
+  // Sliced: screen pixels per picture pixel of border, before the canvas scale; lower makes
+  // the corners smaller.
+  float borderScale = 1.0f;
+
+  // The border to slice with, in picture pixels, or zero when the image is not sliced.
+  Vec4 sliceBorder(const Picture& picture) const;
 
   // Sizes the rectangle to the picture's own size. A stretched rectangle stops stretching
   // (its anchors close up on anchorMin), as the picture's size is what was asked for.

@@ -11,6 +11,17 @@ namespace fb {
 PictureCatalog::PictureCatalog(std::string folder, std::string displayFolder, Log* log)
     : folder_(std::move(folder)), displayFolder_(std::move(displayFolder)), log_(log) {}
 
+const Vec4* PictureCatalog::fileBorder(const std::string& name) {
+  // Read on the first picture rather than at construction, so whoever made the catalog has
+  // had the chance to point its log somewhere first.
+  if (!bordersRead_) {
+    bordersRead_ = true;
+    std::string error;
+    if (!borders_.load(folder_ + "/pictures.json", displayFolder_ + "/pictures.json", error)) report(error);
+  }
+  return borders_.find(name);
+}
+
 void PictureCatalog::report(const std::string& line) {
   if (log_) log_->error(line);
 }
@@ -33,6 +44,8 @@ bool PictureCatalog::store(const std::string& name, int width, int height, std::
     return false;
   }
   Entry& e = entries_[name];
+  // A file replacing a built-in keeps its border unless the catalog file gives one.
+  if (const Vec4* given = fileBorder(name)) e.picture.border = *given;
   e.picture.width = width;
   e.picture.height = height;
   e.picture.rgba = std::move(rgba);
@@ -53,6 +66,13 @@ bool PictureCatalog::addPicture(const std::string& name, int width, int height, 
 bool PictureCatalog::addFallbackPicture(const std::string& name, int width, int height,
                                         std::vector<std::uint8_t>&& rgba) {
   return store(name, width, height, std::move(rgba), true);
+}
+
+bool PictureCatalog::setBorder(const std::string& name, Vec4 border) {
+  const auto it = entries_.find(name);
+  if (it == entries_.end()) return false;
+  if (!fileBorder(name)) it->second.picture.border = glm::max(border, Vec4(0.0f));
+  return true;
 }
 
 bool PictureCatalog::isPlainName(const std::string& name) {

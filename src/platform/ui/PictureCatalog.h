@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/math/Math.h"
+#include "platform/ui/PictureBorders.h"
 
 namespace fb {
 
@@ -19,13 +20,17 @@ struct Picture {
   std::vector<std::uint8_t> rgba;
   // Grows each time a picture of this name is replaced, so a renderer knows to upload again.
   std::uint32_t revision = 0;
+  // The nine-slice border in pixels (left, bottom, right, top): a sliced image stretches only
+  // what lies inside it and keeps the corners at their own size. Zero: no border.
+  Vec4 border{0.0f};
   Vec2 size() const { return {static_cast<float>(width), static_cast<float>(height)}; }
 };
 
 // The interface's named pictures. A name is looked for, once, as a PNG file NAME.png in the
 // pictures folder (data/pictures); pictures made in code are added by name, and a few are
 // built in (BuiltinPictures.h) so that scenes look right without art files. A PNG of a
-// built-in's name replaces it.
+// built-in's name replaces it. The folder's pictures.json (PictureBorders.h) gives borders;
+// a border it gives wins over the one code sets.
 class PictureCatalog {
  public:
   static constexpr int kMaxSide = 8192;
@@ -39,6 +44,9 @@ class PictureCatalog {
   bool addPicture(const std::string& name, int width, int height, std::vector<std::uint8_t>&& rgba);
   // A picture that stands in until a PNG of the same name is found (the built-in ones).
   bool addFallbackPicture(const std::string& name, int width, int height, std::vector<std::uint8_t>&& rgba);
+
+  // Sets the nine-slice border of a known picture; false when there is no such picture.
+  bool setBorder(const std::string& name, Vec4 border);
 
   // The picture of that name, loading its PNG on the first ask; null when there is none
   // (logged once per name).
@@ -73,6 +81,7 @@ class PictureCatalog {
   bool store(const std::string& name, int width, int height, std::vector<std::uint8_t>&& rgba, bool builtin);
   bool loadFile(const std::string& name);
   void report(const std::string& line);
+  const Vec4* fileBorder(const std::string& name);
 
   std::string folder_;
   std::string displayFolder_;
@@ -80,6 +89,8 @@ class PictureCatalog {
   std::unordered_map<std::string, Entry> entries_;
   std::unordered_set<std::string> looked_;  // names whose file has been looked for
   std::uint32_t generation_ = 0;
+  PictureBorders borders_;
+  bool bordersRead_ = false;
 };
 
 }  // namespace fb

@@ -323,6 +323,18 @@ void UiSystem::collectDrawItems(std::vector<UiDrawItem>& out) {
   for (Canvas* c : ordered_) walkCanvas(*c, visit);
 }
 
+void UiSystem::sliceOf(const Image& image, const Picture& picture, const Mat4& world, UiDrawItem& item) {
+  const Vec4 border = image.sliceBorder(picture);
+  if (border == Vec4(0.0f)) return;
+  // Picture pixels count as reference pixels, as a picture at its native size does, then
+  // the widget's own scale and the canvas's take them to the screen.
+  const float sx = glm::length(Vec3(world[0])) * image.borderScale;
+  const float sy = glm::length(Vec3(world[1])) * image.borderScale;
+  item.slice = Vec4(border.x * sx, border.y * sy, border.z * sx, border.w * sy);
+  const Vec2 size = picture.size();
+  item.sliceUv = Vec4(border.x / size.x, border.y / size.y, border.z / size.x, border.w / size.y);
+}
+
 void UiSystem::addDrawItem(const Image* image, const Text* text, const Mat4& world, const RectTransform::Rect& rect,
                            float alpha, bool interactable, std::vector<UiDrawItem>& out) {
   if (text && text->text.empty()) return;
@@ -339,8 +351,9 @@ void UiSystem::addDrawItem(const Image* image, const Text* text, const Mat4& wor
   cornersOf(Place{world, rect}, item.corners);
   item.rect = RectTransform::bounds(item.corners);
   if (image) {
-    if (!image->sprite.empty()) pictures_.find(image->sprite);
+    const Picture* picture = image->sprite.empty() ? nullptr : pictures_.find(image->sprite);
     item.rect = image->pictureRect(item.rect, pictures_);
+    if (picture) sliceOf(*image, *picture, world, item);
   } else {
     item.fontSize = static_cast<float>(text->fontSize) * glm::length(Vec3(world[1]));
   }

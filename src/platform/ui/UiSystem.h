@@ -27,6 +27,10 @@ struct UiDrawItem {
   Vec2 corners[4];           // the widget's corners, counter-clockwise from the lower left (turned widgets)
   Color color{1.0f};         // final colour: tint, button look and group opacity
   float fontSize = 0;        // text only: screen pixels
+  // Sliced pictures only: the border in screen pixels (left, bottom, right, top) and the
+  // same border as fractions of the picture (its texture coordinates); zero when not sliced.
+  Vec4 slice{0.0f};
+  Vec4 sliceUv{0.0f};
 };
 
 // The interface: lays every canvas out against the screen, turns the pointer into button
@@ -85,6 +89,7 @@ class UiSystem : public EngineSystem, public ButtonLocator {
   void dropPress();
   void checkButtons(Scene& scene);
   void preloadPictures(Scene& scene);
+  static void sliceOf(const Image& image, const Picture& picture, const Mat4& world, UiDrawItem& item);
   void addDrawItem(const Image* image, const Text* text, const Mat4& world, const RectTransform::Rect& rect,
                    float alpha, bool interactable, std::vector<UiDrawItem>& out);
 

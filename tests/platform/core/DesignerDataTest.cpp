@@ -21,7 +21,7 @@ using testsupport::writeFile;
 struct DataFolder {
   TempDir dir;
   DataFolder() {
-    for (const char* sub : {"scenes", "templates", "levels", "animations"})
+    for (const char* sub : {"scenes", "templates", "levels", "animations", "pictures"})
       std::filesystem::create_directories(dir.file(sub));
     write("build.json", R"(["Main"])");
   }
@@ -116,15 +116,17 @@ TEST(DesignerData, TheCheckReportsEveryBadFileOnItsOwnLineAndPassesSoundOnes) {
       { "template": "templates/gun.json", "parent": "level" } ] })");
   writeFile(sources.file("level_02.json"), R"({ "objects": [ { "id": "level" } ] )");
   data.write("animations/Spin.json", R"({ "states": 3 })");
+  data.write("pictures/pictures.json", R"({ "pictures": [ { "name": "Dot", "border": [1, -1, 0, 0] } ] })");
   auto engine = data.engine();
   fb::DataCheck check(*engine);
   const std::vector<std::string> errors = check.run();
-  EXPECT_EQ(check.filesChecked(), 7);
-  ASSERT_EQ(errors.size(), 4u);
+  EXPECT_EQ(check.filesChecked(), 8);
+  ASSERT_EQ(errors.size(), 5u);
   EXPECT_EQ(errors[0], "data/scenes/Main.json: objects[0].overrides[0].titel: unknown field of Holder");
   EXPECT_EQ(errors[1], "data/templates/broken.json: objects[0].components[0].sped: unknown field of Holder");
   EXPECT_EQ(errors[2], "data/levels/level_02.json: line 1, column 36: malformed JSON");
   EXPECT_EQ(errors[3].rfind("data/animations/Spin.json: ", 0), 0u) << errors[3];
+  EXPECT_EQ(errors[4], "data/pictures/pictures.json: pictures[0].border[1]: expected pixels from 0 to 8192");
 }
 
 // A lava puddle as the levels had it: the lava's top and its wider rim's top both at y 0.03.

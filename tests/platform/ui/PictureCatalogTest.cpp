@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -167,6 +168,53 @@ TEST(PictureCatalog, BadPicturesAreRefusedAndLoggedOnce) {
   Catalog c;
   EXPECT_EQ(c.pictures.find(""), nullptr);
   EXPECT_TRUE(c.errors().empty()) << "no picture asked for, nothing to report";
+}
+
+// The folder's pictures.json gives nine-slice borders; code gives the built-ins theirs, and
+// the file wins over both. A file with a mistake is one error line naming the place, and
+// then no picture has a border from it.
+TEST(PictureCatalog, BordersComeFromTheCatalogFileOverWhatCodeGives) {
+  struct Case {
+    const char* what;
+    const char* file;  // null: no file
+    fb::Vec4 dot;      // Dot.png's border
+    fb::Vec4 panel;    // the built-in Panel's border
+    const char* error;
+  };
+  const fb::Vec4 builtinPanel(33.0f);
+  const Case cases[] = {
+      {"no file", nullptr, fb::Vec4(0.0f), builtinPanel, ""},
+      {"four sides and one for all",
+       R"({ "pictures": [ { "name": "Dot", "border": [1, 0, 1, 0.5] }, { "name": "Panel", "border": 12 } ] })",
+       fb::Vec4(1, 0, 1, 0.5f), fb::Vec4(12.0f), ""},
+      {"a negative side", R"({ "pictures": [ { "name": "Dot", "border": [1, -2, 1, 0] } ] })", fb::Vec4(0.0f),
+       builtinPanel, "data/pictures/pictures.json: pictures[0].border[1]: expected pixels from 0 to 8192"},
+      {"a name that is a path", R"({ "pictures": [ { "name": "../Dot", "border": 1 } ] })", fb::Vec4(0.0f),
+       builtinPanel, "data/pictures/pictures.json: pictures[0].name: expected a picture name"},
+      {"twice", R"({ "pictures": [ { "name": "Dot", "border": 1 }, { "name": "Dot", "border": 2 } ] })", fb::Vec4(0.0f),
+       builtinPanel, "data/pictures/pictures.json: pictures[1].name: \"Dot\" is given a border twice"},
+      {"not numbers", R"({ "pictures": [ { "name": "Dot", "border": "wide" } ] })", fb::Vec4(0.0f), builtinPanel,
+       "data/pictures/pictures.json: pictures[0].border: expected"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "frostbeam-ui-borders";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(kFolder + "/Dot.png", dir / "Dot.png");
+    if (k.file) std::ofstream(dir / "pictures.json") << k.file;
+    Catalog c(dir.string());
+    ASSERT_NE(c.pictures.find("Dot"), nullptr);
+    EXPECT_EQ(c.pictures.find("Dot")->border, k.dot);
+    EXPECT_EQ(c.pictures.find("Panel")->border, k.panel);
+    if (*k.error) {
+      ASSERT_EQ(c.errors().size(), 1u);
+      EXPECT_EQ(c.errors()[0].rfind(k.error, 0), 0u) << c.errors()[0];
+    } else {
+      EXPECT_TRUE(c.errors().empty()) << c.errors().front();
+    }
+    std::filesystem::remove_all(dir);
+  }
 }
 
 }  // namespace

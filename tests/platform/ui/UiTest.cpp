@@ -321,6 +321,38 @@ TEST(UiImage, DrawItemsComeBackToFrontAcrossCanvases) {
   EXPECT_EQ(items[2].image, &t.get<fb::Image>("FrontImage"));
 }
 
+// A sliced image's border reaches the renderer in screen pixels: picture pixels count as
+// reference pixels, so the canvas scale (here a half) and the image's borderScale apply.
+TEST(UiImage, ASlicedImageHandsItsBorderOnInScreenPixels) {
+  Ui t;
+  t.build(R"({ "objects": [
+    { "id": "c", "name": "Canvas", "components": [ { "type": "Canvas" } ] },
+    { "id": "a", "name": "Plain", "parent": "c",
+      "components": [ { "type": "RectTransform", "sizeDelta": [400, 80] }, { "type": "Image", "sprite": "Panel" } ] },
+    { "id": "b", "name": "Sliced", "parent": "c",
+      "components": [ { "type": "RectTransform", "sizeDelta": [400, 80] },
+        { "type": "Image", "sprite": "Panel", "imageType": "Sliced", "preserveAspect": true } ] },
+    { "id": "d", "name": "Given", "parent": "c",
+      "components": [ { "type": "RectTransform", "sizeDelta": [400, 80] },
+        { "type": "Image", "sprite": "Panel", "imageType": "Sliced", "border": [10, -1, 20, -1], "borderScale": 2 } ] },
+    { "id": "e", "name": "Colour", "parent": "c",
+      "components": [ { "type": "RectTransform", "sizeDelta": [400, 80] }, { "type": "Image", "imageType": "Sliced" } ] } ] })");
+  t.engine.input().setScreenSize(540, 960);
+  t.frame();
+  std::vector<fb::UiDrawItem> items;
+  t.ui().collectDrawItems(items);
+  ASSERT_EQ(items.size(), 4u);
+  const float own = t.ui().pictures().find("Panel")->border.x;
+  ASSERT_GT(own, 0.0f) << "the built-in panel has a border of its own";
+  EXPECT_EQ(items[0].slice, fb::Vec4(0.0f)) << "simple";
+  EXPECT_EQ(items[1].slice, fb::Vec4(own * 0.5f));
+  EXPECT_EQ(items[1].sliceUv, fb::Vec4(own / 128.0f));
+  expectRect(items[1].rect, Rect{170, 460, 200, 40}, "a sliced picture fills its rectangle, whatever its shape");
+  EXPECT_EQ(items[2].slice, fb::Vec4(10.0f, own, 20.0f, own)) << "sides given in the data, the rest the picture's";
+  EXPECT_EQ(items[2].sliceUv, fb::Vec4(10.0f / 128.0f, own / 128.0f, 20.0f / 128.0f, own / 128.0f));
+  EXPECT_EQ(items[3].slice, fb::Vec4(0.0f)) << "no picture, nothing to slice";
+}
+
 // ---- buttons --------------------------------------------------------------------------
 
 TEST(UiButton, PressAndReleaseOnItRunsItsActionsInTheFrameOfTheRelease) {
