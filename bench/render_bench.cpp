@@ -478,6 +478,8 @@ struct FirstPlayResult {
   double p99Ms = 0.0;
   int overGoal = 0;
   int uploadingFrames = 0;  // frames that had to copy a picture to the GPU themselves
+  // From opening the window to the end of the title's first frame.
+  double startupMs = 0.0;
   float hazardZ = 0.0f;
   bool pastHazard = false;
   FrameCost worst;
@@ -525,6 +527,7 @@ void printCost(const char* what, const FrameCost& c);
 void printCost(const char* what, const FrameCost& c);
 
 FirstPlayResult runFirstPlay(int width, int height, const Options& options, const char* argv0) {
+  const Clock::time_point opened = Clock::now();
   fb::Window window;
   fb::Renderer renderer;
   if (!openWindow(window, renderer, width, height, options, argv0)) std::exit(1);
@@ -583,6 +586,7 @@ FirstPlayResult runFirstPlay(int width, int height, const Options& options, cons
       continue;
     }
     if (options.listOverMs > 0.0 && cost.ms > options.listOverMs) printCost("frame", cost);
+    if (times.empty()) result.startupMs = millisecondsSince(opened);
     times.push_back(cost.ms);
     if (cost.ms > kFirstPlayGoalMs) ++result.overGoal;
     if (renderer.stats().pictureUploads > 0) ++result.uploadingFrames;
@@ -628,8 +632,9 @@ void reportFirstPlay(const Options& options, const char* argv0) {
   printCost("worst title", r.worstTitle);
   printCost("worst play", r.worstPlay);
   printCost("loading", r.worstLoading);
-  std::printf("first_play_worst_ms=%.2f first_play_median_ms=%.2f first_play_frames=%d\n", r.worst.ms, r.medianMs,
-              r.frames);
+  std::printf("start-up, window opened to the title's first frame: %.1f ms\n", r.startupMs);
+  std::printf("figures first_play_worst_ms=%.2f first_play_median_ms=%.2f first_play_frames=%d startup_ms=%.1f\n",
+              r.worst.ms, r.medianMs, r.frames, r.startupMs);
 }
 
 }  // namespace
@@ -688,6 +693,8 @@ int main(int argc, char** argv) {
     std::printf("%-10s %6u %7d %8.1f %8.3f %8.3f %8.3f %7.2f %6d %6d %6d %8d %8.2f\n", size,
                 std::thread::hardware_concurrency(), r.samples, r.fps, r.ownMs, r.ownMsWorst, r.drawThreadMs,
                 r.allThreadsMs, r.drawCalls, r.drawCallsWorst, r.meshes, r.triangles, r.allocationsPerFrame);
+    std::printf("figures size=%s fps=%.1f own_ms=%.3f own_max_ms=%.3f draws=%d draws_max=%d allocs_per_frame=%.2f\n",
+                size, r.fps, r.ownMs, r.ownMsWorst, r.drawCalls, r.drawCallsWorst, r.allocationsPerFrame);
   }
   if (!options.synthetic) reportFirstPlay(options, argv[0]);
   return 0;

@@ -23,10 +23,11 @@ ensure_packages() {
   fi
 }
 
+# FROSTBEAM_JOBS caps the build's parallel jobs (a shared machine); all cores otherwise.
 build_preset() {
   local preset="$1"
   cmake --preset "$preset" -S "$ROOT" >/dev/null
-  cmake --build --preset "$preset" -j "$(nproc)"
+  cmake --build --preset "$preset" -j "${FROSTBEAM_JOBS:-$(nproc)}"
 }
 
 # The browser build and its end-to-end test: Debian's emscripten (with dpkg-dev for
