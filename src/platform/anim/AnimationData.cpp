@@ -2,6 +2,7 @@
 
 #include "platform/anim/AnimatorController.h"
 #include "platform/data/StructFile.h"
+#include "platform/services/DataError.h"
 
 namespace fb {
 
@@ -20,7 +21,7 @@ bool AnimationData::parseText(const std::string& text, const std::string& displa
 bool AnimationData::check(const std::string& displayPath, const AnimatorController& controller, std::string& error) {
   const std::string fault = controller.firstError();
   if (fault.empty()) return true;
-  error = displayPath + ": " + fault;
+  error = DataError{displayPath, "", fault}.text();
   return false;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/loop/Engine.h"
+#include "platform/services/DataError.h"
 
 namespace fb {
 namespace {
@@ -66,7 +67,7 @@ const AnimatorController* AnimationSystem::controller(Engine& engine, const std:
   auto loaded = std::make_unique<AnimatorController>();
   std::string error;
   if (!isInsideData(path)) {
-    error = display + ": expected a path inside the data folder";
+    error = DataError{display, "", "expected a path inside the data folder"}.text();
   } else {
     AnimationData::load(engine.dataPath(path), display, *loaded, error);
   }

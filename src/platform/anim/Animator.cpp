@@ -129,7 +129,7 @@ void Animator::play(std::string_view state) {
   compileIfChanged();
   const int i = findState(state);
   if (i < 0) {
-    engine().log().error(displayName() + ": no state \"" + std::string(state) + "\" to play");
+    engine().log().error(DataError{displayName(), "", "no state \"" + std::string(state) + "\" to play"});
     return;
   }
   enter(i);
@@ -165,9 +165,8 @@ void Animator::onCreate() {
   loadController();
   const std::string fault = AnimatorController::firstError(parameters, states, transitions, defaultState);
   if (!fault.empty()) {
-    const std::string error = displayName() + ": " + fault;
     // The run stops on it, and its end prints it: logging it too would say it twice.
-    engine().reportFatal(error);
+    engine().reportFatal(DataError{displayName(), "", fault});
   }
   compile();
 }
@@ -225,13 +224,11 @@ void Animator::reportUnbound(int state, int track, const SceneObject* target) {
   if (reported_[flat]) return;
   reported_[flat] = 1;
   const AnimTrack& t = states[state].tracks[track];
-  std::string what = displayName() + ": state \"" + states[state].name + "\" track " + std::to_string(track) + ": ";
-  if (!target)
-    what += "no child \"" + t.target + "\"";
-  else
-    what += "\"" + target->name() + "\" has no Image, Text or MeshRenderer" +
-            (t.property == AnimProperty::Alpha ? " nor a CanvasGroup" : "");
-  engine().log().error(what);
+  const std::string place = "state \"" + states[state].name + "\" track " + std::to_string(track);
+  const std::string what = !target ? "no child \"" + t.target + "\""
+                                   : "\"" + target->name() + "\" has no Image, Text or MeshRenderer" +
+                                         (t.property == AnimProperty::Alpha ? " nor a CanvasGroup" : "");
+  engine().log().error(DataError{displayName(), place, what});
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/object/MethodArgument.h"
+#include "platform/services/DataError.h"
 
 namespace fb {
 
@@ -61,7 +62,7 @@ bool FieldReader::parseJson(const std::string& text, const std::string& displayP
   // The parser takes a NUL byte for the end of the text and would quietly drop the rest.
   const size_t nul = text.find('\0');
   if (nul != std::string::npos) {
-    error = displayPath + ": " + lineAndColumn(text, nul + 1) + ": a NUL byte cannot appear in a data file";
+    error = DataError{displayPath, lineAndColumn(text, nul + 1), "a NUL byte cannot appear in a data file"}.text();
     return false;
   }
   out = Json::parse(text, nullptr, false);
@@ -71,7 +72,7 @@ bool FieldReader::parseJson(const std::string& text, const std::string& displayP
   ErrorFinder finder;
   Json::sax_parse(text, &finder, nlohmann::json::input_format_t::json, true, false);
   const char* what = finder.outOfRange ? "number out of range" : "malformed JSON";
-  error = displayPath + ": " + lineAndColumn(text, finder.position) + ": " + what;
+  error = DataError{displayPath, lineAndColumn(text, finder.position), what}.text();
   return false;
 }
 

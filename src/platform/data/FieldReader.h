@@ -4,6 +4,7 @@
 
 #include "platform/EngineInternal.h"
 #include "platform/object/FieldType.h"
+#include "platform/services/DataError.h"
 
 namespace fb {
 
@@ -26,7 +27,7 @@ class FieldReader {
 
  protected:
   bool fail(const std::string& place, const std::string& what) {
-    error_ = file_ + ": " + place + ": " + what;
+    error_ = DataError{file_, place, what}.text();
     return false;
   }
   bool readFloat(const nlohmann::json& j, const std::string& place, float& out);

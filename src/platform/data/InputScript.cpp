@@ -11,6 +11,7 @@
 #include "platform/input/ButtonLocator.h"
 #include "platform/input/Input.h"
 #include "platform/object/TypeRegistry.h"
+#include "platform/services/DataError.h"
 
 namespace fb {
 
@@ -29,18 +30,18 @@ std::unique_ptr<InputScript> InputScript::load(const std::string& path, std::str
   // A folder opens and reads as empty, which would pass for a script with nothing in it.
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
-    error = path + ": is a folder, not an input script";
+    error = DataError{path, "", "is a folder, not an input script"}.text();
     return nullptr;
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    error = path + ": cannot open the input script";
+    error = DataError{path, "", "cannot open the input script"}.text();
     return nullptr;
   }
   std::stringstream text;
   text << in.rdbuf();
   if (in.bad()) {
-    error = path + ": cannot read the input script";
+    error = DataError{path, "", "cannot read the input script"}.text();
     return nullptr;
   }
   return fromText(text.str(), path, error);
@@ -54,7 +55,7 @@ std::unique_ptr<InputScript> InputScript::fromText(const std::string& text, cons
   std::string line;
   int number = 0;
   auto fail = [&](const std::string& what) {
-    error = displayPath + ":" + std::to_string(number) + ": " + what;
+    error = DataError{displayPath, "", what, number}.text();
     return nullptr;
   };
   while (std::getline(lines, line)) {
@@ -133,8 +134,10 @@ bool InputScript::apply(DataHost& engine, int64_t frame, std::string& error) {
         Vec2 centre;
         const ButtonLocator* locator = engine.buttonLocator();
         if (!locator || !locator->shownButtonCentre(e.button, centre)) {
-          error = path_ + ":" + std::to_string(e.line) + ": no shown button \"" + e.button +
-                  "\" accepts presses on frame " + std::to_string(frame);
+          error = DataError{path_, "",
+                            "no shown button \"" + e.button + "\" accepts presses on frame " + std::to_string(frame),
+                            e.line}
+                      .text();
           return false;
         }
         input.pointerDown(centre);

@@ -14,6 +14,7 @@
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeRegistry.h"
+#include "platform/services/DataError.h"
 
 namespace fb {
 
@@ -30,7 +31,7 @@ std::unique_ptr<SceneData> SceneData::parse(const std::string& fullPath, const s
                                             std::string& error) {
   std::ifstream in(fullPath, std::ios::binary);
   if (!in) {
-    error = displayPath + ": cannot open the file";
+    error = DataError{displayPath, "", "cannot open the file"}.text();
     return nullptr;
   }
   std::stringstream buffer;
@@ -45,7 +46,7 @@ std::unique_ptr<SceneData> SceneData::parseText(const std::string& text, const s
   if (!FieldReader::parseJson(text, displayPath, data->impl_->root, error)) return nullptr;
   if (!data->impl_->root.is_object() || !data->impl_->root.contains("objects") ||
       !data->impl_->root["objects"].is_array()) {
-    error = displayPath + ": expected an object with an \"objects\" array";
+    error = DataError{displayPath, "", "expected an object with an \"objects\" array"}.text();
     return nullptr;
   }
   return data;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/data/FieldReader.h"
+#include "platform/services/DataError.h"
 
 namespace fb {
 
@@ -22,7 +23,7 @@ bool StructFile::load(const std::string& fullPath, const std::string& displayPat
                       std::string& error) {
   std::ifstream in(fullPath, std::ios::binary);
   if (!in) {
-    error = displayPath + ": cannot open the file";
+    error = DataError{displayPath, "", "cannot open the file"}.text();
     return false;
   }
   std::stringstream buffer;
@@ -35,7 +36,7 @@ bool StructFile::parseText(const std::string& text, const std::string& displayPa
   nlohmann::json root;
   if (!FieldReader::parseJson(text, displayPath, root, error)) return false;
   if (!root.is_object()) {
-    error = displayPath + ": expected an object with " + fieldNames(type);
+    error = DataError{displayPath, "", "expected an object with " + fieldNames(type)}.text();
     return false;
   }
   FieldReader reader(displayPath);
@@ -44,7 +45,7 @@ bool StructFile::parseText(const std::string& text, const std::string& displayPa
     for (const FieldInfo& f : *type.fields)
       if (f.name == it.key()) field = &f;
     if (!field) {
-      error = displayPath + ": " + it.key() + ": unknown key (expected " + fieldNames(type) + ")";
+      error = DataError{displayPath, it.key(), "unknown key (expected " + fieldNames(type) + ")"}.text();
       return false;
     }
     if (!reader.read(*field->type, it.value(), field->address(out), it.key())) {

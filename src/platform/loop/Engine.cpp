@@ -146,8 +146,9 @@ bool Engine::loadBuildList() {
 // The build list is data like any other: a scene that is asked for and not listed stops the
 // run, or the game would wait on a load that never comes.
 void Engine::reportMissingBuildIndex(int buildIndex) {
-  reportFatal("data/build.json: no scene at build index " + std::to_string(buildIndex) + " (the list has " +
-              std::to_string(buildList_.size()) + (buildList_.size() == 1 ? " scene)" : " scenes)"));
+  reportFatal(DataError{"data/build.json", "",
+                        "no scene at build index " + std::to_string(buildIndex) + " (the list has " +
+                            std::to_string(buildList_.size()) + (buildList_.size() == 1 ? " scene)" : " scenes)")});
 }
 
 int Engine::indexOf(const std::string& name) const {

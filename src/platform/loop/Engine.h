@@ -13,6 +13,7 @@
 #include "platform/object/Prefab.h"
 #include "platform/object/SceneHost.h"
 #include "platform/object/TypeRegistry.h"
+#include "platform/services/DataError.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 #include "platform/services/TraceWriter.h"
@@ -108,6 +109,7 @@ class Engine final : public SceneHost, public DataHost {
   bool quitRequested() const { return quitRequested_; }
   // Bad data found while running (a template that failed to load): the run must stop.
   void reportFatal(std::string message);
+  void reportFatal(const DataError& fault) { reportFatal(fault.text()); }
   const std::string& fatalError() const { return fatal_; }
 
   // Systems join the frame at their hooks, in the order added.

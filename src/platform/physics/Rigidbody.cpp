@@ -36,8 +36,8 @@ float Rigidbody::validMass() {
   if (isValidMass(mass)) return mass;
   if (!massWarned_) {
     massWarned_ = true;
-    engine().log().error("Rigidbody on " + object().name() + ": mass must be above 0, keeping " +
-                         std::to_string(appliedMass_));
+    engine().log().error(DataError{"Rigidbody on " + object().name(), "",
+                                   "mass must be above 0, keeping " + std::to_string(appliedMass_)});
   }
   return appliedMass_;
 }

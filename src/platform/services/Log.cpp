@@ -9,6 +9,8 @@ void Log::info(std::string_view text) { write(LogLevel::Info, text); }
 
 void Log::error(std::string_view text) { write(LogLevel::Error, text); }
 
+void Log::error(const DataError& fault) { write(LogLevel::Error, fault.text()); }
+
 void Log::errorOnce(std::string_view text) {
   if (reported_.find(text) != reported_.end()) return;
   reported_.emplace(text);

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/services/DataError.h"
+
 namespace fb {
 
 enum class LogLevel { Info, Error };
@@ -18,6 +20,8 @@ class Log {
 
   void info(std::string_view text);
   void error(std::string_view text);
+  // A fault in data met at run time, in the engine's one shape for it.
+  void error(const DataError& fault);
   // The same fault met again and again (a save file that cannot be written at every scene
   // load) is one line per run: later identical texts are dropped.
   void errorOnce(std::string_view text);

@@ -57,8 +57,8 @@ void Button::click() {
       if (reported_.size() <= i) reported_.resize(i + 1, false);
       if (!reported_[i]) {
         reported_[i] = true;
-        engine().log().error("Button \"" + object().name() + "\": onClick[" + std::to_string(i) +
-                             "]: " + actionProblem(onClick[i]));
+        engine().log().error(DataError{"Button \"" + object().name() + "\"", "onClick[" + std::to_string(i) + "]",
+                                       actionProblem(onClick[i])});
       }
       continue;
     }

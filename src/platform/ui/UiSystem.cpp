@@ -6,6 +6,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
+#include "platform/services/DataError.h"
 #include "platform/ui/BuiltinPictures.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -294,8 +295,11 @@ void UiSystem::checkButtons(Scene& scene) {
       for (size_t a = 0; a < button->onClick.size(); ++a) {
         const std::string problem = Button::actionProblem(button->onClick[a]);
         if (problem.empty()) continue;
-        engine_.reportFatal(file + ": objects[" + std::to_string(i) + "].components[" + std::to_string(k) +
-                            "].onClick[" + std::to_string(a) + "]: " + problem);
+        engine_.reportFatal(DataError{file,
+                                      "objects[" + std::to_string(i) + "].components[" + std::to_string(k) +
+                                          "].onClick[" + std::to_string(a) + "]",
+                                      problem}
+                                .text());
         return;
       }
     }
