@@ -63,7 +63,7 @@ class HazardFixture : public testsupport::EngineHarness {
 // The angle in degrees of a rotation.
 inline float angleOf(fb::Quat q) {
   const float w = std::min(1.0f, std::fabs(q.w));
-  return 2.0f * std::acos(w) * fb::rad2deg;
+  return 2.0f * std::acos(w) * fb::kRadToDeg;
 }
 
 }  // namespace hazard_test

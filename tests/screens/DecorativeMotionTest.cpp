@@ -14,7 +14,7 @@ using screens_test::CodeScene;
 
 float angleBetween(fb::Quat a, fb::Quat b) {
   const float d = std::min(1.0f, std::abs(glm::dot(a, b)));
-  return 2.0f * std::acos(d) * fb::rad2deg;
+  return 2.0f * std::acos(d) * fb::kRadToDeg;
 }
 
 TEST(Rotation, TurnsAboutItsOwnAxesInOrder) {

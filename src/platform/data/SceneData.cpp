@@ -366,8 +366,8 @@ bool Builder::build(const Json& root, std::vector<SceneObject*>& roots, std::str
         fail(cplace + ".type", "unknown component type \"" + c["type"].get<std::string>() + "\"");
         return bail();
       }
-      Component* made_c = made[i]->addComponent(type->create(), type);
-      pending.push_back(Pending{made_c, type, &c, cplace});
+      Component* madeComponent = made[i]->addComponent(type->create(), type);
+      pending.push_back(Pending{madeComponent, type, &c, cplace});
     }
   }
   for (const Pending& p : pending) {

@@ -124,7 +124,7 @@ Quat angleAxis(float degrees, Vec3 axis) {
   if (length <= kTinyLength) {
     return identityRotation();
   }
-  return glm::angleAxis(degrees * deg2rad, axis / length);
+  return glm::angleAxis(degrees * kDegToRad, axis / length);
 }
 
 Quat fromToRotation(Vec3 from, Vec3 to) {
@@ -135,7 +135,7 @@ Quat fromToRotation(Vec3 from, Vec3 to) {
   }
   float cosAngle = glm::dot(a, b);
   if (cosAngle < -0.999999f) {
-    return glm::angleAxis(pi, halfTurnAxis(a));
+    return glm::angleAxis(kPi, halfTurnAxis(a));
   }
   // Half-way quaternion: (1 + cos, a x b) normalised is the turn by the full angle.
   Vec3 axis = glm::cross(a, b);
@@ -175,9 +175,9 @@ Quat lerp(Quat a, Quat b, float t) {
 }
 
 Quat fromEulerDegrees(Vec3 degrees) {
-  Quat roll = glm::angleAxis(degrees.z * deg2rad, kForward);
-  Quat pitch = glm::angleAxis(degrees.x * deg2rad, kRight);
-  Quat yaw = glm::angleAxis(degrees.y * deg2rad, kUp);
+  Quat roll = glm::angleAxis(degrees.z * kDegToRad, kForward);
+  Quat pitch = glm::angleAxis(degrees.x * kDegToRad, kRight);
+  Quat yaw = glm::angleAxis(degrees.y * kDegToRad, kUp);
   return yaw * pitch * roll;
 }
 

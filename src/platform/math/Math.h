@@ -35,9 +35,9 @@ using Color = glm::vec4;
 using Vec4 = glm::vec4;
 using Mat4 = glm::mat4;
 
-inline constexpr float pi = 3.14159265358979f;
-inline constexpr float deg2rad = pi * 2.0f / 360.0f;
-inline constexpr float rad2deg = 360.0f / (pi * 2.0f);
+inline constexpr float kPi = 3.14159265358979f;
+inline constexpr float kDegToRad = kPi * 2.0f / 360.0f;
+inline constexpr float kRadToDeg = 360.0f / (kPi * 2.0f);
 
 // ---- scalars -------------------------------------------------------------------------
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math/Math.h"
+
 namespace fb {
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 // How finely round primitives are divided at each level of detail: segments round the
 // axis, rings of a sphere from pole to pole, and steps of a capsule's quarter circle.

@@ -14,7 +14,7 @@ namespace fb {
 
 namespace {
 
-constexpr const char* fileName = "analytics.jsonl";
+constexpr const char* kFileName = "analytics.jsonl";
 
 void appendUtcNow(std::string& out) {
   using namespace std::chrono;
@@ -33,7 +33,7 @@ void appendUtcNow(std::string& out) {
 }  // namespace
 
 FileAnalytics::FileAnalytics(std::string dataDir, Log& log)
-    : path_((std::filesystem::path(std::move(dataDir)) / fileName).string()), log_(log) {}
+    : path_((std::filesystem::path(std::move(dataDir)) / kFileName).string()), log_(log) {}
 
 const std::string& FileAnalytics::path() const { return path_; }
 

@@ -7,7 +7,7 @@ namespace fb {
 
 namespace {
 
-constexpr std::string_view replacementCharacter = "\\ufffd";
+constexpr std::string_view kReplacementCharacter = "\\ufffd";
 
 // Length of the valid UTF-8 sequence that starts at text[i], or 0 when it is not one.
 std::size_t utf8SequenceLength(std::string_view text, std::size_t i) {
@@ -84,7 +84,7 @@ void JsonText::appendString(std::string& out, std::string_view text) {
     }
     const std::size_t length = utf8SequenceLength(text, i);
     if (length == 0) {
-      out += replacementCharacter;
+      out += kReplacementCharacter;
       ++i;
     } else {
       out.append(text.substr(i, length));

@@ -8,9 +8,9 @@ namespace fb {
 namespace {
 
 // PCG's default stream for a seed given alone.
-constexpr std::uint64_t defaultStream = 0xda3e39cb94b95bdbULL;
-constexpr std::uint64_t multiplier = 6364136223846793005ULL;
-constexpr std::uint32_t unitSteps = (1u << 24) - 1;  // a float holds 24 bits exactly
+constexpr std::uint64_t kDefaultStream = 0xda3e39cb94b95bdbULL;
+constexpr std::uint64_t kMultiplier = 6364136223846793005ULL;
+constexpr std::uint32_t kUnitSteps = (1u << 24) - 1;  // a float holds 24 bits exactly
 
 glm::vec3 hsvToRgb(float h, float s, float v) {
   const float sector = h * 6.0f;
@@ -41,7 +41,7 @@ Random::Random() { seed(0); }
 
 Random::Random(std::uint64_t seedValue) { seed(seedValue); }
 
-void Random::seed(std::uint64_t seedValue) { seed(seedValue, defaultStream); }
+void Random::seed(std::uint64_t seedValue) { seed(seedValue, kDefaultStream); }
 
 void Random::seed(std::uint64_t seedValue, std::uint64_t stream) {
   state_ = 0;
@@ -53,7 +53,7 @@ void Random::seed(std::uint64_t seedValue, std::uint64_t stream) {
 
 std::uint32_t Random::nextUInt() {
   const std::uint64_t old = state_;
-  state_ = old * multiplier + increment_;
+  state_ = old * kMultiplier + increment_;
   const auto xorShifted = static_cast<std::uint32_t>(((old >> 18u) ^ old) >> 27u);
   const auto rotation = static_cast<std::uint32_t>(old >> 59u);
   return (xorShifted >> rotation) | (xorShifted << ((32u - rotation) & 31u));
@@ -90,7 +90,7 @@ float Random::range(float lo, float hi) {
 
 float Random::value() {
   const std::uint32_t steps = nextUInt() >> 8u;
-  return static_cast<float>(static_cast<double>(steps) / static_cast<double>(unitSteps));
+  return static_cast<float>(static_cast<double>(steps) / static_cast<double>(kUnitSteps));
 }
 
 glm::vec3 Random::insideUnitSphere() {

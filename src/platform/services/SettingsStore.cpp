@@ -14,10 +14,10 @@ namespace fb {
 
 namespace {
 
-constexpr const char* databaseName = "settings.db";
-constexpr const char* inMemoryNotice = "; progress is kept in memory only and will not be saved";
+constexpr const char* kDatabaseName = "settings.db";
+constexpr const char* kInMemoryNotice = "; progress is kept in memory only and will not be saved";
 // Another copy of the game may hold the write lock for a moment; wait rather than fail.
-constexpr int busyTimeoutMs = 1000;
+constexpr int kBusyTimeoutMs = 1000;
 
 bool isDamage(int rc) {
   const int primary = rc & 0xff;
@@ -119,17 +119,17 @@ std::unique_ptr<SettingsStore> SettingsStore::openInMemory(Log& log) {
 std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& dataDir, Log& log) {
   auto store = openInMemory(log);
   if (dataDir.empty()) {
-    log.error(std::string("settings: no data folder") + inMemoryNotice);
+    log.error(std::string("settings: no data folder") + kInMemoryNotice);
     return store;
   }
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   if (ec) {
-    log.error("settings: cannot create the data folder '" + dataDir + "' (" + ec.message() + ")" + inMemoryNotice);
+    log.error("settings: cannot create the data folder '" + dataDir + "' (" + ec.message() + ")" + kInMemoryNotice);
     return store;
   }
 
-  const std::string path = (std::filesystem::path(dataDir) / databaseName).string();
+  const std::string path = (std::filesystem::path(dataDir) / kDatabaseName).string();
   // SQLite takes an empty file for a new database, but ours is never empty once made: one
   // that is has lost what it held.
   AttachResult result = isEmptyFile(path) ? AttachResult{Attach::Damaged, "the file is empty"} : store->attach(path);
@@ -142,7 +142,7 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& dataDir, L
                 "); playing with the stored progress, but nothing will be saved");
       return store;
     }
-    log.error("settings: cannot open '" + path + "' (" + result.reason + ")" + inMemoryNotice);
+    log.error("settings: cannot open '" + path + "' (" + result.reason + ")" + kInMemoryNotice);
     return store;
   }
 
@@ -150,7 +150,7 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& dataDir, L
   std::string moveReason;
   if (!moveAside(path, movedTo, moveReason)) {
     log.error("settings: '" + path + "' is damaged (" + result.reason + ") and cannot be moved aside (" + moveReason +
-              ")" + inMemoryNotice);
+              ")" + kInMemoryNotice);
     return store;
   }
   const std::string damage =
@@ -159,7 +159,7 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& dataDir, L
   if (fresh.outcome == Attach::Ok) {
     log.error(damage + " and started a fresh store");
   } else {
-    log.error(damage + " but cannot create a fresh one (" + fresh.reason + ")" + inMemoryNotice);
+    log.error(damage + " but cannot create a fresh one (" + fresh.reason + ")" + kInMemoryNotice);
   }
   return store;
 }
@@ -215,7 +215,7 @@ SettingsStore::AttachResult SettingsStore::openReadOnly(const char* name, int fl
 
 SettingsStore::AttachResult SettingsStore::checkFile() {
   sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, busyTimeoutMs);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   // A damaged page may lie where no query of ours would look; check the whole file once.
   sqlite3_stmt* check = nullptr;
   int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);

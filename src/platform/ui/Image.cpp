@@ -77,7 +77,7 @@ int fillRadial(float amount, Vec2 (&points)[Image::kMaxFillPoints]) {
     points[n++] = Vec2(0.5f, 1.0f);
     return n;
   }
-  const float angle = sweep * deg2rad;
+  const float angle = sweep * kDegToRad;
   const Vec2 dir(std::sin(angle), std::cos(angle));
   const float reach = 0.5f / std::max(std::abs(dir.x), std::abs(dir.y));
   points[n++] = centre + dir * reach;

@@ -257,7 +257,7 @@ TEST(UiImage, FillPolygons) {
   Vec2 points[fb::Image::kMaxFillPoints];
   const int n = fb::Image::fillPolygon(fb::FillMethod::Radial360, 1.0f / 12.0f, points);  // 30 degrees
   ASSERT_EQ(n, 3);
-  EXPECT_NEAR(points[2].x, 0.5f + 0.5f * std::tan(30.0f * fb::deg2rad), 1e-5f);
+  EXPECT_NEAR(points[2].x, 0.5f + 0.5f * std::tan(30.0f * fb::kDegToRad), 1e-5f);
   EXPECT_NEAR(points[2].y, 1.0f, 1e-5f);
 }
 
