@@ -8,13 +8,6 @@
 #include "platform/object/TypeBuilder.h"
 #include "platform/physics/Collider.h"
 
-namespace {
-
-// Long enough for the pick-up animation to play out.
-constexpr double kRemoveAfter = 0.45;
-
-}  // namespace
-
 void Coin::onTriggerBegin(fb::Collider& other) {
   if (!other.object().compareTag("Player")) return;
   auto* box = object().getComponent<fb::BoxCollider>();

@@ -7,6 +7,8 @@
 class Coin : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<Coin>& type);
+  // Long enough for the pick-up animation to play out.
+  static constexpr double kRemoveAfter = 0.45;
   fb::Prefab increaseText;
   fb::Prefab particle;
   bool showText = false;

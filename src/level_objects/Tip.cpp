@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr float kOpensBelow = 0.3f;
-
 Player* runner() {
   GameManager* game = GameManager::Instance();
   return game ? game->player.get() : nullptr;

@@ -12,6 +12,8 @@ class Box_Target_02;
 class Tip : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<Tip>& type);
+  // The barrier opens once the box it guards is frozen below this, strictly.
+  static constexpr float kOpensBelow = 0.3f;
   fb::Ref<Box_Target_02> box_Target;
 
   void onUpdate() override;

@@ -10,13 +10,6 @@
 #include "platform/physics/Collider.h"
 #include "player/Player.h"
 
-namespace {
-
-constexpr double kLaserLinger = 1.0;
-constexpr float kPanelDelay = 2.0f;
-
-}  // namespace
-
 void Win_Dude::onStart() {
   if (GameManager* game = GameManager::Instance()) game->target = &object();
 }

@@ -13,6 +13,9 @@ class Player;
 class Win_Dude : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<Win_Dude>& type);
+  // After the finish: how long the runner's beam stays, and when the level-complete panel comes.
+  static constexpr double kLaserLinger = 1.0;
+  static constexpr float kPanelDelay = 2.0f;
   fb::Ref<fb::SceneObject> part;
 
   void onStart() override;

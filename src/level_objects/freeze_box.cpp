@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr double kRemoveAfter = 1.5;
-
 void switchOff(const fb::Ref<fb::MeshRenderer>& r) {
   if (r) r->setEnabled(false);
 }

@@ -8,6 +8,8 @@
 class freeze_box : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<freeze_box>& type);
+  // How long the broken pieces stay after the bump before they are removed.
+  static constexpr double kRemoveAfter = 1.5;
   fb::Ref<fb::MeshRenderer> box_01;
   fb::Ref<fb::MeshRenderer> box_02;
   fb::Ref<fb::MeshRenderer> box_03;

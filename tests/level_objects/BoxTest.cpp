@@ -468,7 +468,7 @@ TEST(BoxRespawnTest, AStandingBoxTimerPutsAFreshGroupInPlaceOfTheOld) {
 TEST(TipTest, TheBarrierOpensOnceAndLetsTheRunnerGo) {
   HazardFixture f;
   Standing s(f, fb::Vec3(0, 0, 20));
-  s.box->fillAmount = 0.3f;
+  s.box->fillAmount = Tip::kOpensBelow;
   f.frames(3);
   EXPECT_FALSE(s.barrier->isTrigger);
 

@@ -66,13 +66,13 @@ TEST(FinishTest, TheFinishEndsTheRunOnceAndOpensTheLevelCompletePanelTwoSecondsL
   f.frames(1);
   EXPECT_FALSE(f.object("HUDPanel")->activeSelf()) << "the HUD goes with a delay of 0";
   EXPECT_FALSE(f.object("LevelCompletePanel")->activeSelf());
-  f.runUntil(at + 1.0 - kFrame);
+  f.runUntil(at + Win_Dude::kLaserLinger - kFrame);
   EXPECT_TRUE(laser);
-  f.runUntil(at + 1.0 + kFrame);
+  f.runUntil(at + Win_Dude::kLaserLinger + kFrame);
   EXPECT_FALSE(laser) << "the laser copy goes 1 s after the finish";
-  f.runUntil(at + 2.0 - kFrame);
+  f.runUntil(at + Win_Dude::kPanelDelay - kFrame);
   EXPECT_FALSE(f.object("LevelCompletePanel")->activeSelf());
-  f.runUntil(at + 2.0 + kFrame);
+  f.runUntil(at + Win_Dude::kPanelDelay + kFrame);
   EXPECT_TRUE(f.object("LevelCompletePanel")->activeSelf());
 
   // Leaving and crossing again changes nothing.
@@ -129,9 +129,9 @@ TEST(FinishTest, ACoinPaysExactlyOnceHoweverLongTheCharacterStaysInIt) {
 
     // Two contacts reported in the same step pay once too.
     coin.onTriggerBegin(*f.character().getComponent<fb::CapsuleCollider>());
-    f.runUntil(at + 0.45 - kFrame);
+    f.runUntil(at + Coin::kRemoveAfter - kFrame);
     EXPECT_TRUE(ref);
-    f.runUntil(at + 0.45 + kFrame);
+    f.runUntil(at + Coin::kRemoveAfter + kFrame);
     EXPECT_FALSE(ref) << "removed 0.45 s after the pick-up";
     EXPECT_EQ(f.game().coinManager->GetTotalCoin(), total + 1);
     EXPECT_EQ(f.game().coinManager->LevelCoin(), 1);
