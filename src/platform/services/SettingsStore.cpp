@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <ctime>
 #include <filesystem>
@@ -137,9 +138,12 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& dataDir, L
   if (result.outcome == Attach::Failed) {
     // A file that cannot be written can often still be read: the player keeps their
     // progress for this run, though none of it can be saved.
+    const bool noRoom = store->openErrno_ == ENOSPC || store->openErrno_ == EDQUOT || store->openErrno_ == EFBIG;
     if (pathTaken(path) && store->attachReadOnly(path).outcome == Attach::Ok) {
+      store->waitsForRoom_ = noRoom;
       log.error("settings: cannot write '" + path + "' (" + result.reason +
-                "); playing with the stored progress, but nothing will be saved");
+                (noRoom ? "; the disk is full); playing with the stored progress, saved once there is room"
+                        : "); playing with the stored progress, but nothing will be saved"));
       return store;
     }
     log.error("settings: cannot open '" + path + "' (" + result.reason + ")" + kInMemoryNotice);
@@ -169,11 +173,13 @@ SettingsStore::AttachResult SettingsStore::attach(const std::string& path) {
   const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
     AttachResult result = failure(rc, "open");
+    openErrno_ = db_ != nullptr ? sqlite3_system_errno(db_) : 0;
     detach();
     return result;
   }
   path_ = path;
   AttachResult result = checkAndLoad();
+  openErrno_ = result.outcome == Attach::Ok ? 0 : sqlite3_system_errno(db_);
   if (result.outcome == Attach::Damaged) {
     // Closing would checkpoint the log into the damaged file and delete it; keep both
     // as they are for whoever wants to rescue them.
@@ -351,14 +357,24 @@ void SettingsStore::cache(std::string_view key, int value) {
 
 void SettingsStore::setInt(std::string_view key, int value) {
   cache(key, value);
-  if (writable()) persist(key, value);
+  if (waitsForRoom_) {
+    pending_.insert_or_assign(std::string(key), value);
+    saveWhenThereIsRoom(key);
+  } else if (writable()) {
+    persist(key, value);
+  }
   if (listener_) listener_(key, value);
 }
 
 void SettingsStore::setInts(std::span<const Entry> entries) {
   if (entries.empty()) return;
   for (const Entry& e : entries) cache(e.key, e.value);
-  if (writable()) persistTogether(entries);
+  if (waitsForRoom_) {
+    for (const Entry& e : entries) pending_.insert_or_assign(std::string(e.key), e.value);
+    saveWhenThereIsRoom(entries.front().key);
+  } else if (writable()) {
+    persistTogether(entries);
+  }
   if (listener_) {
     for (const Entry& e : entries) listener_(e.key, e.value);
   }
@@ -367,7 +383,32 @@ void SettingsStore::setInts(std::span<const Entry> entries) {
 void SettingsStore::deleteKey(std::string_view key) {
   const auto it = cache_.find(key);
   if (it != cache_.end()) cache_.erase(it);
-  if (writable()) persist(key, std::nullopt);
+  if (waitsForRoom_) {
+    pending_.insert_or_assign(std::string(key), std::nullopt);
+    saveWhenThereIsRoom(key);
+  } else if (writable()) {
+    persist(key, std::nullopt);
+  }
+}
+
+// While the disk is full every value of the session waits; each write then tries the file
+// again, and once it opens for writing everything that waited is saved in one go.
+void SettingsStore::saveWhenThereIsRoom(std::string_view key) {
+  if (regainWrites() && !flushPending()) reportWriteFailure(key);
+}
+
+bool SettingsStore::regainWrites() {
+  const std::string path = path_;
+  // Opening reads the stored values; the session's own stand above them.
+  const auto session = cache_;
+  const auto waiting = pending_;
+  detach();
+  const bool regained = attach(path).outcome == Attach::Ok;
+  if (!regained && attachReadOnly(path).outcome != Attach::Ok) path_ = path;
+  cache_ = session;
+  pending_ = waiting;
+  waitsForRoom_ = !regained;
+  return regained;
 }
 
 void SettingsStore::setWriteListener(WriteListener listener) { listener_ = std::move(listener); }

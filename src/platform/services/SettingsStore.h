@@ -37,6 +37,8 @@ class Log;
 // holds a settings table of another shape) is moved aside and replaced by a fresh one; a
 // file that can be read but not written is played read-only; a data folder that cannot be
 // used at all leaves the game on a store in memory. Each case writes one line to the error log.
+// A file that could not be opened for writing only because the disk was full is played
+// read-only until a write finds room again; from then on it saves, this session's values first.
 class SettingsStore {
  public:
   using WriteListener = std::function<void(std::string_view key, int value)>;
@@ -78,7 +80,8 @@ class SettingsStore {
   void setWriteListener(WriteListener listener);
 
   bool inMemory() const;
-  // The stored progress was read, but the file cannot be written: nothing is saved this run.
+  // The stored progress was read, but the file cannot be written: nothing is saved this run,
+  // unless a full disk was all that stood in the way and has room again.
   bool readOnly() const;
   // Some value of this session is not in the file yet (a write failed and waits for the
   // next chance, or the file is read-only). False for a store in memory, which never
@@ -115,6 +118,8 @@ class SettingsStore {
   bool execute(const char* sql);
   int writeRow(std::string_view key, std::optional<int> value);
   void reportWriteFailure(std::string_view key);
+  void saveWhenThereIsRoom(std::string_view key);
+  bool regainWrites();
 
   Log& log_;
   std::string path_;
@@ -126,6 +131,10 @@ class SettingsStore {
   std::map<std::string, std::optional<int>, std::less<>> pending_;
   bool writeFailing_ = false;
   bool readOnly_ = false;
+  // Read-only for want of room, not for want of permission: each write tries the file again.
+  bool waitsForRoom_ = false;
+  // Why the last attempt to open for writing failed, as the operating system said.
+  int openErrno_ = 0;
   std::string writeError_;
   WriteListener listener_;
 };

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -347,6 +348,46 @@ TEST(SettingsStoreTest, AReadOnlyFolderPlaysTheStoredProgress) {
     EXPECT_NE(errors[0].find("nothing will be saved"), std::string::npos) << errors[0];
     EXPECT_EQ(errors[0].find('\n'), std::string::npos);
   }
+}
+
+// A disk too full even to open the file for writing: the stored progress plays, the
+// session's values wait, and the first write that finds room saves them all.
+TEST(SettingsStoreTest, AStoreOpenedOnAFullDiskSavesOnceThereIsRoom) {
+  testsupport::ScratchDisk disk(256 * 1024);
+  if (!disk.mounted()) GTEST_SKIP() << "no small disk to fill: " << disk.why();
+  RecordedLog recorder;
+  fb::SettingsStore::open(disk.path(), recorder.log)->setInts({{"Level", 6}, {"Coin", 938}, {"Key", 1}});
+  {
+    std::ofstream ballast(disk.file("ballast"), std::ios::binary);
+    const std::string block(4096, 'x');
+    while (ballast.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+    }
+  }
+  auto store = fb::SettingsStore::open(disk.path(), recorder.log);
+  EXPECT_TRUE(store->readOnly());
+  EXPECT_EQ(store->getInt("Level", 1), 6);
+  store->setInt("Coin", 1000);
+  store->setInts({{"Level", 7}, {"Coin", 990}});
+  store->deleteKey("Key");
+  EXPECT_TRUE(store->holdsUnsavedWrites());
+  EXPECT_EQ(store->getInt("Coin", 0), 990);
+  ASSERT_EQ(recorder.errors().size(), 1u);
+  EXPECT_NE(recorder.errors()[0].find("saved once there is room"), std::string::npos) << recorder.errors()[0];
+
+  fs::remove(disk.file("ballast"));
+  store->setInt("Session", 3);
+  EXPECT_FALSE(store->readOnly());
+  EXPECT_FALSE(store->holdsUnsavedWrites());
+  EXPECT_EQ(store->getInt("Coin", 0), 990);
+  EXPECT_FALSE(store->hasKey("Key"));
+  store.reset();
+  EXPECT_EQ(recorder.errors().size(), 1u);
+  auto reopened = fb::SettingsStore::open(disk.path(), recorder.log);
+  EXPECT_EQ(reopened->getInt("Level", 0), 7);
+  EXPECT_EQ(reopened->getInt("Coin", 0), 990);
+  EXPECT_EQ(reopened->getInt("Session", 0), 3);
+  EXPECT_FALSE(reopened->hasKey("Key"));
+  EXPECT_EQ(recorder.errors().size(), 1u);
 }
 
 TEST(SettingsStoreTest, KeysWrittenTogetherAreSavedAndRetriedTogether) {
