@@ -43,6 +43,8 @@ struct HarnessOptions {
   std::string dataFolder;
   uint64_t seed = 0;
   bool gameTypes = true;
+  int screenWidth = 1080;
+  int screenHeight = 1920;
 };
 
 class EngineHarness {
@@ -52,6 +54,8 @@ class EngineHarness {
     cfg.echoLog = false;
     cfg.seed = options.seed;
     cfg.dataFolder = options.dataFolder;
+    cfg.screenWidth = options.screenWidth;
+    cfg.screenHeight = options.screenHeight;
     if (!options.dataRoot.empty()) cfg.dataRoot = testPath(options.dataRoot);
     engine = std::make_unique<fb::Engine>(cfg);
     if (options.gameTypes) registerGameComponents(*engine);
@@ -74,16 +78,13 @@ class EngineHarness {
   // Builds a scene file (relative to tests/) into a fresh scene of that name and brings it
   // to life; a refused file fails the test with the loader's line.
   bool loadScene(const std::string& file, const std::string& sceneName) {
-    fb::Scene& s = engine->startEmptyScene(sceneName);
     std::string error;
-    auto data = fb::SceneData::parse(testPath(file), "tests/" + file, error);
-    std::vector<fb::SceneObject*> roots;
-    if (!data || !data->build(*engine, s, roots, error)) {
-      ADD_FAILURE() << error;
-      return false;
-    }
-    s.bringToLife(roots);
-    return true;
+    return bringToLife(fb::SceneData::parse(testPath(file), "tests/" + file, error), sceneName, error);
+  }
+  // The same for scene text, named `displayPath` in any error.
+  bool loadSceneText(const std::string& text, const std::string& displayPath, const std::string& sceneName) {
+    std::string error;
+    return bringToLife(fb::SceneData::parseText(text, displayPath, error), sceneName, error);
   }
 
   void frames(int n, double dt = kFrame) {
@@ -198,6 +199,18 @@ class EngineHarness {
   AnalyticsRecorder analytics;
   LogRecorder log;
   std::unique_ptr<fb::Engine> engine;
+
+ private:
+  bool bringToLife(std::unique_ptr<fb::SceneData> data, const std::string& sceneName, std::string& error) {
+    fb::Scene& s = engine->startEmptyScene(sceneName);
+    std::vector<fb::SceneObject*> roots;
+    if (!data || !data->build(*engine, s, roots, error)) {
+      ADD_FAILURE() << error;
+      return false;
+    }
+    s.bringToLife(roots);
+    return true;
+  }
 };
 
 }  // namespace testsupport

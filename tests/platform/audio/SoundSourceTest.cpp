@@ -10,6 +10,7 @@
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/sound/SoundSource.h"
+#include "support/EngineHarness.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -34,19 +35,15 @@ fb::SoundClip clip(const std::string& name) {
 
 TEST(SoundSourceTest, SceneDataPlaysSoundsByNameAndLoopsEndWithTheirObject) {
   testsupport::TempDir dir;
-  fb::EngineConfig cfg;
-  cfg.echoLog = false;
-  fb::Engine engine(cfg);
+  testsupport::HarnessOptions engineOnly;
+  engineOnly.gameTypes = false;
+  testsupport::EngineHarness h(engineOnly);
+  fb::Engine& engine = h.e();
   ASSERT_TRUE(engine.trace().open(dir.file("t.jsonl")));
   engine.audio().add(clip("Chime"));
   engine.audio().add(clip("Wind"));
-  fb::Scene& scene = engine.startEmptyScene("Sounds");
-  std::string error;
-  auto data = fb::SceneData::parseText(kScene, "sounds.json", error);
-  ASSERT_TRUE(data) << error;
-  std::vector<fb::SceneObject*> roots;
-  ASSERT_TRUE(data->build(engine, scene, roots, error)) << error;
-  scene.bringToLife(roots);
+  ASSERT_TRUE(h.loadSceneText(kScene, "sounds.json", "Sounds"));
+  fb::Scene& scene = engine.scene();
   engine.frame(1.0 / 60.0);
   EXPECT_EQ(engine.audio().playingCount(), 0) << "hidden and waiting sources stay quiet";
 

@@ -19,7 +19,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
-#include "support/LogRecorder.h"
+#include "support/EngineHarness.h"
 
 namespace {
 
@@ -43,23 +43,21 @@ class ClickCounter : public fb::Component {
   void onUpdate() override { clicksSeenByUpdate = clicks; }
 };
 
-fb::EngineConfig config(int width, int height) {
-  fb::EngineConfig cfg;
-  cfg.echoLog = false;
-  cfg.dataRoot = FROSTBEAM_TEST_DIR "/platform/ui/fixtures";
-  cfg.screenWidth = width;
-  cfg.screenHeight = height;
-  return cfg;
+testsupport::HarnessOptions uiOptions(int width, int height) {
+  testsupport::HarnessOptions o("platform/ui/fixtures");
+  o.gameTypes = false;
+  o.screenWidth = width;
+  o.screenHeight = height;
+  return o;
 }
 
 // One engine with the fixture data and the fixture component; scenes from the fixture files
 // or from JSON text.
-struct Ui {
-  fb::Engine engine;
+struct Ui : testsupport::EngineHarness {
   int64_t frameNo = 0;
 
-  explicit Ui(int width = 1080, int height = 1920) : engine(config(width, height)) {
-    engine.types()
+  explicit Ui(int width = 1080, int height = 1920) : EngineHarness(uiOptions(width, height)) {
+    engine->types()
         .add<ClickCounter>("ClickCounter")
         .field("clicks", &ClickCounter::clicks)
         .method("Count", &ClickCounter::Count)
@@ -68,32 +66,17 @@ struct Ui {
         .method("Say", &ClickCounter::Say)
         .method("Pick", &ClickCounter::Pick);
   }
-  void load(const std::string& scene) { ASSERT_TRUE(engine.startWithScene(scene)) << engine.fatalError(); }
-  void build(const std::string& json) {
-    fb::Scene& scene = engine.startEmptyScene("Test");
-    std::string error;
-    auto data = fb::SceneData::parseText(json, "test.json", error);
-    ASSERT_TRUE(data) << error;
-    std::vector<fb::SceneObject*> roots;
-    ASSERT_TRUE(data->build(engine, scene, roots, error)) << error;
-    scene.bringToLife(roots);
-  }
-  fb::SceneObject& object(const std::string& name) {
-    fb::SceneObject* o = engine.scene().find(name, true);
-    EXPECT_NE(o, nullptr) << name;
-    return *o;
-  }
+  void load(const std::string& scene) { ASSERT_TRUE(engine->startWithScene(scene)) << engine->fatalError(); }
+  void build(const std::string& json) { ASSERT_TRUE(loadSceneText(json, "test.json", "Test")); }
   template <class T>
   T& get(const std::string& name) {
-    T* c = object(name).getComponent<T>();
-    EXPECT_NE(c, nullptr) << name;
-    return *c;
+    return expectComponent<T>(name);
   }
   Rect screen(const std::string& name) { return get<RectTransform>(name).screenRect(); }
   Vec2 centre(const std::string& name) { return screen(name).centre(); }
-  fb::UiSystem& ui() { return *engine.system<fb::UiSystem>(); }
+  fb::UiSystem& ui() { return *engine->system<fb::UiSystem>(); }
   void frame() {
-    engine.frame(1.0 / 60.0);
+    engine->frame(1.0 / 60.0);
     ++frameNo;
   }
   ClickCounter& counter() { return get<ClickCounter>("Menu"); }
@@ -151,7 +134,7 @@ TEST(UiLayout, ScreenResizeLaysOutAgain) {
   Ui t;
   t.load("Menu");
   t.frame();
-  t.engine.input().setScreenSize(540, 960);
+  t.engine->input().setScreenSize(540, 960);
   t.frame();
   expectRect(t.screen("Corner"), Rect{430, 895, 100, 50}, "after the resize");
 }
@@ -160,13 +143,13 @@ TEST(UiLayout, AWidgetMovedThroughItsObjectStaysWhereItWasPut) {
   Ui t;
   t.load("Menu");
   t.frame();
-  fb::SceneObject& corner = t.object("Corner");
+  fb::SceneObject& corner = t.expectObject("Corner");
   corner.setLocalPosition(corner.localPosition() + fb::Vec3(-100, 0, 0));
   t.frame();
   expectRect(t.screen("Corner"), Rect{760, 1790, 200, 100}, "moved");
   EXPECT_NEAR(t.get<RectTransform>("Corner").anchoredPosition.x, -120.0f, 1e-3f);
   // Its anchors still hold it against a new screen, from where it was moved to.
-  t.engine.input().setScreenSize(540, 960);
+  t.engine->input().setScreenSize(540, 960);
   t.frame();
   expectRect(t.screen("Corner"), Rect{380, 895, 100, 50}, "moved, then resized");
   // And anchoredPosition set in code moves it back.
@@ -192,17 +175,17 @@ TEST(UiLayout, ASpawnAtAWidgetsPositionLandsOnIt) {
         "components": [ { "type": "RectTransform", "anchoredPosition": [-200, 100] } ] },
       { "id": "box", "name": "Container", "parent": "c",
         "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] } ] } ] })");
-    fb::Prefab coin = t.engine.prefab("templates/coin.json");
-    ASSERT_TRUE(coin.root) << t.engine.fatalError();
+    fb::Prefab coin = t.engine->prefab("templates/coin.json");
+    ASSERT_TRUE(coin.root) << t.engine->fatalError();
     t.frame();
-    fb::Scene& scene = t.engine.scene();
-    fb::SceneObject& spreader = t.object("Spreader");
+    fb::Scene& scene = t.engine->scene();
+    fb::SceneObject& spreader = t.expectObject("Spreader");
     fb::SceneObject* burst = scene.instantiate(*coin.root, spreader.position(), fb::identityRotation());
     burst->setParent(&spreader, true);
     burst->setLocalScale(fb::Vec3(1.0f));  // as a flying coin sets its own size
-    fb::SceneObject& chest = t.object("Chest");
+    fb::SceneObject& chest = t.expectObject("Chest");
     fb::SceneObject* prize = scene.instantiate(*coin.root, chest.position(), fb::identityRotation());
-    prize->setParent(&t.object("Container"), true);
+    prize->setParent(&t.expectObject("Container"), true);
     prize->setLocalScale(fb::Vec3(1.0f));
     t.frame();
     const Vec2 coinAt = burst->getComponent<RectTransform>()->screenRect().centre();
@@ -287,7 +270,7 @@ TEST(UiImage, DrawColourCarriesTheButtonLookAndTheGroupsOpacity) {
   auto& image = t.get<fb::Image>("Play");
   auto& group = t.get<fb::CanvasGroup>("Panel");
   group.alpha = 0.5f;
-  fb::CanvasGroup* outer = t.object("Canvas").addComponent<fb::CanvasGroup>();
+  fb::CanvasGroup* outer = t.expectObject("Canvas").addComponent<fb::CanvasGroup>();
   outer->alpha = 0.5f;
   EXPECT_NEAR(image.displayColor().a, 0.25f, 1e-6f) << "nested groups multiply";
   outer->setEnabled(false);
@@ -309,7 +292,7 @@ TEST(UiImage, DrawItemsComeBackToFrontAcrossCanvases) {
       "components": [ { "type": "RectTransform", "sizeDelta": [200, 60] }, { "type": "Text", "text": "hi", "fontSize": 40 } ] },
     { "id": "b3", "name": "Hidden", "parent": "back", "active": false, "components": [ { "type": "Image" } ] },
     { "id": "b4", "name": "Clear", "parent": "back", "components": [ { "type": "Image", "color": [1, 1, 1, 0] } ] } ] })");
-  t.engine.input().setScreenSize(540, 960);
+  t.engine->input().setScreenSize(540, 960);
   t.frame();
   std::vector<fb::UiDrawItem> items;
   t.ui().collectDrawItems(items);
@@ -337,7 +320,7 @@ TEST(UiImage, ASlicedImageHandsItsBorderOnInScreenPixels) {
         { "type": "Image", "sprite": "Panel", "imageType": "Sliced", "border": [10, -1, 20, -1], "borderScale": 2 } ] },
     { "id": "e", "name": "Colour", "parent": "c",
       "components": [ { "type": "RectTransform", "sizeDelta": [400, 80] }, { "type": "Image", "imageType": "Sliced" } ] } ] })");
-  t.engine.input().setScreenSize(540, 960);
+  t.engine->input().setScreenSize(540, 960);
   t.frame();
   std::vector<fb::UiDrawItem> items;
   t.ui().collectDrawItems(items);
@@ -362,14 +345,14 @@ TEST(UiButton, PressAndReleaseOnItRunsItsActionsInTheFrameOfTheRelease) {
   const Vec2 at = t.centre("Play");
   EXPECT_NEAR(at.x, 540.0f, 0.01f);
   EXPECT_NEAR(at.y, 760.0f, 0.01f);
-  t.engine.input().pointerDown(at);
+  t.engine->input().pointerDown(at);
   t.frame();
   EXPECT_TRUE(t.get<fb::Button>("Play").isPressed());
   EXPECT_EQ(t.ui().pressedButton(), &t.get<fb::Button>("Play"));
   EXPECT_EQ(t.counter().clicks, 0) << "a press alone does nothing";
   t.frame();
   EXPECT_TRUE(t.get<fb::Button>("Play").isPressed()) << "held";
-  t.engine.input().pointerUp(at);
+  t.engine->input().pointerUp(at);
   t.frame();
   EXPECT_EQ(t.counter().clicks, 1);
   EXPECT_EQ(t.counter().clicksSeenByUpdate, 1) << "before the per-frame calls of the release frame";
@@ -406,7 +389,7 @@ TEST(UiButton, OnlyAPressThatStartsAndEndsOnAButtonThatAcceptsPressesClicksIt) {
        on, on, nothing, 1},
       {"an invisible group still takes presses", [](Ui& t) { t.get<fb::CanvasGroup>("Panel").alpha = 0; }, on, on,
        nothing, 1},
-      {"hidden", [](Ui& t) { t.object("Play").setActive(false); }, on, on, nothing, 0},
+      {"hidden", [](Ui& t) { t.expectObject("Play").setActive(false); }, on, on, nothing, 0},
       {"switched off", [](Ui& t) { t.get<fb::Button>("Play").setEnabled(false); }, on, on, nothing, 0},
       {"its picture lets the pointer through", [](Ui& t) { t.get<fb::Image>("Play").raycastTarget = false; }, on, on,
        nothing, 0},
@@ -414,9 +397,9 @@ TEST(UiButton, OnlyAPressThatStartsAndEndsOnAButtonThatAcceptsPressesClicksIt) {
        [](Ui& t) { t.get<fb::Button>("Play").interactable = false; }, 0},
       {"hidden and shown again while held", nothing, on, on,
        [](Ui& t) {
-         t.object("Panel").setActive(false);
+         t.expectObject("Panel").setActive(false);
          t.frame();
-         t.object("Panel").setActive(true);
+         t.expectObject("Panel").setActive(true);
        },
        0},
       {"moved under the finger while held", nothing, on, on,
@@ -428,11 +411,11 @@ TEST(UiButton, OnlyAPressThatStartsAndEndsOnAButtonThatAcceptsPressesClicksIt) {
     t.frame();
     const Vec2 centre = t.centre("Play");
     c.before(t);
-    t.engine.input().pointerDown(centre + c.pressOffset);
+    t.engine->input().pointerDown(centre + c.pressOffset);
     t.frame();
     c.whileHeld(t);
     t.frame();
-    t.engine.input().pointerUp(centre + c.releaseOffset);
+    t.engine->input().pointerUp(centre + c.releaseOffset);
     t.frame();
     t.frame();
     EXPECT_EQ(t.counter().clicks, c.clicks) << c.name;
@@ -456,9 +439,9 @@ TEST(UiButton, TheTopmostButtonThatAcceptsPressesTakesIt) {
     t.get<fb::Button>("B").interactable = topAccepts;
     t.frame();
     const Vec2 at = t.centre("A");
-    t.engine.input().pointerDown(at);
+    t.engine->input().pointerDown(at);
     t.frame();
-    t.engine.input().pointerUp(at);
+    t.engine->input().pointerUp(at);
     t.frame();
     EXPECT_EQ(t.get<ClickCounter>("Other").clicks, topAccepts ? 1 : 0);
     EXPECT_EQ(t.get<ClickCounter>("Menu").clicks, topAccepts ? 0 : 1);
@@ -471,7 +454,7 @@ TEST(UiButton, ABrokenActionIsSkippedAndLoggedOnce) {
   auto& button = t.get<fb::Button>("Play");
   button.onClick.insert(button.onClick.begin(), fb::ButtonAction{&t.counter(), "Missing"});
   button.onClick.push_back(fb::ButtonAction{nullptr, "Count"});
-  testsupport::LogRecorder log(t.engine.log());
+  testsupport::LogRecorder log(t.engine->log());
   button.click();
   button.click();
   EXPECT_EQ(t.counter().clicks, 2) << "the good action still runs";
@@ -482,8 +465,8 @@ TEST(UiButton, ABrokenActionIsSkippedAndLoggedOnce) {
 
 TEST(UiButton, ActionsThatNameNoStepAreRefusedWhenTheSceneLoads) {
   Ui t;
-  t.engine.startWithScene("BadAction");
-  EXPECT_EQ(t.engine.fatalError(),
+  t.engine->startWithScene("BadAction");
+  EXPECT_EQ(t.engine->fatalError(),
             "data/scenes/BadAction.json: objects[1].components[1].onClick[1]: expected a registered method of "
             "ClickCounter, got \"Nope\"");
 }
@@ -503,9 +486,9 @@ TEST(UiButton, ActionsPassTheirArgumentToTheMethod) {
   EXPECT_EQ(t.counter().clicks, 4) << "3 from Add, 1 from Count";
   EXPECT_FLOAT_EQ(t.counter().scale, 2.0f) << "a whole number serves a float";
   EXPECT_EQ(t.counter().said, "skin two");
-  EXPECT_EQ(t.counter().picked, &t.object("Canvas"));
+  EXPECT_EQ(t.counter().picked, &t.expectObject("Canvas"));
   // A copy's object argument points into the copy, as every other reference does.
-  fb::SceneObject* copy = t.engine.scene().instantiate(t.object("Canvas"));
+  fb::SceneObject* copy = t.engine->scene().instantiate(t.expectObject("Canvas"));
   const auto* copied = copy->child(0)->getComponent<fb::Button>();
   ASSERT_NE(copied, nullptr);
   EXPECT_EQ(copied->onClick[3].argument.object.get(), copy);
@@ -541,7 +524,7 @@ TEST(UiButton, AnArgumentThatDoesNotFitTheMethodIsNamed) {
                                        "test.json", error);
   ASSERT_TRUE(data) << error;
   std::vector<fb::SceneObject*> roots;
-  EXPECT_FALSE(data->build(t.engine, t.engine.startEmptyScene("Test"), roots, error));
+  EXPECT_FALSE(data->build(t.e(), t.engine->startEmptyScene("Test"), roots, error));
   EXPECT_EQ(error,
             "test.json: objects[1].components[0].onClick[0].argument: expected a number, a string, {\"ref\": \"ID\"} "
             "or null");
@@ -556,7 +539,7 @@ struct ScriptRun {
   ScriptRun(const std::string& text) : script(fb::InputScript::fromText(text, "input.jsonl", error)) {}
   bool frames(Ui& t, int count) {
     for (int i = 0; i < count; ++i) {
-      if (!script || !script->apply(t.engine, t.engine.frameIndex(), error)) return false;
+      if (!script || !script->apply(t.e(), t.engine->frameIndex(), error)) return false;
       t.frame();
     }
     return true;
@@ -593,16 +576,16 @@ TEST(UiScript, AClickOnAButtonThatCannotBePressedStopsTheRun) {
     std::function<void(Ui&)> setup;
   };
   const Case cases[] = {
-      {"no such button", [](Ui& t) { t.object("Play").setName("Other"); }},
-      {"hidden", [](Ui& t) { t.object("Panel").setActive(false); }},
+      {"no such button", [](Ui& t) { t.expectObject("Play").setName("Other"); }},
+      {"hidden", [](Ui& t) { t.expectObject("Panel").setActive(false); }},
       {"not interactable", [](Ui& t) { t.get<fb::Button>("Play").interactable = false; }},
       {"off the screen", [](Ui& t) { t.get<RectTransform>("Play").anchoredPosition = Vec2(2000, 0); }},
       {"covered by another button",
        [](Ui& t) {
-         fb::SceneObject& cover = t.engine.scene().createObject("Cover", &t.object("Canvas"));
+         fb::SceneObject& cover = t.engine->scene().createObject("Cover", &t.expectObject("Canvas"));
          cover.addComponent<RectTransform>()->sizeDelta = Vec2(2000, 2000);
          cover.addComponent<fb::Button>();
-         t.engine.scene().bringToLife(cover);
+         t.engine->scene().bringToLife(cover);
        }},
   };
   for (const Case& c : cases) {
@@ -643,27 +626,27 @@ TEST(UiJoystick, ADragInsideTheCircleGivesTheAxes) {
       {{600, 0}, {1, 0}},  // beyond the rim: full deflection, never more
       {{300, 300}, {std::sqrt(0.5f), std::sqrt(0.5f)}},
   };
-  t.engine.input().pointerDown(centre);
+  t.engine->input().pointerDown(centre);
   t.frame();
   EXPECT_TRUE(stick.isHeld());
   for (const Step& s : steps) {
-    t.engine.input().pointerMove(centre + s.offset);
+    t.engine->input().pointerMove(centre + s.offset);
     t.frame();
     EXPECT_NEAR(stick.horizontal(), s.axes.x, 1e-5f) << s.offset.x << "," << s.offset.y;
     EXPECT_NEAR(stick.vertical(), s.axes.y, 1e-5f) << s.offset.x << "," << s.offset.y;
   }
-  t.engine.input().pointerMove(centre + Vec2(100, 0));
+  t.engine->input().pointerMove(centre + Vec2(100, 0));
   t.frame();
   EXPECT_NEAR(t.centre("Knob").x, centre.x + 100.0f, 0.01f) << "the knob follows the finger";
-  t.engine.input().pointerUp();
+  t.engine->input().pointerUp();
   t.frame();
   EXPECT_FALSE(stick.isHeld());
   EXPECT_EQ(stick.direction(), Vec2(0, 0));
   EXPECT_NEAR(t.centre("Knob").x, centre.x, 0.01f);
   // A press that does not land on the stick does not take it.
-  t.engine.input().pointerDown(centre + Vec2(0, 500));
+  t.engine->input().pointerDown(centre + Vec2(0, 500));
   t.frame();
-  t.engine.input().pointerMove(centre + Vec2(100, 0));
+  t.engine->input().pointerMove(centre + Vec2(100, 0));
   t.frame();
   EXPECT_FALSE(stick.isHeld());
   EXPECT_EQ(stick.direction(), Vec2(0, 0));
@@ -676,10 +659,10 @@ TEST(UiJoystick, HidingTheStickLetsGo) {
     { "id": "j", "name": "Stick", "parent": "c", "components": [ { "type": "RectTransform" }, { "type": "Joystick" } ] } ] })");
   t.frame();
   const Vec2 centre = t.centre("Stick");
-  t.engine.input().pointerDown(centre + Vec2(25, 0));
+  t.engine->input().pointerDown(centre + Vec2(25, 0));
   t.frame();
   EXPECT_NEAR(t.get<fb::Joystick>("Stick").horizontal(), 0.5f, 1e-5f);
-  t.object("Stick").setActive(false);
+  t.expectObject("Stick").setActive(false);
   EXPECT_EQ(t.get<fb::Joystick>("Stick").direction(), Vec2(0, 0));
   t.frame();
   EXPECT_EQ(t.ui().heldJoystick(), nullptr);
