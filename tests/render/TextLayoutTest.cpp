@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/render/TextLayout.h"
+#include "platform/render/UiBatchBuilder.h"
 
 namespace fb {
 namespace {
@@ -143,6 +144,45 @@ TEST(FontAtlas, AMissingFontIsReportedWithItsPath) {
   EXPECT_FALSE(font.load("/no/such/dir/Font.ttf", error));
   EXPECT_NE(error.find("/no/such/dir/Font.ttf"), std::string::npos) << error;
   EXPECT_FALSE(font.loaded());
+}
+
+// An outline is the same letters drawn first, under the fill, fatter and in its own colour,
+// without the halo; a label without one is drawn once.
+TEST_F(TextLayoutTest, AnOutlinedLabelDrawsItsLettersUnderneathFirstAndFatter) {
+  UiText label;
+  label.text = "FROST";
+  label.rect = {0, 0, 600, 200};
+  label.fontSize = 80;
+  label.color = {1, 1, 1, 1};
+  label.alignH = TextAlignH::Center;
+  label.alignV = TextAlignV::Middle;
+  UiBatchBuilder b;
+  b.begin();
+  b.addText(label, *font_, layout_);
+  const size_t plain = b.vertices().size();
+  ASSERT_GT(plain, 0u);
+
+  for (const float width : {4.0f, 400.0f}) {
+    SCOPED_TRACE(width);
+    label.outlineColor = {0.0f, 0.1f, 0.3f, 1.0f};
+    label.outlineWidth = width;
+    b.begin();
+    b.addText(label, *font_, layout_);
+    ASSERT_EQ(b.vertices().size(), 2 * plain);
+    const UiVertex& under = b.vertices().front();
+    const UiVertex& over = b.vertices()[plain];
+    EXPECT_EQ(under.color, UiBatchBuilder::packColor(label.outlineColor));
+    EXPECT_EQ(over.color, UiBatchBuilder::packColor(label.color));
+    EXPECT_LT(under.textEdge, over.textEdge) << "fatter";
+    EXPECT_GE(under.textEdge, UiBatchBuilder::kOutlineFloor) << "never past the field's reach";
+    EXPECT_EQ(under.textHalo, 0.0f);
+    EXPECT_EQ(under.position, b.vertices()[0].position);
+    EXPECT_EQ(b.vertices()[plain - 1].position, b.vertices().back().position) << "the same letters";
+  }
+  label.outlineColor.a = 0.0f;
+  b.begin();
+  b.addText(label, *font_, layout_);
+  EXPECT_EQ(b.vertices().size(), plain) << "a clear outline is none";
 }
 
 }  // namespace

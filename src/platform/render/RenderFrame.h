@@ -138,6 +138,9 @@ struct UiText {
   TextAlignH alignH = TextAlignH::Left;
   TextAlignV alignV = TextAlignV::Top;
   bool bold = false;
+  // Drawn under the letters, this many pixels wide round each; 0 or a clear colour: none.
+  glm::vec4 outlineColor{0.0f};
+  float outlineWidth = 0.0f;
 };
 
 enum class UiItemKind : std::uint8_t { Quad, Text };

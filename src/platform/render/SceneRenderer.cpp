@@ -291,6 +291,8 @@ void SceneRenderer::copyWidget(const UiDrawItem& from, UiItem& to) {
   text.alignH = static_cast<TextAlignH>(Text::horizontalPlace(label.alignment));
   text.alignV = static_cast<TextAlignV>(Text::verticalPlace(label.alignment));
   text.bold = label.bold;
+  text.outlineColor = from.outlineColor;
+  text.outlineWidth = from.outlineWidth;
 }
 
 void SceneRenderer::fillInterface(RenderFrame& frame) {

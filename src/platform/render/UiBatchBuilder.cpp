@@ -198,6 +198,20 @@ void UiBatchBuilder::addQuad(const UiQuad& quad, unsigned picture) {
   draws_.back().vertexCount = static_cast<int>(vertices_.size()) - draws_.back().firstVertex;
 }
 
+void UiBatchBuilder::addGlyphs(std::uint32_t color, float softness, float edge, float halo) {
+  const auto emit = [&](float x, float y, float u, float v) {
+    vertices_.push_back({{x, y}, {u, v}, color, {0.0f, 0.0f}, {0.0f, 0.0f}, 0.0f, softness, edge, halo});
+  };
+  for (const GlyphQuad& g : glyphs_) {
+    emit(g.x0, g.y0, g.u0, g.v1);
+    emit(g.x1, g.y0, g.u1, g.v1);
+    emit(g.x1, g.y1, g.u1, g.v0);
+    emit(g.x0, g.y0, g.u0, g.v1);
+    emit(g.x1, g.y1, g.u1, g.v0);
+    emit(g.x0, g.y1, g.u0, g.v0);
+  }
+}
+
 void UiBatchBuilder::addText(const UiText& text, const FontAtlas& font, TextLayout& layout) {
   if (text.text.empty() || text.color.a <= 0.0f || text.fontSize <= 0.0f) return;
   glyphs_.clear();
@@ -210,19 +224,14 @@ void UiBatchBuilder::addText(const UiText& text, const FontAtlas& font, TextLayo
   const float softness = 0.5f * font.distancePerPixel() / scale;
   // Bold moves the outline outwards by a few atlas pixels, well inside the field's reach.
   const float edge = text.bold ? kOutlineEdge - kBoldWidening * font.distancePerPixel() : kOutlineEdge;
-  const float halo = haloFor(text.color);
-  const std::uint32_t color = packColor(text.color);
-  const auto emit = [&](float x, float y, float u, float v) {
-    vertices_.push_back({{x, y}, {u, v}, color, {0.0f, 0.0f}, {0.0f, 0.0f}, 0.0f, softness, edge, halo});
-  };
-  for (const GlyphQuad& g : glyphs_) {
-    emit(g.x0, g.y0, g.u0, g.v1);
-    emit(g.x1, g.y0, g.u1, g.v1);
-    emit(g.x1, g.y1, g.u1, g.v0);
-    emit(g.x0, g.y0, g.u0, g.v1);
-    emit(g.x1, g.y1, g.u1, g.v0);
-    emit(g.x0, g.y1, g.u0, g.v0);
+  if (text.outlineWidth > 0.0f && text.outlineColor.a > 0.0f) {
+    // The outline is the same letters drawn first, fattened by its width in the distance
+    // field; the field only reaches so far beyond the letters, so a wide outline stops there.
+    const float widened = edge - text.outlineWidth / scale * font.distancePerPixel();
+    addGlyphs(packColor(text.outlineColor), softness, std::max(widened, kOutlineFloor), 0.0f);
+    glyphCount_ += static_cast<int>(glyphs_.size());
   }
+  addGlyphs(packColor(text.color), softness, edge, haloFor(text.color));
   draws_.back().vertexCount = static_cast<int>(vertices_.size()) - draws_.back().firstVertex;
 }
 

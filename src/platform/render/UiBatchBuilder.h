@@ -42,6 +42,9 @@ class UiBatchBuilder {
   // in atlas pixels.
   static constexpr float kOutlineEdge = 0.5f;
   static constexpr float kBoldWidening = 1.3f;
+  // How far out an outline may push the glyph edge in the distance field: the field fades
+  // to nothing just beyond.
+  static constexpr float kOutlineFloor = 0.12f;
   // Letters at least this light (by luminance) get the halo.
   static constexpr float kHaloFromLuminance = 0.55f;
   static constexpr float kHaloOpacity = 0.5f;
@@ -75,6 +78,8 @@ class UiBatchBuilder {
   static bool sliced(const UiQuad& quad);
   void addSliced(const UiQuad& quad, const QuadFrame& frame);
   void useTexture(unsigned texture);
+  // The laid-out glyphs as quads in one colour and style.
+  void addGlyphs(std::uint32_t color, float softness, float edge, float halo);
   void joinAnyRun();
 
   std::vector<UiVertex> vertices_;

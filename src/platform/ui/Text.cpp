@@ -27,7 +27,9 @@ void Text::describe(TypeBuilder<Text>& type) {
       .field("color", &Text::color)
       .field("fontSize", &Text::fontSize, FieldRange{0.0, 2048.0})
       .field("alignment", &Text::alignment)
-      .field("bold", &Text::bold);
+      .field("bold", &Text::bold)
+      .field("outlineColor", &Text::outlineColor)
+      .field("outlineWidth", &Text::outlineWidth, FieldRange{0.0, 64.0});
 }
 
 }  // namespace fb

@@ -29,6 +29,10 @@ class Text : public Component {
   int fontSize = 48;  // reference pixels
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool bold = false;
+  // An outline round every letter, so a light title reads over any scenery; width in
+  // reference pixels, 0 (or a clear colour) for none.
+  Color outlineColor{0.0f, 0.0f, 0.0f, 0.0f};
+  float outlineWidth = 0.0f;
 
   // The colour to draw with: the label's own, faded by the groups above it.
   Color displayColor() const;

@@ -359,7 +359,11 @@ void UiSystem::addDrawItem(const Image* image, const Text* text, const Mat4& wor
     item.rect = image->pictureRect(item.rect, pictures_);
     if (picture) sliceOf(*image, *picture, world, item);
   } else {
-    item.fontSize = static_cast<float>(text->fontSize) * glm::length(Vec3(world[1]));
+    const float scale = glm::length(Vec3(world[1]));
+    item.fontSize = static_cast<float>(text->fontSize) * scale;
+    item.outlineColor = text->outlineColor;
+    item.outlineColor.a *= alpha;
+    item.outlineWidth = text->outlineWidth * scale;
   }
   out.push_back(item);
 }

@@ -27,6 +27,8 @@ struct UiDrawItem {
   Vec2 corners[4];           // the widget's corners, counter-clockwise from the lower left (turned widgets)
   Color color{1.0f};         // final colour: tint, button look and group opacity
   float fontSize = 0;        // text only: screen pixels
+  Color outlineColor{0.0f};  // text only: faded by the groups like the letters
+  float outlineWidth = 0;    // text only: screen pixels
   // Sliced pictures only: the border in screen pixels (left, bottom, right, top) and the
   // same border as fractions of the picture (its texture coordinates); zero when not sliced.
   Vec4 slice{0.0f};

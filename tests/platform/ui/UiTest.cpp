@@ -289,7 +289,8 @@ TEST(UiImage, DrawItemsComeBackToFrontAcrossCanvases) {
     { "id": "back", "name": "Back", "components": [ { "type": "Canvas" } ] },
     { "id": "b1", "name": "BackImage", "parent": "back", "components": [ { "type": "RectTransform" }, { "type": "Image" } ] },
     { "id": "b2", "name": "BackLabel", "parent": "b1",
-      "components": [ { "type": "RectTransform", "sizeDelta": [200, 60] }, { "type": "Text", "text": "hi", "fontSize": 40 } ] },
+      "components": [ { "type": "RectTransform", "sizeDelta": [200, 60] }, { "type": "Text", "text": "hi", "fontSize": 40,
+        "outlineColor": [0, 0, 0, 0.8], "outlineWidth": 8 } ] },
     { "id": "b3", "name": "Hidden", "parent": "back", "active": false, "components": [ { "type": "Image" } ] },
     { "id": "b4", "name": "Clear", "parent": "back", "components": [ { "type": "Image", "color": [1, 1, 1, 0] } ] } ] })");
   t.engine->input().setScreenSize(540, 960);
@@ -300,6 +301,8 @@ TEST(UiImage, DrawItemsComeBackToFrontAcrossCanvases) {
   EXPECT_EQ(items[0].image, &t.get<fb::Image>("BackImage"));
   EXPECT_EQ(items[1].text, &t.get<fb::Text>("BackLabel"));
   EXPECT_FLOAT_EQ(items[1].fontSize, 20.0f) << "reference pixels scaled to the screen";
+  EXPECT_FLOAT_EQ(items[1].outlineWidth, 4.0f) << "the outline too";
+  EXPECT_FLOAT_EQ(items[1].outlineColor.a, 0.8f);
   expectRect(items[1].rect, Rect{220, 465, 100, 30}, "label");
   EXPECT_EQ(items[2].image, &t.get<fb::Image>("FrontImage"));
 }
