@@ -5,35 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "core/HUDPanel.h"
 #include "core/HomePanel.h"
-#include "platform/graphics/GraphicsSystem.h"
-#include "platform/graphics/MeshRenderer.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
-#include "platform/ui/RectTransform.h"
 #include "player/Player.h"
 #include "support/EngineHarness.h"
+#include "support/ScreenProjection.h"
 
 namespace {
 
-struct ScreenBox {
-  fb::Vec2 min{1e9f};
-  fb::Vec2 max{-1e9f};
-  bool empty() const { return min.x > max.x; }
-  void add(fb::Vec2 p) {
-    min = glm::min(min, p);
-    max = glm::max(max, p);
-  }
-  bool overlaps(const ScreenBox& o) const {
-    return !empty() && !o.empty() && min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
-  }
-};
+using testsupport::ScreenBox;
 
 class FirstLevel : public testsupport::EngineHarness {
  public:
@@ -49,42 +35,8 @@ class FirstLevel : public testsupport::EngineHarness {
     return true;
   }
 
-  // Where a world point lands on the screen, in pixels with y up; false behind the camera.
-  bool project(fb::Vec3 world, fb::Vec2& out) const {
-    const fb::CameraState& view = engine->system<fb::GraphicsSystem>()->view();
-    const fb::Vec3 local = fb::rotate(fb::inverse(view.finalOrientation()), world - view.finalPosition());
-    if (local.z <= 0.05f) return false;
-    const float w = static_cast<float>(engine->config().screenWidth);
-    const float h = static_cast<float>(engine->config().screenHeight);
-    const float focal = 0.5f * h / std::tan(glm::radians(0.5f * view.fieldOfView));
-    out = fb::Vec2(0.5f * w + focal * local.x / local.z, 0.5f * h + focal * local.y / local.z);
-    return true;
-  }
-
-  // The screen bounds of every shown mesh under an object (a primitive fills the unit cube).
-  ScreenBox meshesOnScreen(const fb::SceneObject& root) const {
-    ScreenBox box;
-    std::vector<fb::MeshRenderer*> meshes;
-    root.getComponentsInChildren(meshes);
-    for (const fb::MeshRenderer* mesh : meshes) {
-      if (!mesh->isActiveAndEnabled()) continue;
-      const fb::Mat4 world = mesh->object().localToWorld();
-      for (int corner = 0; corner < 8; ++corner) {
-        const fb::Vec3 c((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f, (corner & 4) ? 0.5f : -0.5f);
-        fb::Vec2 p;
-        if (project(fb::Vec3(world * glm::vec4(c, 1.0f)), p)) box.add(p);
-      }
-    }
-    return box;
-  }
-
-  static ScreenBox widgetOnScreen(const fb::SceneObject& widget) {
-    const fb::RectTransform::Rect r = fb::RectTransform::screenRectOf(widget);
-    ScreenBox box;
-    box.add(r.min());
-    box.add(r.max());
-    return box;
-  }
+  ScreenBox meshesOnScreen(const fb::SceneObject& root) const { return testsupport::meshesOnScreen(*engine, root); }
+  static ScreenBox widgetOnScreen(const fb::SceneObject& widget) { return testsupport::widgetOnScreen(widget); }
 
   bool loaded = false;
 };
