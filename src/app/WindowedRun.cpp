@@ -30,6 +30,7 @@
 
 #include <memory>
 
+#include "platform/render/AnimationFramePacer.h"
 #include "platform/web/BrowserHost.h"
 #endif
 
@@ -382,15 +383,12 @@ int WindowedGame::finish() {
 
 #ifdef __EMSCRIPTEN__
 // One animation frame of the page. Displays faster than the game's cap still get the game's
-// rate: a frame that comes too early is left out.
+// rate: the pacer leaves out the frames that come between the game's.
 void browserFrame(void* argument) {
-  constexpr double kEarlyMilliseconds = 3.0;
-  static double last = 0.0;
+  static fb::AnimationFramePacer pacer;
   auto* game = static_cast<WindowedGame*>(argument);
   const double now = emscripten_get_now();
-  const int cap = fb::Engine::current().targetFrameRate();
-  if (cap > 0 && last > 0.0 && now - last < 1000.0 / cap - kEarlyMilliseconds) return;
-  last = now;
+  if (!pacer.take(now, fb::Engine::current().targetFrameRate())) return;
   const bool going = game->step();
   // The processor's share of the frame, for the page's benchmark.
   EM_ASM(

@@ -15,6 +15,8 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 // not expectations.
 const LOAD_MS = 60000;
 const STEP_MS = 30000;
+// A whole level under autoplay: about 30 s of game time.
+const LEVEL_MS = 150000;
 
 async function buttonCentre(page, name) {
   return page.evaluate((n) => window.frostbeam.buttonCentre(n), name);
@@ -69,7 +71,7 @@ test('a browser without WebGL 2 is told so, and a desktop mouse plays', { timeou
   });
 });
 
-test('the browser build plays on a phone', { timeout: 300000 }, async (t) => {
+test('the browser build plays on a phone', { timeout: 480000 }, async (t) => {
   fs.mkdirSync(SHOTS, { recursive: true });
   const server = await startServer();
   const browser = await launch();
@@ -88,8 +90,12 @@ test('the browser build plays on a phone', { timeout: 300000 }, async (t) => {
   await t.test('the page loads onto the title screen, drawn at the pixel ratio', async () => {
     await page.goto(server.url);
     await waitForTitle(page);
+    await waitFor(page, () => window.frostbeam.object('Title').shown, null, STEP_MS);
     const shown = await state(page);
     assert.equal(shown.scene, 'Game');
+    assert.equal(shown.state, 'Start');
+    assert.ok((await page.evaluate(() => window.frostbeam.object('HomePanel'))).shown, 'the home panel is up');
+    assert.ok(!(await page.evaluate(() => window.frostbeam.object('HUDPanel'))).shown, 'no HUD before play');
     assert.deepEqual(shown.drawing, [780, 1688], 'the canvas draws at the device pixel ratio');
     await page.screenshot({ path: path.join(SHOTS, 'web-title.png') });
   });
@@ -260,6 +266,35 @@ test('the browser build plays on a phone', { timeout: 300000 }, async (t) => {
       assert.equal(after[key], before[key], `${key} after the reload`);
     }
     assert.equal(after.OutfitOwnedBody1, 1);
+  });
+
+  await t.test('a level played to its end holds across a reload: the next level, the coins, the outfits', async () => {
+    const before = await storedSettings(page);
+    const starts = () => page.evaluate(() => window.frostbeam.analytics.filter((e) => e.status === 'Start'));
+    // The game plays level 1 by itself, through the same pointer and buttons a player has
+    // (it spends its coins in the shop first, as a player might).
+    await page.goto(`${server.url}?autoplay&seed=1`);
+    await waitFor(page, () => window.frostbeam.state.settings.Level === 2, null, LEVEL_MS);
+    // The wallet is final once the panel's button has started level 2.
+    await waitFor(page, () => window.frostbeam.analytics.some((e) => e.status === 'Start' && e.progression02 === '2'),
+                  null, STEP_MS);
+    const played = await storedSettings(page);
+    assert.equal(played.Level, 2);
+    const complete = await page.evaluate(() => window.frostbeam.analytics.find((e) => e.status === 'Complete'));
+    assert.ok(complete.score > 0, 'the level was played through its coins');
+    assert.notEqual(played.Coin, before.Coin, 'the wallet moved');
+    await page.goto(server.url);
+    await waitForTitle(page);
+    const after = await page.evaluate(() => window.frostbeam.state.settings);
+    for (const key of Object.keys(played).filter((k) => k === 'Coin' || k.startsWith('Level') || k.startsWith('Outfit'))) {
+      assert.equal(after[key], played[key], `${key} after the reload`);
+    }
+    assert.equal(after.OutfitOwnedBody1, 1, 'the outfit bought before is still owned');
+    await press(finger, page, 'PlayButton');
+    await waitFor(page, () => window.frostbeam.state.panels.HUDPanel === true, null, STEP_MS);
+    const now = await starts();
+    assert.equal(now.length, 1);
+    assert.equal(now[0].progression02, '2', 'the reloaded game plays level 2');
   });
 
   await t.test('a damaged store is set aside with one error line', async () => {
