@@ -36,8 +36,11 @@ async function timeToTitle(browser, url) {
   await page.goto(url);
   await waitFor(page, () => window.frostbeam.titleShownAt !== null, null, 60000);
   const ms = await page.evaluate(() => window.frostbeam.titleShownAt);
+  // The title's play button comes 0.8 s into the screen, by design; shown for reference.
+  await waitFor(page, () => !!window.frostbeam.buttonCentre('PlayButton'), null, 60000);
+  const button = await page.evaluate(() => performance.now());
   await context.close();
-  return ms;
+  return { ms, button };
 }
 
 async function autoplay(browser, url) {
@@ -83,8 +86,9 @@ function row(name, value, goal, met) {
   const server = await startServer();
   const browser = await launch();
   try {
-    const titles = [];
-    for (let i = 0; i < TITLE_RUNS; ++i) titles.push(await timeToTitle(browser, server.url));
+    const visits = [];
+    for (let i = 0; i < TITLE_RUNS; ++i) visits.push(await timeToTitle(browser, server.url));
+    const titles = visits.map((v) => v.ms);
     const play = await autoplay(browser, server.url);
     const size = gzippedSize();
     console.log('| figure                             |        value | goal         |        |');
@@ -95,7 +99,8 @@ function row(name, value, goal, met) {
     row('gzipped .wasm + .js + .data + page', `${(size / 1e6).toFixed(2)} MB`, '< 3 MB', size < 3e6);
     console.log(`render scale at the end ${play.scale.toFixed(2)} (drawing ${play.drawing.join('x')}); ` +
                 `last frame ${play.drawCalls} draw calls, ${play.triangles} triangles; ` +
-                `processor per frame (median) ${play.step.toFixed(1)} ms; titles ${titles.map((t) => t.toFixed(0)).join(', ')} ms`);
+                `processor per frame (median) ${play.step.toFixed(1)} ms; titles ${titles.map((t) => t.toFixed(0)).join(', ')} ms ` +
+                `(the first in a browser just started); play button shown at ${visits.map((v) => v.button.toFixed(0)).join(', ')} ms`);
   } finally {
     await browser.close();
     server.stop();
