@@ -5,9 +5,9 @@
 //   build/bench/game_bench [--benchmark_filter=...] [--benchmark_format=json]
 //
 // Goals: a level's median frame under 1 ms and its worst frame (scene loads apart) under
-// 8 ms, half the 60 fps frame left for drawing; no heap allocation in a steady frame; a
-// reload of the game scene under 50 ms, three frames' worth; start-up to the game scene's
-// first frame under 250 ms; under 100 MiB resident over three levels. PeakMemoryThreeLevels
+// 8 ms, half the 60 fps frame left for drawing; no heap allocation in a steady frame that
+// spawns nothing; a reload of the game scene under 50 ms, three frames' worth; start-up to
+// the game scene's first frame under 100 ms; under 64 MiB resident over three levels. PeakMemoryThreeLevels
 // reads the process's peak from its start, so run it alone (scripts/bench does).
 
 #include <benchmark/benchmark.h>
@@ -130,6 +130,7 @@ void BM_LevelFrames(benchmark::State& state, const std::string& name) {
   std::vector<double> steady;
   double worstLoad = 0.0;
   size_t steadyAllocations = 0;
+  size_t allocatingFrames = 0;
   int reloads = 0;
   for (auto _ : state) {
     Game game = makeGame();
@@ -147,6 +148,7 @@ void BM_LevelFrames(benchmark::State& state, const std::string& name) {
     Autoplay autoplay(*game.engine);
     steady.clear();
     steady.reserve(kLevelFrames);
+    steadyAllocations = allocatingFrames = 0;
     int sinceLoad = 0;
     const int loadsAtStart = game.loads->loads;
     for (int i = 0; i < kLevelFrames; ++i) {
@@ -163,6 +165,7 @@ void BM_LevelFrames(benchmark::State& state, const std::string& name) {
       } else if (sinceLoad > kSettleFrames) {
         steady.push_back(ms);
         steadyAllocations += gAllocations - allocationsBefore;
+        if (gAllocations != allocationsBefore) ++allocatingFrames;
       }
     }
     reloads = game.loads->loads - loadsAtStart;
@@ -178,6 +181,9 @@ void BM_LevelFrames(benchmark::State& state, const std::string& name) {
   state.counters["steady_frames"] = static_cast<double>(steady.size());
   state.counters["allocs_per_steady_frame"] =
       steady.empty() ? 0.0 : static_cast<double>(steadyAllocations) / static_cast<double>(steady.size());
+  // Spawning may allocate (the beam's template is spawned afresh at each shot), and so do
+  // showing and hiding today; the frames that do neither are the ones that must not.
+  state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
   state.SetLabel(name);
 }
 
@@ -225,7 +231,7 @@ void BM_StartupToFirstGameFrame(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["frames"] = frames;
-  state.SetLabel("goal < 250 ms");
+  state.SetLabel("goal < 100 ms");
 }
 BENCHMARK(BM_StartupToFirstGameFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -259,7 +265,7 @@ void BM_PeakMemoryThreeLevels(benchmark::State& state) {
   state.counters["peak_rss_mib"] = peakResidentMiB();
   state.counters["levels_done"] = level - 1;
   state.counters["frames"] = frames;
-  state.SetLabel("goal < 100 MiB; run alone");
+  state.SetLabel("goal < 64 MiB; run alone");
 }
 BENCHMARK(BM_PeakMemoryThreeLevels)->Unit(benchmark::kMillisecond)->Iterations(1);
 
