@@ -56,6 +56,9 @@ void FollowCamera::updateRig(float deltaTime) {
   // Aim: look at the aim target from wherever the body stage (and its extensions) put us.
   SceneObject* aimAt = lookAt.get() ? lookAt.get() : target;
   const Vec3 aimPoint = (aimAt ? aimAt->position() : targetPos) + aimOffset;
+  state_.hasPivot = target != nullptr;
+  state_.pivot = targetPos;
+  state_.aimPoint = aimPoint;
   const Quat wanted = lookRotation(aimPoint - state_.rawPosition);
   aimRotation_ = snapped_ ? slerp(aimRotation_, wanted, approachFactor(aimDamping, deltaTime)) : wanted;
   state_.rawOrientation = aimRotation_;

@@ -20,6 +20,8 @@ void GraphicsSystem::remove(FollowCamera& rig) {
 void GraphicsSystem::sceneLoaded(Scene&) {
   rigs_.clear();
   live_ = nullptr;
+  liveFollow_ = nullptr;
+  goRound_ = false;
   hasView_ = false;
   blendLeft_ = 0.0f;
   view_ = CameraState{};
@@ -37,23 +39,30 @@ void GraphicsSystem::afterLateUpdate(Engine& engine) {
     if (!best || rig->priority >= best->priority) best = rig;
   }
   if (!best) return;
+  const CameraState& goal = best->state();
   if (best != live_) {
     if (hasView_ && blendTime > 0.0f) {
       blendFrom_ = view_;
       blendLeft_ = blendTime;
+      goRound_ = path_.begin(blendFrom_, goal, engine.scene(), best->follow.get(), liveFollow_.get());
     }
     live_ = best;
   }
-  const CameraState& goal = best->state();
+  liveFollow_ = best->follow.get();
   if (blendLeft_ > 0.0f) {
     blendLeft_ = std::max(0.0f, blendLeft_ - dt);
     const float t = 1.0f - blendLeft_ / blendTime;
     const float eased = t * t * (3.0f - 2.0f * t);
-    view_.rawPosition = lerp(blendFrom_.finalPosition(), goal.finalPosition(), eased);
-    view_.rawOrientation = slerp(blendFrom_.finalOrientation(), goal.finalOrientation(), eased);
-    view_.fieldOfView = lerp(blendFrom_.fieldOfView, goal.fieldOfView, eased);
-    view_.positionCorrection = Vec3(0.0f);
-    view_.orientationCorrection = identityRotation();
+    if (goRound_) {
+      path_.at(blendFrom_, goal, eased, view_);
+    } else {
+      view_.rawPosition = lerp(blendFrom_.finalPosition(), goal.finalPosition(), eased);
+      view_.rawOrientation = slerp(blendFrom_.finalOrientation(), goal.finalOrientation(), eased);
+      view_.fieldOfView = lerp(blendFrom_.fieldOfView, goal.fieldOfView, eased);
+      view_.positionCorrection = Vec3(0.0f);
+      view_.orientationCorrection = identityRotation();
+      view_.hasPivot = false;
+    }
   } else {
     view_ = goal;
   }

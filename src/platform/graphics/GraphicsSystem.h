@@ -2,8 +2,10 @@
 #include <vector>
 
 #include "platform/EngineInternal.h"
+#include "platform/graphics/BlendPath.h"
 #include "platform/graphics/CameraState.h"
 #include "platform/loop/EngineSystem.h"
+#include "platform/object/Ref.h"
 
 namespace fb {
 
@@ -11,7 +13,7 @@ class FollowCamera;
 
 // Runs the camera rigs after the after-frame calls and decides what the view sees: the
 // shown rig with the highest priority (the later shown on a tie), blended smoothly for a
-// short time whenever the live rig changes.
+// short time whenever the live rig changes, round what the rigs follow (BlendPath).
 class GraphicsSystem : public EngineSystem {
  public:
   float blendTime = 0.8f;
@@ -26,6 +28,7 @@ class GraphicsSystem : public EngineSystem {
   // The view for this frame.
   const CameraState& view() const { return view_; }
   FollowCamera* liveRig() const { return live_; }
+  const BlendPath& blendPath() const { return path_; }
 
  private:
   std::vector<FollowCamera*> rigs_;
@@ -33,6 +36,9 @@ class GraphicsSystem : public EngineSystem {
   CameraState view_;
   CameraState blendFrom_;
   float blendLeft_ = 0.0f;
+  BlendPath path_;
+  bool goRound_ = false;
+  Ref<SceneObject> liveFollow_;  // what the live rig followed, left out of the blend's pieces
   bool hasView_ = false;
 };
 

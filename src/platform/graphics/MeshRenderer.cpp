@@ -4,6 +4,22 @@
 
 namespace fb {
 
+Vec3 primitiveHalfExtents(Primitive primitive) {
+  switch (primitive) {
+    case Primitive::Cube:
+    case Primitive::Sphere:
+      return {0.5f, 0.5f, 0.5f};
+    case Primitive::Capsule:
+    case Primitive::Cylinder:
+      return {0.5f, 1.0f, 0.5f};
+    case Primitive::Plane:
+      return {5.0f, 0.0f, 5.0f};
+    case Primitive::Quad:
+      return {0.5f, 0.5f, 0.0f};
+  }
+  return {0.5f, 0.5f, 0.5f};
+}
+
 std::span<const char* const> enumNames(Primitive) {
   static const char* const names[] = {"Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad"};
   return names;

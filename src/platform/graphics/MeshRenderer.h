@@ -9,6 +9,8 @@ namespace fb {
 
 enum class Primitive { Cube, Sphere, Capsule, Cylinder, Plane, Quad };
 std::span<const char* const> enumNames(Primitive);
+// Half the size of a primitive's mesh along its own axes, before the object's scale.
+Vec3 primitiveHalfExtents(Primitive primitive);
 
 enum class TextureKind { None, Lava, Ice, Stripes, Checker };
 std::span<const char* const> enumNames(TextureKind);

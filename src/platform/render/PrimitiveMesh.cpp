@@ -229,20 +229,6 @@ MeshData PrimitiveMesh::build(Primitive primitive, int detail) {
   return buildCube();
 }
 
-glm::vec3 PrimitiveMesh::halfExtents(Primitive primitive) {
-  switch (primitive) {
-    case Primitive::Cube:
-    case Primitive::Sphere:
-      return {0.5f, 0.5f, 0.5f};
-    case Primitive::Capsule:
-    case Primitive::Cylinder:
-      return {0.5f, 1.0f, 0.5f};
-    case Primitive::Plane:
-      return {5.0f, 0.0f, 5.0f};
-    case Primitive::Quad:
-      return {0.5f, 0.5f, 0.0f};
-  }
-  return {0.5f, 0.5f, 0.5f};
-}
+glm::vec3 PrimitiveMesh::halfExtents(Primitive primitive) { return primitiveHalfExtents(primitive); }
 
 }  // namespace fb
