@@ -15,7 +15,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "support/LogRecorder.h"
+#include "support/EngineHarness.h"
 
 namespace {
 
@@ -67,15 +67,16 @@ class Probe : public fb::Component {
   }
 };
 
-class AnimatorTest : public ::testing::Test {
- protected:
-  AnimatorTest() : engine_(config()), scene_(engine_.startEmptyScene()) { log_.attach(engine_.log()); }
+// The engine alone, none of the game's types, with error lines recorded.
+testsupport::HarnessOptions engineOnly() {
+  testsupport::HarnessOptions o;
+  o.gameTypes = false;
+  return o;
+}
 
-  static fb::EngineConfig config() {
-    fb::EngineConfig cfg;
-    cfg.echoLog = false;
-    return cfg;
-  }
+class AnimatorTest : public ::testing::Test, protected testsupport::EngineHarness {
+ protected:
+  AnimatorTest() : EngineHarness(engineOnly()), scene_(engine->startEmptyScene()) { recordLog(); }
 
   // An object with an animator filled by the caller before the object comes to life, as
   // scene data would fill it.
@@ -92,13 +93,6 @@ class AnimatorTest : public ::testing::Test {
     return scene_.createObject(name, &parent);
   }
 
-  void frames(int n, double dt) {
-    for (int i = 0; i < n; ++i) engine_.frame(dt);
-  }
-
-  // Before the engine, so that it outlives what the engine reports while it shuts down.
-  testsupport::LogRecorder log_;
-  fb::Engine engine_;
   fb::Scene& scene_;
 };
 
@@ -180,7 +174,7 @@ TEST_F(AnimatorTest, EachPropertyReachesItsTarget) {
   EXPECT_FLOAT_EQ(parts[3]->getComponent<fb::MeshRenderer>()->material.color.a, 0.5f);
   const fb::Quat want = fb::fromEulerDegrees(Vec3(0, 45, 0));
   EXPECT_NEAR(std::abs(glm::dot(parts[4]->localRotation(), want)), 1.0f, 1e-5f);
-  EXPECT_TRUE(log_.errors().empty());
+  EXPECT_TRUE(log.errors().empty());
 }
 
 TEST_F(AnimatorTest, BoolParametersDriveTransitions) {
@@ -281,10 +275,10 @@ TEST_F(AnimatorTest, PlayJumpsToANamedStateAtTimeZero) {
 
   animator.play("NoSuchState");
   EXPECT_EQ(animator.currentState(), "CollectableScale");
-  ASSERT_EQ(log_.errors().size(), 1u);
-  EXPECT_NE(log_.errors()[0].find("Animator on \"Target\" in scene \"Empty\": no state \"NoSuchState\""),
+  ASSERT_EQ(log.errors().size(), 1u);
+  EXPECT_NE(log.errors()[0].find("Animator on \"Target\" in scene \"Empty\": no state \"NoSuchState\""),
             std::string::npos)
-      << log_.errors()[0];
+      << log.errors()[0];
 }
 
 TEST_F(AnimatorTest, DefaultStateIsEnteredAtCreation) {
@@ -312,7 +306,7 @@ TEST_F(AnimatorTest, MissingParametersComeIntoBeing) {
   EXPECT_TRUE(animator.parameters[1].isInteger);
   frames(1, 0.1);
   EXPECT_EQ(animator.currentState(), "Run");
-  EXPECT_TRUE(log_.errors().empty());
+  EXPECT_TRUE(log.errors().empty());
 }
 
 TEST_F(AnimatorTest, SwitchedOffOrHiddenAnimatorStaysFrozen) {
@@ -341,7 +335,7 @@ TEST_F(AnimatorTest, SwitchedOffOrHiddenAnimatorStaysFrozen) {
     EXPECT_FLOAT_EQ(o.localPosition().x, 2.0f) << "way " << way;
     scene_.destroyNow(holder);
   }
-  EXPECT_EQ(engine_.system<fb::AnimationSystem>()->animatorCount(), 0u);
+  EXPECT_EQ(engine->system<fb::AnimationSystem>()->animatorCount(), 0u);
 }
 
 TEST_F(AnimatorTest, AdvancesAfterThePerFrameCalls) {
@@ -363,7 +357,7 @@ TEST_F(AnimatorTest, FaultsInInlineDataAreReported) {
     an.states = {state("Shown", 0)};
     an.transitions = {transition("", "FadeOut", "hide", AnimCondition::IfTrue)};
   });
-  EXPECT_EQ(engine_.fatalError(),
+  EXPECT_EQ(engine->fatalError(),
             "Animator on \"Panel\" in scene \"Empty\": transitions[0].to: unknown state \"FadeOut\"");
 }
 
@@ -379,12 +373,12 @@ TEST_F(AnimatorTest, MissingTrackTargetIsLoggedOnceAndSkipped) {
   animator.play("Win");
   frames(1, 0.1);
   expectNear(animator.object().localPosition(), Vec3(0, 1, 0), "the other track still plays");
-  ASSERT_EQ(log_.errors().size(), 1u);
-  EXPECT_EQ(log_.errors()[0], "Animator on \"Dude\" in scene \"Empty\": state \"Win\" track 0: no child \"Model/Arm\"");
+  ASSERT_EQ(log.errors().size(), 1u);
+  EXPECT_EQ(log.errors()[0], "Animator on \"Dude\" in scene \"Empty\": state \"Win\" track 0: no child \"Model/Arm\"");
 }
 
 TEST_F(AnimatorTest, TemplateCopiesAnimateOnTheirOwn) {
-  fb::SceneObject& original = engine_.templates().createObject("CoinTemplate");
+  fb::SceneObject& original = engine->templates().createObject("CoinTemplate");
   fb::Animator& source = *original.addComponent<fb::Animator>();
   source.states = {state("Spin", 1, true, {track(AnimProperty::Position, "", {{0, v3(0, 0, 0)}, {1, v3(1, 0, 0)}})})};
   fb::SceneObject* first = scene_.instantiate(original, Vec3(0), fb::identityRotation());

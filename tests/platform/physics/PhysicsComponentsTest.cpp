@@ -9,6 +9,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
+#include "support/EngineHarness.h"
 
 namespace {
 
@@ -73,26 +74,24 @@ class ContactProbe : public fb::Component {
   }
 };
 
-fb::EngineConfig quietConfig() {
-  fb::EngineConfig cfg;
-  cfg.echoLog = false;
-  cfg.dataRoot = FROSTBEAM_TEST_DIR "/platform/physics/fixtures";
-  return cfg;
+// The engine alone on the physics fixtures, none of the game's types.
+testsupport::HarnessOptions physicsOptions() {
+  testsupport::HarnessOptions o("platform/physics/fixtures");
+  o.gameTypes = false;
+  return o;
 }
 
-class PhysicsComponentsTest : public ::testing::Test {
+class PhysicsComponentsTest : public ::testing::Test, protected testsupport::EngineHarness {
  protected:
-  PhysicsComponentsTest() : engine_(quietConfig()) {
-    engine_.types().add<ContactProbe>("ContactProbe");
-    engine_.startEmptyScene();
+  PhysicsComponentsTest() : EngineHarness(physicsOptions()) {
+    engine->types().add<ContactProbe>("ContactProbe");
+    engine->startEmptyScene();
   }
-
-  fb::Scene& scene() { return engine_.scene(); }
-  fb::PhysicsSystem& physics() { return *engine_.system<fb::PhysicsSystem>(); }
+  fb::PhysicsSystem& physics() { return *engine->system<fb::PhysicsSystem>(); }
 
   // One physics step per frame.
   void steps(int n) {
-    for (int i = 0; i < n; ++i) engine_.frame(1.0 / 50);
+    for (int i = 0; i < n; ++i) engine->frame(1.0 / 50);
   }
 
   // Built first, then brought to life, as a scene load does.
@@ -133,8 +132,6 @@ class PhysicsComponentsTest : public ::testing::Test {
   }
 
   void live(fb::SceneObject& root) { scene().bringToLife(root); }
-
-  fb::Engine engine_;
 };
 
 // ---- contacts ---------------------------------------------------------------------------
@@ -220,7 +217,7 @@ TEST_F(PhysicsComponentsTest, AColliderSwitchedToATriggerAtRunTimeLetsABodyThrou
   // Through the setter, and through a plain field write as game code may do.
   for (bool bySetter : {true, false}) {
     SCOPED_TRACE(bySetter ? "setTrigger" : "isTrigger field");
-    engine_.startEmptyScene();
+    engine->startEmptyScene();
     fb::SceneObject& barrier = ground("Barrier", {0, -0.5f, 0});
     fb::SceneObject& b = ball("Ball", {0, 2, 0});
     ContactProbe& onBall = probe(b);
@@ -316,7 +313,7 @@ TEST_F(PhysicsComponentsTest, HiddenOrDestroyedObjectsLeaveTheirContactsSilently
   // Between frames, where the end of a frame destroys what was marked during it.
   for (Leave how : {Leave::Hide, Leave::Destroy, Leave::DisableCollider}) {
     SCOPED_TRACE(static_cast<int>(how));
-    engine_.startEmptyScene();
+    engine->startEmptyScene();
     fb::SceneObject& zone = triggerBox("Zone", {0, 0, 0}, {4, 4, 4});
     fb::SceneObject& b = ball("Ball", {0, 0, 0}, false);
     ContactProbe& onZone = probe(zone);
@@ -342,7 +339,7 @@ TEST_F(PhysicsComponentsTest, HiddenOrDestroyedObjectsLeaveTheirContactsSilently
 TEST_F(PhysicsComponentsTest, AnObjectHiddenOrDestroyedDuringTheDispatchGetsNoMoreCalls) {
   for (auto reaction : {ContactProbe::Reaction::HideSelf, ContactProbe::Reaction::DestroySelf}) {
     SCOPED_TRACE(static_cast<int>(reaction));
-    engine_.startEmptyScene();
+    engine->startEmptyScene();
     // The ball enters three triggers in the same step and leaves at its first notification.
     fb::SceneObject& a = triggerBox("A", {0, 0, 0}, {2, 2, 2});
     fb::SceneObject& b = triggerBox("B", {0, 0, 0}, {2, 2, 2});
@@ -425,7 +422,7 @@ TEST_F(PhysicsComponentsTest, ShapesFollowSizeCentreAndScale) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    engine_.startEmptyScene();
+    engine->startEmptyScene();
     fb::SceneObject& g = ground();
     fb::SceneObject& o = object("Thing", {0, 4, 0});
     o.setLocalScale(c.scale);
@@ -471,7 +468,7 @@ TEST_F(PhysicsComponentsTest, AddForceModesChangeTheVelocityInWorldAxes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode));
-    engine_.startEmptyScene();
+    engine->startEmptyScene();
     fb::SceneObject& b = ball("Ball", {0, 5, 0}, false);
     b.setLocalEulerAngles({0, 90, 0});  // world axes, not the body's
     live(b);
@@ -531,7 +528,7 @@ TEST_F(PhysicsComponentsTest, KinematicAndFrozenBodiesKeepWhatCodeGivesThem) {
 // ---- scene data -------------------------------------------------------------------------
 
 TEST_F(PhysicsComponentsTest, ComponentsLoadFromSceneData) {
-  ASSERT_TRUE(engine_.startWithScene("PhysicsComponents")) << engine_.fatalError();
+  ASSERT_TRUE(engine->startWithScene("PhysicsComponents")) << engine->fatalError();
   fb::SceneObject* ballObject = scene().find("Ball");
   fb::SceneObject* hover = scene().find("Hover");
   fb::SceneObject* lift = scene().find("Lift");
@@ -563,7 +560,7 @@ TEST_F(PhysicsComponentsTest, EachSceneGetsAFreshWorld) {
   steps(20);
   EXPECT_FLOAT_EQ(b.position().y, 3.0f) << "the scene's own gravity";
 
-  engine_.startEmptyScene("Next");
+  engine->startEmptyScene("Next");
   EXPECT_FLOAT_EQ(physics().world().gravity().y, -9.81f);
   fb::SceneObject& next = ball("Ball", {0, 3, 0});
   live(next);
