@@ -13,6 +13,7 @@
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "support/AllocationCounter.h"
+#include "support/EngineHarness.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -20,7 +21,7 @@ namespace {
 using testsupport::readLines;
 using testsupport::TempDir;
 
-constexpr double kFrame = 1.0 / 60.0;
+using testsupport::kFrame;
 
 std::vector<nlohmann::json> objectLines(const std::string& path) {
   std::vector<nlohmann::json> out;
@@ -43,35 +44,30 @@ class Walker : public fb::Component {
   int frames_ = 0;
 };
 
-struct Watched {
-  std::unique_ptr<fb::Engine> engine;
+// The engine alone with a trace, watching a walker, a hidden object and a name that is not there.
+struct Watched : testsupport::EngineHarness {
+  explicit Watched(const std::string& tracePath) : EngineHarness(testsupport::HarnessOptions::engineOnly()) {
+    EXPECT_TRUE(engine->trace().open(tracePath));
+    engine->addSystem(std::make_unique<fb::ObjectWatch>(std::vector<std::string>{"Walker", "Hidden", "Nobody"}));
+    fb::Scene& s = engine->startEmptyScene();
+    walker = &s.createObject("Walker");
+    walker->addComponent<Walker>();
+    hidden = &s.createObject("Hidden");
+    hidden->setPosition(fb::Vec3(1.0f, 2.0f, 3.0f));
+    hidden->setActive(false);
+    s.bringToLife(*walker);
+    s.bringToLife(*hidden);
+  }
+
   fb::SceneObject* walker = nullptr;
   fb::SceneObject* hidden = nullptr;
 };
-
-Watched watchedScene(const std::string& tracePath) {
-  fb::EngineConfig cfg;
-  cfg.echoLog = false;
-  Watched w;
-  w.engine = std::make_unique<fb::Engine>(cfg);
-  EXPECT_TRUE(w.engine->trace().open(tracePath));
-  w.engine->addSystem(std::make_unique<fb::ObjectWatch>(std::vector<std::string>{"Walker", "Hidden", "Nobody"}));
-  fb::Scene& scene = w.engine->startEmptyScene();
-  w.walker = &scene.createObject("Walker");
-  w.walker->addComponent<Walker>();
-  w.hidden = &scene.createObject("Hidden");
-  w.hidden->setPosition(fb::Vec3(1.0f, 2.0f, 3.0f));
-  w.hidden->setActive(false);
-  scene.bringToLife(*w.walker);
-  scene.bringToLife(*w.hidden);
-  return w;
-}
 
 // One line per frame and name, in the order named: a shown object with its place and turn,
 // a hidden one with its place, and one that is not there with nulls.
 TEST(WatchTest, EachFrameHasOneLinePerNameWithPlaceTurnAndShown) {
   TempDir dir;
-  Watched w = watchedScene(dir.file("trace.jsonl"));
+  Watched w(dir.file("trace.jsonl"));
   for (int i = 0; i < 3; ++i) w.engine->frame(kFrame);
   w.engine->trace().close();
 
@@ -95,7 +91,7 @@ TEST(WatchTest, EachFrameHasOneLinePerNameWithPlaceTurnAndShown) {
 TEST(WatchTest, WatchedFramesAllocateNothingOnceWarm) {
   if (!testsupport::allocationsCounted()) GTEST_SKIP() << "the sanitizer build keeps its own allocator";
   TempDir dir;
-  Watched w = watchedScene(dir.file("trace.jsonl"));
+  Watched w(dir.file("trace.jsonl"));
   for (int i = 0; i < 30; ++i) w.engine->frame(kFrame);
   const size_t before = testsupport::allocationCount();
   for (int i = 0; i < 120; ++i) w.engine->frame(kFrame);

@@ -36,6 +36,12 @@ struct HarnessOptions {
   HarnessOptions() = default;
   explicit HarnessOptions(std::string root, uint64_t seedValue = 0, std::string folder = {})
       : dataRoot(std::move(root)), dataFolder(std::move(folder)), seed(seedValue) {}
+  // The engine alone, without the game's types: the engine's own tests and the tutorial.
+  static HarnessOptions engineOnly(std::string root = {}) {
+    HarnessOptions o(std::move(root));
+    o.gameTypes = false;
+    return o;
+  }
 
   // Relative to tests/; empty means the game's shipped data.
   std::string dataRoot;

@@ -21,11 +21,8 @@ using testsupport::readFile;
 // The engine alone on the tutorial's data, with none of the game's types: the guide's
 // component is all there is.
 struct Tutorial : testsupport::EngineHarness {
-  Tutorial() : EngineHarness(options()) { engine->types().add<Beacon>(); }
-  static testsupport::HarnessOptions options() {
-    testsupport::HarnessOptions o("tutorial/fixtures");
-    o.gameTypes = false;
-    return o;
+  Tutorial() : EngineHarness(testsupport::HarnessOptions::engineOnly("tutorial/fixtures")) {
+    engine->types().add<Beacon>();
   }
 };
 

@@ -67,16 +67,11 @@ class Probe : public fb::Component {
   }
 };
 
-// The engine alone, none of the game's types, with error lines recorded.
-testsupport::HarnessOptions engineOnly() {
-  testsupport::HarnessOptions o;
-  o.gameTypes = false;
-  return o;
-}
-
 class AnimatorTest : public ::testing::Test, protected testsupport::EngineHarness {
  protected:
-  AnimatorTest() : EngineHarness(engineOnly()), scene_(engine->startEmptyScene()) { recordLog(); }
+  AnimatorTest() : EngineHarness(testsupport::HarnessOptions::engineOnly()), scene_(engine->startEmptyScene()) {
+    recordLog();
+  }
 
   // An object with an animator filled by the caller before the object comes to life, as
   // scene data would fill it.

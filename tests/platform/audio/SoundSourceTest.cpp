@@ -35,9 +35,7 @@ fb::SoundClip clip(const std::string& name) {
 
 TEST(SoundSourceTest, SceneDataPlaysSoundsByNameAndLoopsEndWithTheirObject) {
   testsupport::TempDir dir;
-  testsupport::HarnessOptions engineOnly;
-  engineOnly.gameTypes = false;
-  testsupport::EngineHarness h(engineOnly);
+  testsupport::EngineHarness h(testsupport::HarnessOptions::engineOnly());
   fb::Engine& engine = h.e();
   ASSERT_TRUE(engine.trace().open(dir.file("t.jsonl")));
   engine.audio().add(clip("Chime"));

@@ -74,16 +74,9 @@ class ContactProbe : public fb::Component {
   }
 };
 
-// The engine alone on the physics fixtures, none of the game's types.
-testsupport::HarnessOptions physicsOptions() {
-  testsupport::HarnessOptions o("platform/physics/fixtures");
-  o.gameTypes = false;
-  return o;
-}
-
 class PhysicsComponentsTest : public ::testing::Test, protected testsupport::EngineHarness {
  protected:
-  PhysicsComponentsTest() : EngineHarness(physicsOptions()) {
+  PhysicsComponentsTest() : EngineHarness(testsupport::HarnessOptions::engineOnly("platform/physics/fixtures")) {
     engine->types().add<ContactProbe>("ContactProbe");
     engine->startEmptyScene();
   }

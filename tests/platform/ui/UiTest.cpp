@@ -44,8 +44,7 @@ class ClickCounter : public fb::Component {
 };
 
 testsupport::HarnessOptions uiOptions(int width, int height) {
-  testsupport::HarnessOptions o("platform/ui/fixtures");
-  o.gameTypes = false;
+  testsupport::HarnessOptions o = testsupport::HarnessOptions::engineOnly("platform/ui/fixtures");
   o.screenWidth = width;
   o.screenHeight = height;
   return o;
