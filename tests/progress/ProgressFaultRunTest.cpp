@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -92,29 +93,53 @@ void expectProgressKept(const std::map<std::string, int>& reported, const std::m
 
 }  // namespace
 
-// Levels and coins only grow while the game plays itself, so after any kill the store holds
-// at least what the trace had reported written, and it opens without a word.
+namespace {
+
+pid_t startPlaying(const std::string& data, const std::string& trace, int seed) {
+  const pid_t child = fork();
+  if (child != 0) return child;
+  const int devNull = open("/dev/null", O_WRONLY);
+  dup2(devNull, STDOUT_FILENO);
+  dup2(devNull, STDERR_FILENO);
+  const std::string seedText = std::to_string(seed);
+  execl(FROSTBEAM_BINARY, FROSTBEAM_BINARY, "--headless", "--autoplay", "--seed", seedText.c_str(), "--data-dir",
+        data.c_str(), "--trace", trace.c_str(), static_cast<char*>(nullptr));
+  _exit(127);
+}
+
+// How long a run takes here to complete its first level: a sanitized build or a busy
+// machine is several times slower, and the kills must still fall round such moments.
+int firstLevelMs() {
+  TempDir dir;
+  const auto begin = std::chrono::steady_clock::now();
+  const pid_t child = startPlaying(dir.file("data"), dir.file("trace.jsonl"), 0);
+  int waited = 0;
+  for (; waited < 30000 && readFile(dir.file("trace.jsonl")).find("\"key\":\"Level\"") == std::string::npos;
+       waited += 10) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  return static_cast<int>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin).count());
+}
+
+}  // namespace
+
+// Levels and coins grow while the game plays itself, so after any kill the store holds at
+// least what the trace had reported written, and it opens without a word.
 TEST(ProgressFaultRun, KilledAtRandomMomentsLosesNoReportedWrite) {
   const int kills = longRun() ? 200 : 20;
   TempDir dir;
   const std::string data = dir.file("data");
   const std::string trace = dir.file("trace.jsonl");
   std::mt19937 random(14);
-  std::uniform_int_distribution<int> lifetimeMs(100, 800);
+  std::uniform_int_distribution<int> lifetimeMs(100, std::max(800, 2 * firstLevelMs()));
   std::map<std::string, int> reported;
   for (int kill = 0; kill < kills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
-    const pid_t child = fork();
+    const pid_t child = startPlaying(data, trace, kill);
     ASSERT_GE(child, 0);
-    if (child == 0) {
-      const int devNull = open("/dev/null", O_WRONLY);
-      dup2(devNull, STDOUT_FILENO);
-      dup2(devNull, STDERR_FILENO);
-      const std::string seed = std::to_string(kill);
-      execl(FROSTBEAM_BINARY, FROSTBEAM_BINARY, "--headless", "--autoplay", "--seed", seed.c_str(), "--data-dir",
-            data.c_str(), "--trace", trace.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
     std::this_thread::sleep_for(std::chrono::milliseconds(lifetimeMs(random)));
     ::kill(child, SIGKILL);
     int status = 0;
@@ -133,6 +158,8 @@ TEST(ProgressFaultRun, KilledAtRandomMomentsLosesNoReportedWrite) {
   EXPECT_GT(reported["Coin"], 0) << "no coin was collected between the kills";
   EXPECT_GT(reported["Level"], 1) << "no level was completed between the kills";
 }
+
+namespace {
 
 // Fills the disk with one file until it takes no more, then gives back `room` bytes of it.
 bool fillLeaving(const ScratchDisk& disk, std::size_t room) {
@@ -153,6 +180,8 @@ bool mentions(const std::vector<std::string>& lines, const std::string& what) {
     if (line.find(what) != std::string::npos) return true;
   return false;
 }
+
+}  // namespace
 
 // A disk that fills up while the game plays: the store's log is kept small enough to go on
 // saving in what room is left, the trace never claims a value saved that a restart does not
