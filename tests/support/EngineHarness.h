@@ -137,6 +137,16 @@ class EngineHarness {
     return startWith<T>(objectName, [](T&) {});
   }
 
+  // A new object, not yet live, for arrangements built in code: add components, then
+  // live(), as a scene load builds everything first and then brings it to life.
+  fb::SceneObject& make(const std::string& name, fb::Vec3 position = fb::Vec3(0.0f),
+                        fb::SceneObject* parent = nullptr) {
+    fb::SceneObject& o = scene().createObject(name, parent);
+    o.setLocalPosition(position);
+    return o;
+  }
+  void live(fb::SceneObject& root) { scene().bringToLife(root); }
+
   // A plain tagged object with a trigger box and the given components, live at once, for
   // calling contact handlers directly.
   template <class... Extra>

@@ -87,15 +87,8 @@ class PhysicsComponentsTest : public ::testing::Test, protected testsupport::Eng
     for (int i = 0; i < n; ++i) engine->frame(1.0 / 50);
   }
 
-  // Built first, then brought to life, as a scene load does.
-  fb::SceneObject& object(const std::string& name, fb::Vec3 position, fb::SceneObject* parent = nullptr) {
-    fb::SceneObject& o = scene().createObject(name, parent);
-    o.setLocalPosition(position);
-    return o;
-  }
-
   fb::SceneObject& ground(const std::string& name = "Ground", fb::Vec3 position = {0, -0.5f, 0}) {
-    fb::SceneObject& o = object(name, position);
+    fb::SceneObject& o = make(name, position);
     o.setTag("Ground");
     o.addComponent<fb::BoxCollider>()->size = {20, 1, 20};
     return o;
@@ -103,7 +96,7 @@ class PhysicsComponentsTest : public ::testing::Test, protected testsupport::Eng
 
   // A ball of radius 0.5 with a body.
   fb::SceneObject& ball(const std::string& name, fb::Vec3 position, bool gravity = true) {
-    fb::SceneObject& o = object(name, position);
+    fb::SceneObject& o = make(name, position);
     fb::Rigidbody* body = o.addComponent<fb::Rigidbody>();
     body->useGravity = gravity;
     body->freezeRotation = true;
@@ -112,7 +105,7 @@ class PhysicsComponentsTest : public ::testing::Test, protected testsupport::Eng
   }
 
   fb::SceneObject& triggerBox(const std::string& name, fb::Vec3 position, fb::Vec3 size) {
-    fb::SceneObject& o = object(name, position);
+    fb::SceneObject& o = make(name, position);
     fb::BoxCollider* box = o.addComponent<fb::BoxCollider>();
     box->size = size;
     box->isTrigger = true;
@@ -123,8 +116,6 @@ class PhysicsComponentsTest : public ::testing::Test, protected testsupport::Eng
     ContactProbe* p = o.getComponent<ContactProbe>();
     return p ? *p : *o.addComponent<ContactProbe>();
   }
-
-  void live(fb::SceneObject& root) { scene().bringToLife(root); }
 };
 
 // ---- contacts ---------------------------------------------------------------------------
@@ -247,10 +238,10 @@ TEST_F(PhysicsComponentsTest, AContactReachesASwitchedOffComponent) {
 
 TEST_F(PhysicsComponentsTest, ABodysChildColliderReportsToTheBodysObject) {
   fb::SceneObject& g = ground();
-  fb::SceneObject& body = object("Body", {0, 4, 0});
+  fb::SceneObject& body = make("Body", {0, 4, 0});
   body.setTag("Player");
   body.addComponent<fb::Rigidbody>()->freezeRotation = true;
-  fb::SceneObject& foot = object("Foot", {0, -1, 0}, &body);
+  fb::SceneObject& foot = make("Foot", {0, -1, 0}, &body);
   foot.addComponent<fb::BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
   ContactProbe& onBody = probe(body);
   ContactProbe& onFoot = probe(foot);
@@ -357,8 +348,8 @@ TEST_F(PhysicsComponentsTest, AnObjectHiddenOrDestroyedDuringTheDispatchGetsNoMo
 
 TEST_F(PhysicsComponentsTest, ABodyAddedLaterCarriesTheCollidersBelowIt) {
   fb::SceneObject& g = ground();
-  fb::SceneObject& crate = object("Crate", {0, 3, 0});
-  fb::SceneObject& lid = object("Lid", {0, 0.5f, 0}, &crate);
+  fb::SceneObject& crate = make("Crate", {0, 3, 0});
+  fb::SceneObject& lid = make("Lid", {0, 0.5f, 0}, &crate);
   lid.addComponent<fb::BoxCollider>()->size = {1, 0.2f, 1};
   live(g);
   live(crate);
@@ -417,7 +408,7 @@ TEST_F(PhysicsComponentsTest, ShapesFollowSizeCentreAndScale) {
     SCOPED_TRACE(c.name);
     engine->startEmptyScene();
     fb::SceneObject& g = ground();
-    fb::SceneObject& o = object("Thing", {0, 4, 0});
+    fb::SceneObject& o = make("Thing", {0, 4, 0});
     o.setLocalScale(c.scale);
     o.addComponent<fb::Rigidbody>()->freezeRotation = true;
     c.shape(o);
@@ -497,7 +488,7 @@ TEST_F(PhysicsComponentsTest, GravityOffWhileCarriedByCodeThenOnAgain) {
 }
 
 TEST_F(PhysicsComponentsTest, KinematicAndFrozenBodiesKeepWhatCodeGivesThem) {
-  fb::SceneObject& lift = object("Lift", {0, 3, 0});
+  fb::SceneObject& lift = make("Lift", {0, 3, 0});
   lift.addComponent<fb::Rigidbody>()->isKinematic = true;
   lift.addComponent<fb::BoxCollider>();
   fb::SceneObject& spinner = ball("Spinner", {5, 3, 0}, false);
