@@ -21,13 +21,15 @@ TEST(RenderScale, StaysAtThePixelRatioWhileFramesComeInTime) {
 }
 
 TEST(RenderScale, StepsDownUnderFiftyFramesASecondUntilItsFloor) {
+  // A page that spends all its time on pixels, and too much even at the floor.
   RenderScale scale(2.0f, 1.0f);
-  EXPECT_EQ(feed(scale, kMeasured - 1, 1.0 / 40.0), 0) << "a window is measured whole";
-  EXPECT_TRUE(scale.addFrame(1.0 / 40.0));
+  const auto frame = [&scale] { return 0.025 * scale.scale() * scale.scale(); };
+  EXPECT_EQ(feed(scale, kMeasured - 1, frame()), 0) << "a window is measured whole";
+  EXPECT_TRUE(scale.addFrame(frame()));
   EXPECT_FLOAT_EQ(scale.scale(), 2.0f * RenderScale::kStep);
-  feed(scale, 50 * kMeasured, 1.0 / 20.0);
+  for (int i = 0; i < 50 * kMeasured; ++i) scale.addFrame(frame());
   EXPECT_FLOAT_EQ(scale.scale(), 1.0f) << "never below the floor";
-  EXPECT_EQ(feed(scale, 5 * kMeasured, 1.0 / 20.0), 0);
+  EXPECT_EQ(feed(scale, 5 * kMeasured, frame()), 0);
 }
 
 TEST(RenderScale, LoadsAndPausesAreNotThePace) {
@@ -38,6 +40,34 @@ TEST(RenderScale, LoadsAndPausesAreNotThePace) {
     EXPECT_FALSE(scale.addFrame(2.0));
   }
   EXPECT_FLOAT_EQ(scale.scale(), 2.0f);
+}
+
+// A page whose frame time is a fixed part plus a part that grows with the pixels drawn; the
+// scale it settles at after a minute of frames.
+float settle(float pixelRatio, double fixedMs, double msPerScaleSquared) {
+  RenderScale scale(pixelRatio);
+  for (int i = 0; i < 60 * 60; ++i) {
+    const double ms = fixedMs + msPerScaleSquared * scale.scale() * scale.scale();
+    scale.addFrame(ms / 1000.0);
+  }
+  return scale.scale();
+}
+
+TEST(RenderScale, StepsDownOnlyWhileThePixelsAreWhatIsSlow) {
+  struct Case {
+    const char* page;
+    double fixedMs;
+    double msPerScaleSquared;
+    float expected;
+  };
+  const Case cases[] = {
+      {"quick at the pixel ratio", 4.0, 3.0, 2.0f},
+      {"slow filling pixels: down until quick enough", 4.0, 6.0, 2.0f * RenderScale::kStep},
+      {"very slow filling pixels: down to the floor", 4.0, 30.0, 1.0f},
+      {"slow elsewhere: the step that brought nothing is taken back", 24.0, 0.2, 2.0f},
+      {"a little of both: kept while a step pays", 16.0, 1.5, 2.0f * RenderScale::kStep},
+  };
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(settle(2.0f, c.fixedMs, c.msPerScaleSquared), c.expected) << c.page;
 }
 
 }  // namespace

@@ -6,7 +6,10 @@ namespace fb {
 // ratio, so a phone's picture is sharp; when the frame rate stays under the floor the scale
 // steps down, because a software rasteriser or a weak phone spends its time on pixels and
 // a slightly softer picture at full speed plays better than a sharp one that stutters. It
-// never steps back up within a visit: going back and forth would be worse than either.
+// never steps back up within a visit, going back and forth would be worse than either, with
+// one exception: a step that brought no speed (the time goes elsewhere than into pixels, a
+// busy processor or a page that is slow at something else) is taken back, and the scale
+// then stays, since a softer picture would only be a loss.
 class RenderScale {
  public:
   static constexpr double kMinimumFramesPerSecond = 50.0;
@@ -17,6 +20,9 @@ class RenderScale {
   // A frame this long is a load or a pause, not the drawing's pace.
   static constexpr double kHitchSeconds = 1.0;
   static constexpr float kStep = 0.8f;
+  // A step is kept when it raises the frame rate by at least this share of what it would if
+  // the frame's whole time went into pixels.
+  static constexpr double kWorthwhileShare = 0.25;
 
   // deviceRatio: the display's pixels per page pixel; lowest: the least scale allowed.
   explicit RenderScale(float deviceRatio, float lowest = 1.0f);
@@ -27,9 +33,15 @@ class RenderScale {
 
  private:
   void restartWindow(int settle);
+  bool judgeStep(double fps);
 
   float scale_;
   float lowest_;
+  // The scale before the last step down and the frame rate measured there; 0 when no step
+  // awaits its judgement.
+  float scaleBeforeStep_ = 0.0f;
+  double fpsBeforeStep_ = 0.0;
+  bool settled_ = false;
   int settle_ = kSettleFrames;
   int frames_ = 0;
   double seconds_ = 0.0;
