@@ -14,17 +14,6 @@
 #include "platform/ui/Text.h"
 #include "rewards/ChestUI.h"
 
-namespace {
-
-constexpr double kNudgeStep = 0.15;
-constexpr int kKeysPerGrant = 3;
-constexpr float kRelockAfter = 0.5f;
-constexpr float kEndAfterLastChest = 2.5f;
-constexpr float kKeysFadeTime = 0.5f;
-constexpr float kOfferAfter = 1.0f;
-
-}  // namespace
-
 void ChestPanel::onShow() {
   // The room is built once: showing the panel again must not deal the prizes again.
   if (prepared) return;

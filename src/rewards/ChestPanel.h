@@ -20,6 +20,16 @@ class ChestUI;
 class ChestPanel : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<ChestPanel>& type);
+  // The room's pace: one chest nudged every kNudgeStep; after a choice the chests take
+  // presses again after kRelockAfter and the keys fade over kKeysFadeTime; the room ends
+  // kEndAfterLastChest after the last choice, and an offer of more keys comes kOfferAfter
+  // after they run out.
+  static constexpr double kNudgeStep = 0.15;
+  static constexpr int kKeysPerGrant = 3;
+  static constexpr float kRelockAfter = 0.5f;
+  static constexpr float kEndAfterLastChest = 2.5f;
+  static constexpr float kKeysFadeTime = 0.5f;
+  static constexpr float kOfferAfter = 1.0f;
   // A chest's place in this list is its number.
   std::vector<fb::Ref<ChestUI>> chests;
   // Spent from the end of the list; each has an animator with the integer "state" (1 spent)

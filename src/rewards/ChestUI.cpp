@@ -11,14 +11,6 @@
 #include "rewards/ChestPanel.h"
 #include "rewards/Prize.h"
 
-namespace {
-
-constexpr double kStopAfter = 1.0;
-constexpr double kRevealAfter = 1.0;
-constexpr double kBankAfter = 1.9;
-
-}  // namespace
-
 void ChestUI::RunAnimation(AnimationState state) {
   switch (state) {
     case AnimationState::Open:

@@ -21,6 +21,11 @@ class ChestPanel;
 class ChestUI : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<ChestUI>& type);
+  // A nudge settles after kStopAfter; a chosen chest shows its prize after kRevealAfter and
+  // banks it kBankAfter later.
+  static constexpr double kStopAfter = 1.0;
+  static constexpr double kRevealAfter = 1.0;
+  static constexpr double kBankAfter = 1.9;
   enum class PrizeType : int32_t { Normal = 0, Best = 1 };
   friend std::span<const char* const> enumNames(PrizeType) {
     static constexpr const char* kNames[] = {"Normal", "Best"};

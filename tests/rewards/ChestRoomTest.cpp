@@ -18,6 +18,8 @@ using rewards_test::ChestRoomFixture;
 using PrizeType = ChestUI::PrizeType;
 
 constexpr double kSlack = 1.0 / 60.0 + 1e-6;
+// A chosen chest pays its prize this long after the choice.
+constexpr double kBankedAt = ChestUI::kRevealAfter + ChestUI::kBankAfter;
 
 int countOf(const std::vector<int>& v, int value) { return static_cast<int>(std::count(v.begin(), v.end(), value)); }
 
@@ -101,7 +103,7 @@ TEST(ChestRoom, KeysAreSpentFromTheEndAndOnlyOnClosedChests) {
   EXPECT_FALSE(f.chestTakesPresses(2));
   f.runUntil(f.now() + 0.45);
   EXPECT_FALSE(f.chestTakesPresses(0));
-  f.runUntil(start + 0.5 + kSlack);
+  f.runUntil(start + ChestPanel::kRelockAfter + kSlack);
   EXPECT_TRUE(f.chestTakesPresses(0));
   EXPECT_TRUE(f.chestTakesPresses(2)) << "opened chests take presses again too";
 
@@ -150,9 +152,9 @@ TEST(ChestRoom, APrizeIsRevealedAfterOneSecondAndBankedAfterTwoPointNine) {
   ASSERT_GE(best, 0);
 
   f.room().ChooseChest(normal);
-  f.runUntil(start + 1.0 - kSlack);
+  f.runUntil(start + ChestUI::kRevealAfter - kSlack);
   EXPECT_TRUE(f.chest(normal).chest->activeSelf());
-  f.runUntil(start + 1.0 + 2 * kSlack);
+  f.runUntil(start + ChestUI::kRevealAfter + 2 * kSlack);
   EXPECT_FALSE(f.chest(normal).chest->activeSelf());
   ASSERT_TRUE(f.chest(normal).prize->activeSelf());
   const Prize& paid = *f.prizeIn(normal);
@@ -163,22 +165,22 @@ TEST(ChestRoom, APrizeIsRevealedAfterOneSecondAndBankedAfterTwoPointNine) {
   f.scene().findComponents<UICoin>(flying);
   EXPECT_EQ(flying.size(), 3u) << "spawnCount 2 makes three coins";
 
-  f.runUntil(start + 2.9 - kSlack);
+  f.runUntil(start + kBankedAt - kSlack);
   EXPECT_EQ(f.wallet(), 40);
-  f.runUntil(start + 2.9 + kSlack);
+  f.runUntil(start + kBankedAt + kSlack);
   EXPECT_EQ(f.wallet(), 40 + paid.coin);
   EXPECT_EQ(f.room().coinText->text, std::to_string(40 + paid.coin));
   EXPECT_TRUE(f.room().runIdle) << "keys are left, so the nudging comes back";
 
   const double second = f.now();
   f.room().ChooseChest(best);
-  f.runUntil(second + 1.0 + 2 * kSlack);
+  f.runUntil(second + ChestUI::kRevealAfter + 2 * kSlack);
   EXPECT_EQ(f.prizeIn(best)->coin, 100);
   EXPECT_EQ(f.prizeIn(best)->coinText->text, "100");
   flying.clear();
   f.scene().findComponents<UICoin>(flying);
   EXPECT_TRUE(flying.empty()) << "the best prize sprays no coins";
-  f.runUntil(second + 2.9 + kSlack);
+  f.runUntil(second + kBankedAt + kSlack);
   EXPECT_EQ(f.wallet(), 40 + paid.coin + 100);
 }
 
@@ -196,19 +198,19 @@ TEST(ChestRoom, TheThirdChoiceEndsTheRoomWithEveryShownPrizePaid) {
   f.room().ChooseChest(2);
   EXPECT_EQ(f.room().keyCount, 0);
   // Nothing is offered: every chest is open.
-  f.runUntil(last + 1.0 + 2 * kSlack);
+  f.runUntil(last + ChestUI::kRevealAfter + 2 * kSlack);
   EXPECT_FALSE(f.shown("AdditionalKeyButton"));
   EXPECT_FALSE(f.shown("NoThanksButton"));
   EXPECT_TRUE(f.shown("KeysContainer"));
   ASSERT_TRUE(f.chest(2).prize->activeSelf()) << "the last prize is revealed";
   const int all = 7 + f.prizeIn(0)->coin + f.prizeIn(1)->coin + f.prizeIn(2)->coin;
 
-  f.runUntil(last + 2.5 - kSlack);
+  f.runUntil(last + ChestPanel::kEndAfterLastChest - kSlack);
   EXPECT_EQ(f.setting("Key"), -1);
   EXPECT_EQ(f.wallet(), all - f.prizeIn(2)->coin) << "the first two are banked on their own time";
   // A handle, not an address: the new manager may well be made where the old one was.
   const fb::Ref<GameManager> before = GameManager::Instance();
-  f.runUntil(last + 2.5 + 2 * kSlack);
+  f.runUntil(last + ChestPanel::kEndAfterLastChest + 2 * kSlack);
   EXPECT_EQ(f.setting("Key"), 0);
   EXPECT_TRUE(!before && GameManager::Instance() != nullptr) << "the game scene was loaded again";
   EXPECT_FALSE(f.shown("ChestPanel"));
@@ -232,12 +234,12 @@ TEST(ChestRoom, RunningOutWithChestsClosedOffersMoreKeysOnce) {
   const float fading = f.keysAlpha();
   EXPECT_LT(fading, 1.0f);
   EXPECT_GT(fading, 0.0f);
-  f.runUntil(out + 0.5 + 2 * kSlack);
+  f.runUntil(out + ChestPanel::kKeysFadeTime + 2 * kSlack);
   EXPECT_EQ(f.keysAlpha(), 0.0f);
   EXPECT_TRUE(f.shown("KeysContainer"));
   EXPECT_FALSE(f.shown("AdditionalKeyButton"));
 
-  f.runUntil(out + 1.0 + 2 * kSlack);
+  f.runUntil(out + ChestPanel::kOfferAfter + 2 * kSlack);
   EXPECT_FALSE(f.shown("KeysContainer"));
   EXPECT_TRUE(f.shown("AdditionalKeyButton"));
   EXPECT_TRUE(f.shown("NoThanksButton"));
@@ -256,7 +258,7 @@ TEST(ChestRoom, RunningOutWithChestsClosedOffersMoreKeysOnce) {
   EXPECT_FALSE(f.shown("AdditionalKeyButton"));
   EXPECT_FALSE(f.shown("NoThanksButton"));
   EXPECT_TRUE(f.chestTakesPresses(3));
-  f.runUntil(f.now() + 0.5 + kSlack);
+  f.runUntil(f.now() + ChestPanel::kKeysFadeTime + kSlack);
   EXPECT_EQ(f.keysAlpha(), 1.0f);
 
   f.room().ChooseChest(3);
@@ -285,7 +287,7 @@ TEST(ChestRoom, TheLastClosedChestEndsTheRoomEvenWithKeysToSpare) {
   ASSERT_EQ(f.room().keyCount, 1);
   // A handle, not an address: the new manager may well be made where the old one was.
   const fb::Ref<GameManager> before = GameManager::Instance();
-  f.runUntil(last + 2.5 + 2 * kSlack);
+  f.runUntil(last + ChestPanel::kEndAfterLastChest + 2 * kSlack);
   EXPECT_EQ(f.setting("Key"), 0);
   EXPECT_TRUE(!before && GameManager::Instance() != nullptr);
 }
@@ -322,10 +324,10 @@ TEST(ChestRoom, ChestsAreNudgedInTurnAndStoppedOneSecondAfterEachNudge) {
   // The first pass starts at once: chest 0 now, then one every 0.15 s.
   EXPECT_EQ(f.chestState(0), 1);
   EXPECT_EQ(f.chestState(1), 0);
-  EXPECT_NEAR(f.timeWhen([&] { return f.chestState(1) == 1; }, 1) - start, 0.15, 2 * kSlack);
-  EXPECT_NEAR(f.timeWhen([&] { return f.chestState(2) == 1; }, 1) - start, 0.30, 3 * kSlack);
+  EXPECT_NEAR(f.timeWhen([&] { return f.chestState(1) == 1; }, 1) - start, ChestPanel::kNudgeStep, 2 * kSlack);
+  EXPECT_NEAR(f.timeWhen([&] { return f.chestState(2) == 1; }, 1) - start, 2 * ChestPanel::kNudgeStep, 3 * kSlack);
   // Chest 0 was nudged again before its first stop, which sets 0 all the same.
-  EXPECT_NEAR(f.timeWhen([&] { return f.chestState(0) == 0; }, 2) - start, 1.0, kSlack);
+  EXPECT_NEAR(f.timeWhen([&] { return f.chestState(0) == 0; }, 2) - start, ChestUI::kStopAfter, kSlack);
   ASSERT_GT(f.timeWhen([&] { return f.chestState(0) == 1; }, 1), 0);
 
   // Opened less than a second after a nudge, the chest still gets that nudge's stop.
