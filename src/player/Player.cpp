@@ -12,15 +12,6 @@
 #include "presentation/CameraShake.h"
 #include "presentation/OutfitWearer.h"
 
-namespace {
-
-// The gauge moves by a fixed amount per frame, not per second: a slower device fires for
-// more seconds on a full gauge, exactly as the game has always played.
-constexpr float kGaugeStep = 0.01f;
-constexpr double kLaserLinger = 1.0;
-
-}  // namespace
-
 void Player::onUpdate() {
   ShowGauge();
   CountMorgoh();

@@ -21,6 +21,11 @@ struct Collision;
 class Player : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<Player>& type);
+  // The gauge moves by a fixed amount per frame, not per second: a slower device fires for
+  // more seconds on a full gauge, exactly as the game has always played.
+  static constexpr float kGaugeStep = 0.01f;
+  // How long a stopped beam's copy stays before it goes.
+  static constexpr double kLaserLinger = 1.0;
   fb::Ref<fb::Animator> my_Animator;
   fb::Ref<fb::SceneObject> myParent;
   fb::Ref<fb::SceneObject> FirePoint;

@@ -83,7 +83,7 @@ TEST(PlayerTest, StartFlagIsSetOnTheFirstPlayFrameAndInputWaitsForTheNext) {
   EXPECT_TRUE(anim.getBool("start"));
   EXPECT_FLOAT_EQ(p.shoot_bal, 0.5f);
   s.frames(1);  // the finger still held now charges the gauge
-  EXPECT_FLOAT_EQ(p.shoot_bal, 0.51f);
+  EXPECT_FLOAT_EQ(p.shoot_bal, 0.5f + Player::kGaugeStep);
 }
 
 TEST(PlayerTest, LiftingFiresALaserCopyAtTheFirePointThatTravelsWithTheCharacter) {
@@ -104,7 +104,7 @@ TEST(PlayerTest, LiftingFiresALaserCopyAtTheFirePointThatTravelsWithTheCharacter
   EXPECT_TRUE(run.lazer().activeSelf());
   EXPECT_EQ(run.log.count("hello"), 1);
   // The release frame already drains once.
-  EXPECT_FLOAT_EQ(p.shoot_bal, 0.99f);
+  EXPECT_FLOAT_EQ(p.shoot_bal, 1.0f - Player::kGaugeStep);
 
   run.expectObject("Player").setPosition(fb::Vec3(3.0f, 0.0f, 7.0f));
   EXPECT_NEAR(p.Instance->position().x, fire.x + 3.0f, 1e-5f);
@@ -126,7 +126,7 @@ TEST(PlayerTest, ATouchStopsTheBeamChargesOnceAndTheDyingCopyGoesAfterOneSecond)
   run.touch();
   EXPECT_FALSE(p.shoot);
   // Charged by the hold, and no drain: shoot is already off.
-  EXPECT_FLOAT_EQ(p.shoot_bal, 0.51f);
+  EXPECT_FLOAT_EQ(p.shoot_bal, 0.5f + Player::kGaugeStep);
   EXPECT_FALSE(run.animator().getBool("shooting"));
   EXPECT_FALSE(run.lazer().activeSelf());
   ASSERT_TRUE(copy);
@@ -192,7 +192,7 @@ TEST(PlayerTest, GaugeRunningOutLocksOutAndRefillsInTheSameFrame) {
   EXPECT_NEAR(run.gauge().fillAmount, 0.005f, 1e-6f);
   run.frames(1);
   EXPECT_NEAR(run.gauge().fillAmount, 0.005f, 1e-6f);
-  EXPECT_NEAR(p.shoot_bal, 0.015f, 1e-6f);
+  EXPECT_NEAR(p.shoot_bal, 0.005f + Player::kGaugeStep, 1e-6f);
 }
 
 struct LockoutCase {
@@ -239,8 +239,9 @@ TEST_P(PlayerLockoutTest, EndsInTheFrameTheGaugeIsExactlyFull) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Refill, PlayerLockoutTest,
-                         ::testing::Values(LockoutCase{"AloneRestartsTheLaser", false, 0.01f, true},
-                                           LockoutCase{"WithTheFingerHeldTwiceAsFast", true, 0.02f, false}),
+                         ::testing::Values(LockoutCase{"AloneRestartsTheLaser", false, Player::kGaugeStep, true},
+                                           LockoutCase{"WithTheFingerHeldTwiceAsFast", true, 2 * Player::kGaugeStep,
+                                                       false}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 struct BlockedLift {
