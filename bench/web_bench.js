@@ -1,6 +1,7 @@
 // The browser build's figures on a phone's viewport in headless Chromium with SwiftShader
 // (390x844 at a pixel ratio of 2): time to the title, the frame rate and its 99th
-// percentile over 20 s of level 1 under autoplay, and the download gzipped.
+// percentile over 20 s of level 1 under autoplay, and the download gzipped. On a busy
+// machine, read the frame rate against the empty page's printed below the table.
 // Usage: scripts/web && (cd tests/web && npm ci) && node bench/web_bench.js
 'use strict';
 const fs = require('fs');
@@ -78,6 +79,25 @@ async function autoplay(browser, url) {
   };
 }
 
+// The same browser and viewport drawing nothing but a cleared canvas: what the machine
+// allows at the moment, to read the game's frame rate against on a busy machine.
+async function emptyPageFps(browser) {
+  const { context, page } = await phonePage(browser);
+  await page.setContent(`<canvas id="c" style="position:fixed;inset:0;width:100vw;height:100vh"></canvas><script>
+    const canvas = document.getElementById('c');
+    canvas.width = 780;
+    canvas.height = 1688;
+    const gl = canvas.getContext('webgl2', { antialias: false });
+    window.times = [];
+    const frame = (t) => { gl.clearColor(0.5, 0.7, 0.9, 1); gl.clear(gl.COLOR_BUFFER_BIT); window.times.push(t); requestAnimationFrame(frame); };
+    requestAnimationFrame(frame);
+  </script>`);
+  await new Promise((r) => setTimeout(r, 5000));
+  const times = await page.evaluate(() => window.times.slice(30));
+  await context.close();
+  return (times.length - 1) / ((times[times.length - 1] - times[0]) / 1000);
+}
+
 function row(name, value, goal, met) {
   console.log(`| ${name.padEnd(34)} | ${value.padStart(12)} | ${goal.padEnd(12)} | ${met ? 'met' : 'MISSED'} |`);
 }
@@ -90,6 +110,7 @@ function row(name, value, goal, met) {
     for (let i = 0; i < TITLE_RUNS; ++i) visits.push(await timeToTitle(browser, server.url));
     const titles = visits.map((v) => v.ms);
     const play = await autoplay(browser, server.url);
+    const empty = await emptyPageFps(browser);
     const size = gzippedSize();
     console.log('| figure                             |        value | goal         |        |');
     console.log('|------------------------------------|-------------:|--------------|--------|');
@@ -100,7 +121,8 @@ function row(name, value, goal, met) {
     console.log(`render scale at the end ${play.scale.toFixed(2)} (drawing ${play.drawing.join('x')}); ` +
                 `last frame ${play.drawCalls} draw calls, ${play.triangles} triangles; ` +
                 `processor per frame (median) ${play.step.toFixed(1)} ms; titles ${titles.map((t) => t.toFixed(0)).join(', ')} ms ` +
-                `(the first in a browser just started); play button shown at ${visits.map((v) => v.button.toFixed(0)).join(', ')} ms`);
+                `(the first in a browser just started); play button shown at ${visits.map((v) => v.button.toFixed(0)).join(', ')} ms; ` +
+                `an empty page in the same browser draws ${empty.toFixed(1)} frames per second`);
   } finally {
     await browser.close();
     server.stop();
