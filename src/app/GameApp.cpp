@@ -17,6 +17,7 @@
 #include "platform/loop/ObjectWatch.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
+#include "platform/services/DataError.h"
 #include "platform/services/Files.h"
 #include "platform/services/SettingsStore.h"
 #include "progress/LevelManager.h"
@@ -150,7 +151,8 @@ int runGame(const CommandLine& options) {
   }
   fb::Engine engine(config);
   if (!options.tracePath.empty() && !engine.trace().open(options.tracePath))
-    return fail("frostbeam: --trace " + options.tracePath + ": cannot open the file for writing");
+    return fail(
+        fb::DataError{"frostbeam: --trace " + options.tracePath, "", "cannot open the file for writing"}.text());
 
   std::unique_ptr<fb::InputRecorder> recorder;
   if (!options.recordPath.empty()) {
@@ -170,7 +172,7 @@ int runGame(const CommandLine& options) {
   if (!options.level.empty() && !chooseLevel(engine, options.level, error)) return fail(error);
   const std::string first =
       options.scene.empty() ? (engine.buildList().empty() ? "" : engine.buildList()[0]) : options.scene;
-  if (first.empty()) return fail("data/build.json: expected at least one scene");
+  if (first.empty()) return fail(fb::DataError{"data/build.json", "", "expected at least one scene"}.text());
   if (!engine.startWithScene(first)) return fail(engine.fatalError());
 
   std::unique_ptr<Autoplay> autoplay;

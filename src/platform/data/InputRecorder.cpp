@@ -5,6 +5,7 @@
 #include "platform/data/DataHost.h"
 #include "platform/input/Input.h"
 #include "platform/object/TypeRegistry.h"
+#include "platform/services/DataError.h"
 
 namespace fb {
 
@@ -23,7 +24,7 @@ std::unique_ptr<InputRecorder> InputRecorder::open(const std::string& path, std:
   std::unique_ptr<InputRecorder> recorder(new InputRecorder());
   recorder->out_.open(path, std::ios::binary | std::ios::trunc);
   if (!recorder->out_) {
-    error = "frostbeam: --record " + path + ": cannot open the file for writing";
+    error = DataError{"frostbeam: --record " + path, "", "cannot open the file for writing"}.text();
     return nullptr;
   }
   return recorder;
