@@ -10,6 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/Player.h"
+#include "presentation/CameraShake.h"
 
 namespace {
 
@@ -371,6 +372,7 @@ TEST_P(PlayerDeathTest, DiesOnceWithRagdollCameraHapticAndPanels) {
   EXPECT_EQ(ragdoll->parent(), nullptr);
   EXPECT_FLOAT_EQ(ragdoll->position().z, 30.0f);
   EXPECT_EQ(run.expectComponent<fb::FollowCamera>("CameraRig").follow.get(), ragdoll);
+  EXPECT_TRUE(run.expectComponent<CameraShake>("CameraRig").shaketrue) << "the death jolts the view";
   EXPECT_EQ(run.haptics.kinds(), std::vector<int>{kFailure});
   EXPECT_EQ(run.log.count("Hyptic Failure"), 1);
   // Its own death leaves the laser as it was.

@@ -12,6 +12,17 @@ namespace {
 
 using screens_test::CodeScene;
 
+// A live runner and a rig that follows it without lag, not yet live: add extensions first.
+fb::FollowCamera& rigBehind(CodeScene& s, fb::Vec3 runnerAt) {
+  fb::SceneObject& runner = s.make("Runner", runnerAt);
+  s.live(runner);
+  auto* rig = s.make("Rig").addComponent<fb::FollowCamera>();
+  rig->follow = &runner;
+  rig->followOffset = fb::Vec3(0, 6, -8);
+  rig->damping = fb::Vec3(0.0f);
+  return *rig;
+}
+
 TEST(LockCameraZ, PinsTheBodyStagesXWhileEnabled) {
   struct Case {
     bool enabled;
@@ -20,13 +31,8 @@ TEST(LockCameraZ, PinsTheBodyStagesXWhileEnabled) {
   for (const Case c : {Case{true, 10.0f}, Case{false, 3.0f}}) {
     SCOPED_TRACE(c.enabled);
     CodeScene s;
-    fb::SceneObject& runner = s.make("Runner", fb::Vec3(3, 0, 20));
-    s.live(runner);
-    fb::SceneObject& rigObject = s.make("Rig");
-    auto* rig = rigObject.addComponent<fb::FollowCamera>();
-    rig->follow = &runner;
-    rig->followOffset = fb::Vec3(0, 6, -8);
-    rig->damping = fb::Vec3(0.0f);
+    fb::FollowCamera* rig = &rigBehind(s, fb::Vec3(3, 0, 20));
+    fb::SceneObject& rigObject = rig->object();
     auto* lock = rigObject.addComponent<LockCameraZ>();
     lock->setEnabled(c.enabled);
     s.live(rigObject);
@@ -102,12 +108,8 @@ TEST(CameraShake, JittersWithinTheAmountForTheDurationThenRestsWhereItWas) {
 
 TEST(CameraShakeView, TheViewJoltsWithTheShakeOnItsRigAndSettlesBack) {
   CodeScene s;
-  fb::SceneObject& runner = s.make("Runner", fb::Vec3(0, 0, 20));
-  s.live(runner);
-  fb::SceneObject& rigObject = s.make("Rig");
-  auto* rig = rigObject.addComponent<fb::FollowCamera>();
-  rig->follow = &runner;
-  rig->damping = fb::Vec3(0.0f);
+  fb::FollowCamera* rig = &rigBehind(s, fb::Vec3(0, 0, 20));
+  fb::SceneObject& rigObject = rig->object();
   auto* shake = rigObject.addComponent<CameraShake>();
   rigObject.addComponent<CameraShakeView>();
   s.live(rigObject);
