@@ -22,6 +22,7 @@
 #include "platform/object/SceneObject.h"
 #include "player/Player.h"
 #include "progress/LevelManager.h"
+#include "support/EngineHarness.h"
 
 namespace {
 
@@ -97,11 +98,9 @@ struct Measure {
 // measures the view each frame from the finish to 1.5 s after it.
 Measure finishView(const std::string& level) {
   Measure m;
-  fb::EngineConfig cfg;
-  cfg.echoLog = false;
-  cfg.seed = 1;
-  fb::Engine engine(cfg);
-  registerGameComponents(engine);
+  const testsupport::HarnessOptions options("", 1);
+  testsupport::EngineHarness harness(options);
+  fb::Engine& engine = harness.e();
   std::string error;
   const std::string path = "levels/" + level + ".json";
   EXPECT_TRUE(engine.loadPrefab(path, error)) << error;
@@ -110,7 +109,7 @@ Measure finishView(const std::string& level) {
   auto script = fb::InputScript::load(FROSTBEAM_TEST_DIR "/replays/" + level + ".win.jsonl", error);
   EXPECT_TRUE(script) << error;
   if (!script) return m;
-  const float aspect = static_cast<float>(cfg.screenWidth) / cfg.screenHeight;
+  const float aspect = static_cast<float>(options.screenWidth) / options.screenHeight;
   int finishedAt = -1;
   for (int frame = 0; frame < 120 * 60 && (finishedAt < 0 || frame < finishedAt + 90); ++frame) {
     if (!script->apply(engine, engine.frameIndex(), error)) break;

@@ -15,6 +15,7 @@
 #include "platform/object/SceneObject.h"
 #include "progress/LevelManager.h"
 #include "progress/LevelRules.h"
+#include "support/EngineHarness.h"
 
 namespace {
 
@@ -27,14 +28,6 @@ constexpr const char* kPlayed[] = {
     "levels/bonus_02.json", "levels/bonus_03.json",
 };
 
-std::unique_ptr<fb::Engine> gameEngine() {
-  fb::EngineConfig cfg;
-  cfg.echoLog = false;
-  auto engine = std::make_unique<fb::Engine>(cfg);
-  registerGameComponents(*engine);
-  return engine;
-}
-
 std::vector<std::string> rulesOf(fb::Engine& engine, const std::string& path, bool first) {
   std::string error;
   const fb::Prefab level = engine.loadPrefab(path, error);
@@ -45,7 +38,8 @@ std::vector<std::string> rulesOf(fb::Engine& engine, const std::string& path, bo
 }
 
 TEST(LevelRules, EveryLevelTheGamePlaysKeepsTheSpacingRules) {
-  auto engine = gameEngine();
+  testsupport::EngineHarness h;
+  auto& engine = h.engine;
   for (int i = 0; i < static_cast<int>(std::size(kPlayed)); ++i) {
     SCOPED_TRACE(kPlayed[i]);
     EXPECT_EQ(rulesOf(*engine, kPlayed[i], i < LevelRules::kFirstLevels), std::vector<std::string>{});
@@ -53,7 +47,8 @@ TEST(LevelRules, EveryLevelTheGamePlaysKeepsTheSpacingRules) {
 }
 
 TEST(LevelRules, NoLevelHasCoplanarPiecesOfDifferentLooks) {
-  auto engine = gameEngine();
+  testsupport::EngineHarness h;
+  auto& engine = h.engine;
   std::vector<std::string> levels(std::begin(kPlayed), std::end(kPlayed));
   levels.push_back("levels/level_test.json");
   for (const std::string& path : levels) {
@@ -131,7 +126,8 @@ TEST(LevelRules, EachRuleBrokenIsOneLineWithTheDistanceFound) {
        {f + "finish line at z 95: 9.5 after the last hazard, the sliding box at z 85, less than 15 to recharge "
             "(docs/levels.md)"}},
   };
-  auto engine = gameEngine();
+  testsupport::EngineHarness h;
+  auto& engine = h.engine;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string error;
@@ -147,7 +143,8 @@ TEST(LevelRules, EachRuleBrokenIsOneLineWithTheDistanceFound) {
 }
 
 TEST(LevelRules, TheGameSceneListsTheLevelsInThisOrder) {
-  auto engine = gameEngine();
+  testsupport::EngineHarness h;
+  auto& engine = h.engine;
   ASSERT_TRUE(engine->loadBuildList() && engine->startWithScene("Game")) << engine->fatalError();
   const LevelManager* manager = nullptr;
   for (fb::SceneObject* root : engine->scene().roots())
