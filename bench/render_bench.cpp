@@ -2,7 +2,8 @@
 // drawn uncapped in a window at the two portrait sizes.
 //
 //   DISPLAY=:99 build/bench/render_bench [--frames N] [--samples N] [--level INDEX]
-//                                        [--synthetic] [--shot DIR] [--first-play] [--list-over MS]
+//                                        [--synthetic] [--shot DIR] [--first-play] [--first-play-runs N]
+//                                        [--list-over MS]
 //
 // The game runs on a fixed frame time, so every run draws the same frames: Play is pressed,
 // the character runs, steers and fires. Prints, per size: frames per second of the whole
@@ -21,8 +22,9 @@
 // first hazard, each frame timed whole on the wall clock (game step, drawing, presenting)
 // as a player feels it. The worst frame from the title on must stay under 25 ms: the first
 // press of Play, the first beam and the first shatter must find everything they draw with
-// already made. --first-play runs only that; --list-over MS lists each of its frames slower
-// than MS with where the time went.
+// already made. It is played three times (--first-play-runs N) and the median of the worst
+// frames is the figure. --first-play runs only that; --list-over MS lists each of its
+// frames slower than MS with where the time went.
 
 #include <algorithm>
 #include <chrono>
@@ -96,6 +98,7 @@ struct Options {
   bool synthetic = false;
   bool firstPlayOnly = false;
   double listOverMs = 0.0;  // lists every frame of the first minute slower than this
+  int firstPlayRuns = 3;
   std::string shotDir;
 };
 
@@ -618,8 +621,7 @@ void printCost(const char* what, const FrameCost& c) {
               c.swapMs, c.submitMs);
 }
 
-void reportFirstPlay(const Options& options, const char* argv0) {
-  const FirstPlayResult r = runFirstPlay(540, 960, options, argv0);
+void reportOneFirstPlay(const FirstPlayResult& r) {
   std::printf(
       "\nfirst minute at 540x960: title, Play, the first level played by itself through its first hazard (at z "
       "%.1f, %s)\n",
@@ -633,8 +635,35 @@ void reportFirstPlay(const Options& options, const char* argv0) {
   printCost("worst play", r.worstPlay);
   printCost("loading", r.worstLoading);
   std::printf("start-up, window opened to the title's first frame: %.1f ms\n", r.startupMs);
-  std::printf("figures first_play_worst_ms=%.2f first_play_median_ms=%.2f first_play_frames=%d startup_ms=%.1f\n",
-              r.worst.ms, r.medianMs, r.frames, r.startupMs);
+}
+
+// A single worst frame on a shared machine is as much the neighbours' doing as ours, so the
+// first minute is played several times and the median of the worst frames is the figure.
+void reportFirstPlay(const Options& options, const char* argv0) {
+  std::vector<double> worst, median, startup;
+  int frames = 0;
+  int uploading = 0;
+  for (int run = 0; run < options.firstPlayRuns; ++run) {
+    const FirstPlayResult r = runFirstPlay(540, 960, options, argv0);
+    reportOneFirstPlay(r);
+    worst.push_back(r.worst.ms);
+    median.push_back(r.medianMs);
+    startup.push_back(r.startupMs);
+    frames = r.frames;
+    uploading = std::max(uploading, r.uploadingFrames);
+  }
+  const auto middle = [](std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+  };
+  std::printf("\nworst frame of each run:");
+  for (double w : worst) std::printf(" %.2f ms", w);
+  std::printf("\n");
+  std::printf(
+      "figures first_play_worst_ms=%.2f first_play_worst_max_ms=%.2f first_play_median_ms=%.2f first_play_frames=%d "
+      "first_play_runs=%d copying_frames=%d startup_ms=%.1f\n",
+      middle(worst), *std::max_element(worst.begin(), worst.end()), middle(median), frames, options.firstPlayRuns,
+      uploading, middle(startup));
 }
 
 }  // namespace
@@ -647,6 +676,8 @@ int main(int argc, char** argv) {
       options.synthetic = true;
     } else if (std::strcmp(argv[i], "--first-play") == 0) {
       options.firstPlayOnly = true;
+    } else if (hasValue && std::strcmp(argv[i], "--first-play-runs") == 0) {
+      options.firstPlayRuns = std::max(1, std::atoi(argv[++i]));
     } else if (hasValue && std::strcmp(argv[i], "--list-over") == 0) {
       options.listOverMs = std::atof(argv[++i]);
     } else if (hasValue && std::strcmp(argv[i], "--frames") == 0) {
