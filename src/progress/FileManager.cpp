@@ -42,14 +42,19 @@ void FileManager::Save() {
   std::string path, error;
   if (!FullPath(path)) return;
   // Every scene load makes sure of the file; a folder that refuses it is said once.
-  if (!fb::Files::create(path, &error)) engine().log().errorOnce(error);
+  if (!fb::Files::create(path, &error)) ReportFault(error);
 }
 
 void FileManager::Load() {
   std::string path, error;
   if (!FullPath(path)) return;
   fb::FileHandle file = fb::Files::open(path, fb::FileMode::Read, &error);
-  if (!file || !fb::Files::close(file, &error)) engine().log().errorOnce(error);
+  if (!file || !fb::Files::close(file, &error)) ReportFault(error);
+}
+
+// A folder the settings store could not write in was said already, on its one line.
+void FileManager::ReportFault(const std::string& error) const {
+  if (!engine().dataFolderRefused()) engine().log().errorOnce(error);
 }
 
 void FileManager::Delete() {

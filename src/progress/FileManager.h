@@ -21,4 +21,5 @@ class FileManager : public fb::Component {
   // The full path, or false (and nothing to do) when there is no data folder or dataPath is
   // not a plain file name right inside it.
   bool FullPath(std::string& out) const;
+  void ReportFault(const std::string& error) const;
 };

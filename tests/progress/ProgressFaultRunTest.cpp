@@ -231,10 +231,9 @@ TEST(ProgressFaultRun, AReadOnlyFolderPlaysTheStoredProgressAndSaysSoOnce) {
 
   const GameRun run = runGame(dir, "--frames 30 --data-dir '" + data + "' --trace '" + dir.file("t.jsonl") + "'");
   EXPECT_EQ(run.status, 0);
-  expectEachFaultOnce(run);
-  int saying = 0;
-  for (const std::string& line : run.errors) saying += line.find("nothing will be saved") != std::string::npos;
-  EXPECT_EQ(saying, 1);
+  // One folder that refuses writes is one fault: the store says it, the other files keep quiet.
+  ASSERT_EQ(run.errors.size(), 1u) << run.errors[0] << "\n" << run.errors[1];
+  EXPECT_NE(run.errors[0].find("nothing will be saved"), std::string::npos) << run.errors[0];
   const auto settings = endSettings(dir.file("t.jsonl"));
   EXPECT_EQ(settings.at("Level"), 5);
   EXPECT_EQ(settings.at("Coin"), 77);
@@ -243,12 +242,13 @@ TEST(ProgressFaultRun, AReadOnlyFolderPlaysTheStoredProgressAndSaysSoOnce) {
 TEST(ProgressFaultRun, AFolderThatIsAFileOrHasNoParentsYet) {
   TempDir dir;
   testsupport::writeFile(dir.file("blocker"), "a file where the data folder should be");
-  // A file in the way: the run goes on in memory, with one line for each distinct fault.
+  // A file in the way: the run goes on in memory, and the folder's fault is said once, by
+  // the store, for the save file and the events' log as well.
   const GameRun blocked = runGame(dir, "--frames 200 --set Coin=3 --data-dir '" + dir.file("blocker") + "' --trace '" +
                                            dir.file("blocked.jsonl") + "'");
   EXPECT_EQ(blocked.status, 0);
-  EXPECT_FALSE(blocked.errors.empty());
-  expectEachFaultOnce(blocked);
+  ASSERT_EQ(blocked.errors.size(), 1u) << (blocked.errors.empty() ? "" : blocked.errors[0] + "\n" + blocked.errors[1]);
+  EXPECT_NE(blocked.errors[0].find(dir.file("blocker")), std::string::npos) << blocked.errors[0];
   EXPECT_EQ(endSettings(dir.file("blocked.jsonl")).at("Coin"), 3);
   EXPECT_EQ(readFile(dir.file("blocker")), "a file where the data folder should be");
 

@@ -65,7 +65,14 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   input_.setScreenSize(config_.screenWidth, config_.screenHeight);
   auto fanout = std::make_unique<AnalyticsFanout>();
   fanout->add(std::make_unique<TraceAnalytics>(trace_));
-  if (!config_.dataFolder.empty()) fanout->add(std::make_unique<FileAnalytics>(config_.dataFolder, log_));
+  // A data folder the store could not write in at all was said on one line; every other
+  // file there fails for the same reason.
+  dataFolderRefused_ = !config_.dataFolder.empty() && (settings_->inMemory() || settings_->readOnly());
+  if (!config_.dataFolder.empty()) {
+    auto file = std::make_unique<FileAnalytics>(config_.dataFolder, log_);
+    if (dataFolderRefused_) file->keepFolderFaultQuiet();
+    fanout->add(std::move(file));
+  }
   analytics_ = std::move(fanout);
   haptics_ = std::make_unique<DesktopHaptics>(trace_, log_, DesktopHaptics::KindNames{});
   audio_ = std::make_unique<AudioService>(openAudioBackend(), &trace_);

@@ -92,6 +92,9 @@ class Engine final : public SceneHost, public DataHost {
   // Application.
   std::string version() const { return FROSTBEAM_VERSION; }
   const std::string& dataFolder() const { return config_.dataFolder; }
+  // The settings store could not write in the data folder and has said so; other files
+  // there fail for the same reason and need not say it again.
+  bool dataFolderRefused() const { return dataFolderRefused_; }
   std::string dataPath(std::string_view relative) const;  // inside the game's data files
   int targetFrameRate() const { return targetFrameRate_; }
   void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
@@ -236,6 +239,7 @@ class Engine final : public SceneHost, public DataHost {
   std::function<void(bool)> pauseHandler_;
   bool quitRequested_ = false;
   bool quitDelivered_ = false;
+  bool dataFolderRefused_ = false;
   std::string fatal_;
 };
 

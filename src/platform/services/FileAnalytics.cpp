@@ -106,6 +106,7 @@ bool FileAnalytics::ensureOpen() {
 void FileAnalytics::reportFailure(const std::string& reason) {
   if (failing_) return;
   failing_ = true;
+  if (quiet_) return;
   log_.error("analytics: " + reason + "; events are not recorded until it works again");
 }
 

@@ -27,6 +27,9 @@ class FileAnalytics final : public AnalyticsClient {
   void designEvent(std::string_view eventId, std::optional<double> value) override;
 
   const std::string& path() const;
+  // The data folder's fault has been said already (the settings store says it first): a
+  // failure to write here is the same one, and stays off the error log.
+  void keepFolderFaultQuiet() { quiet_ = true; }
 
  private:
   void startLine();
@@ -40,6 +43,7 @@ class FileAnalytics final : public AnalyticsClient {
   // One error line per outage, not one per event.
   bool failing_ = false;
   bool brokenLine_ = false;
+  bool quiet_ = false;
   std::string line_;
 };
 
