@@ -133,18 +133,24 @@ void Scene::enabledChanged(Component& c) {
   if (!c.enabled_ && c.active_) deactivate(c);
 }
 
+// Showing and hiding happen in play (beams, hints, panels): the lists are kept between calls so
+// that, once warm, they allocate nothing.
 void Scene::activeChanged(SceneObject& object) {
-  std::vector<SceneObject*> subtree;
-  collect(object, subtree);
-  std::vector<SceneObject*> shown, hidden;
-  for (SceneObject* o : subtree) {
+  if (activeDepth_ == activeChanges_.size()) activeChanges_.emplace_back();
+  ActiveChange& change = activeChanges_[activeDepth_++];
+  change.subtree.clear();
+  change.shown.clear();
+  change.hidden.clear();
+  collect(object, change.subtree);
+  for (SceneObject* o : change.subtree) {
     const bool was = o->activeInHierarchy_;
     o->refreshActiveInHierarchy(o->parent_ ? o->parent_->activeInHierarchy_ : true);
-    if (was && !o->activeInHierarchy_) hidden.push_back(o);
-    if (!was && o->activeInHierarchy_) shown.push_back(o);
+    if (was && !o->activeInHierarchy_) change.hidden.push_back(o);
+    if (!was && o->activeInHierarchy_) change.shown.push_back(o);
   }
-  for (SceneObject* o : hidden) hideComponents(*o);
-  for (SceneObject* o : shown) wake(*o);
+  for (SceneObject* o : change.hidden) hideComponents(*o);
+  for (SceneObject* o : change.shown) wake(*o);
+  --activeDepth_;
 }
 
 SceneObject* Scene::instantiate(const SceneObject& original, Vec3 position, Quat rotation, SceneObject* parent) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <functional>
 #include <memory>
 #include <span>
@@ -104,6 +105,9 @@ class Scene {
   void activate(Component& c);
   void deactivate(Component& c);
   void hideComponents(SceneObject& object);
+  struct ActiveChange {
+    std::vector<SceneObject*> subtree, shown, hidden;
+  };
   void collect(SceneObject& root, std::vector<SceneObject*>& out) const;
   void walk(std::vector<Component*>& list, void (Component::*moment)());
   void freeDead();
@@ -124,6 +128,10 @@ class Scene {
   std::vector<SceneObject*> queuedDestroys_;
   std::vector<DelayedCall> delayedCalls_;
   std::vector<SceneObject*> scratch_;
+  // One set of lists per depth of showing and hiding (a component woken or hidden may show or
+  // hide others); a deque, so a deeper level added never moves the lists in use above it.
+  std::deque<ActiveChange> activeChanges_;
+  size_t activeDepth_ = 0;
   std::unique_ptr<RoutineScheduler> routines_;
   bool anyDead_ = false;
 };
