@@ -11,8 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -20,25 +18,7 @@
 #include "platform/audio/OpenAlBackend.h"
 #include "platform/audio/SilentBackend.h"
 #include "presentation/GameSounds.h"
-
-namespace {
-
-size_t gAllocations = 0;
-
-}  // namespace
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -71,12 +51,12 @@ void BM_AudioFrame32Sounds(benchmark::State& state) {
   size_t frames = 0;
   size_t allocations = 0;
   for (auto _ : state) {
-    const size_t before = gAllocations;
+    const size_t before = testsupport::allocationCount();
     t += kFrame;
     audio.setListener(fb::Vec3(0.0f, 4.0f, t), fb::Vec3(0.0f, 0.0f, 1.0f), fb::Vec3(0.0f, 1.0f, 0.0f));
     audio.setPitch(hum, 0.8f + 0.3f * (t - static_cast<float>(static_cast<int>(t))));
     audio.update(kFrame);
-    allocations += gAllocations - before;
+    allocations += testsupport::allocationCount() - before;
     ++frames;
   }
   state.counters["playing"] = audio.playingCount();
@@ -96,10 +76,10 @@ void BM_AudioFrameStealing(benchmark::State& state) {
   size_t frames = 0;
   size_t allocations = 0;
   for (auto _ : state) {
-    const size_t before = gAllocations;
+    const size_t before = testsupport::allocationCount();
     audio.play(coin);
     audio.update(kFrame);
-    allocations += gAllocations - before;
+    allocations += testsupport::allocationCount() - before;
     ++frames;
   }
   state.counters["allocs/frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;

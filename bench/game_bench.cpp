@@ -19,7 +19,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,27 +30,7 @@
 #include "platform/object/Scene.h"
 #include "platform/services/SettingsStore.h"
 #include "progress/LevelManager.h"
-
-namespace {
-
-// Counts every heap allocation of the game's code; Bullet's own go through its allocator.
-size_t gAllocations = 0;
-
-}  // namespace
-
-// The replacements pair malloc with free on purpose; GCC cannot see that they match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -153,7 +132,7 @@ void BM_LevelFrames(benchmark::State& state, const std::string& name) {
     const int loadsAtStart = game.loads->loads;
     for (int i = 0; i < kLevelFrames; ++i) {
       const int loadsBefore = game.loads->loads;
-      const size_t allocationsBefore = gAllocations;
+      const size_t allocationsBefore = testsupport::allocationCount();
       const Clock::time_point start = Clock::now();
       autoplay.beforeFrame();
       game.engine->frame(kFrameTime);
@@ -164,8 +143,8 @@ void BM_LevelFrames(benchmark::State& state, const std::string& name) {
         sinceLoad = 0;
       } else if (sinceLoad > kSettleFrames) {
         steady.push_back(ms);
-        steadyAllocations += gAllocations - allocationsBefore;
-        if (gAllocations != allocationsBefore) ++allocatingFrames;
+        steadyAllocations += testsupport::allocationCount() - allocationsBefore;
+        if (testsupport::allocationCount() != allocationsBefore) ++allocatingFrames;
       }
     }
     reloads = game.loads->loads - loadsAtStart;

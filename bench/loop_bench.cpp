@@ -8,8 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "platform/loop/Engine.h"
@@ -17,27 +15,7 @@
 #include "platform/object/Routine.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
-
-namespace {
-
-// Counts every heap allocation of the process; the benchmarks read it around the frames.
-size_t gAllocations = 0;
-
-}  // namespace
-
-// The replacements pair malloc with free on purpose; GCC cannot see that they match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -96,10 +74,10 @@ std::vector<T*> populate(fb::Scene& scene, int count) {
 // allocations per frame.
 void runFrames(benchmark::State& state, fb::Engine& engine, int unitsPerFrame, const char* unitName) {
   for (int i = 0; i < 10; ++i) engine.frame(kFrame);  // starts done, tables grown
-  const size_t allocationsBefore = gAllocations;
+  const size_t allocationsBefore = testsupport::allocationCount();
   for (auto _ : state) engine.frame(kFrame);
   const double frames = static_cast<double>(state.iterations());
-  state.counters["allocs_per_frame"] = static_cast<double>(gAllocations - allocationsBefore) / frames;
+  state.counters["allocs_per_frame"] = static_cast<double>(testsupport::allocationCount() - allocationsBefore) / frames;
   if (unitsPerFrame > 0)
     state.counters[unitName] =
         benchmark::Counter(frames * unitsPerFrame, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
