@@ -44,6 +44,7 @@ void ShopPanel::describe(fb::TypeBuilder<ShopPanel>& type) {
   type.name("ShopPanel")
       .field("group", &ShopPanel::group)
       .field("homeGroup", &ShopPanel::homeGroup)
+      .field("gaugeScreen", &ShopPanel::gaugeScreen)
       .field("tabs", &ShopPanel::tabs)
       .field("slots", &ShopPanel::slots)
       .field("coinText", &ShopPanel::coinText)
@@ -114,6 +115,7 @@ void ShopPanel::onShow() {
   coinSubscription_ = CoinManager::UpdateCoinText.subscribe([this] { Refresh(); }, this);
   outfitSubscription_ = OutfitManager::OnChange.subscribe([this] { Refresh(); }, this);
   SetHomeShown(false);
+  SetGaugeShown(false);
   if (fb::SceneObject* s = stage.get()) s->setActive(true);
   MakePreview();
   kind_ = OutfitKind::Body;
@@ -130,6 +132,7 @@ void ShopPanel::onHide() {
   closing_ = false;
   Unsubscribe();
   SetHomeShown(true);
+  SetGaugeShown(true);
   if (fb::SceneObject* s = stage.get()) s->setActive(false);
 }
 
@@ -148,6 +151,18 @@ void ShopPanel::SetHomeShown(bool shown) {
   home->alpha = shown ? 1.0f : 0.0f;
   home->interactable = shown;
   home->blocksRaycasts = shown;
+}
+
+void ShopPanel::SetGaugeShown(bool shown) {
+  fb::SceneObject* screen = gaugeScreen.get();
+  if (!screen) return;
+  if (shown) {
+    if (gaugeWasShown_) screen->setActive(true);
+    gaugeWasShown_ = false;
+    return;
+  }
+  gaugeWasShown_ = screen->activeSelf();
+  screen->setActive(false);
 }
 
 void ShopPanel::TracePanel(bool shown) { engine().trace().event("panel", {{"panel", "ShopPanel"}, {"shown", shown}}); }

@@ -32,6 +32,9 @@ class ShopPanel : public fb::Component {
   fb::Ref<fb::CanvasGroup> group;
   // The home screen's: hidden and still while the shop is up.
   fb::Ref<fb::CanvasGroup> homeGroup;
+  // The runner's own screen (its gauge): it belongs to the run, not to the preview, and
+  // would show through the sheet; hidden while the shop is up, as it was on close.
+  fb::Ref<fb::SceneObject> gaugeScreen;
   // Lit for the kind shown, by kind.
   std::vector<fb::Ref<fb::Image>> tabs;
   std::vector<fb::Ref<ShopSlot>> slots;
@@ -87,6 +90,7 @@ class ShopPanel : public fb::Component {
   void DrawPictures(const OutfitManager& outfits);
   void Unsubscribe();
   void SetHomeShown(bool shown);
+  void SetGaugeShown(bool shown);
   void TracePanel(bool shown);
   static std::string PictureName(OutfitKind kind, int id);
 
@@ -95,6 +99,7 @@ class ShopPanel : public fb::Component {
   fb::Ref<OutfitWearer> preview_;
   bool picturesDrawn_ = false;
   bool closing_ = false;
+  bool gaugeWasShown_ = false;
   uint64_t coinSubscription_ = 0;
   uint64_t outfitSubscription_ = 0;
 };
