@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "PeakMemory.h"
 #include "app/Autoplay.h"
 #include "core/GameComponents.h"
 #include "platform/loop/Engine.h"
@@ -213,15 +214,6 @@ void BM_StartupToFirstGameFrame(benchmark::State& state) {
   state.SetLabel("goal < 100 ms");
 }
 BENCHMARK(BM_StartupToFirstGameFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-
-double peakResidentMiB() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
-  }
-  return 0.0;
-}
 
 // A fresh player's first three levels, played by the autoplay from the loading scene.
 void BM_PeakMemoryThreeLevels(benchmark::State& state) {

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "PeakMemory.h"
 #include "platform/physics/PhysicsWorld.h"
 
 // ---- allocation count ------------------------------------------------------------------
@@ -220,15 +221,6 @@ class Workload {
   std::vector<double> freeze_;
   Counts counts_;
 };
-
-double peakResidentMiB() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
-  }
-  return 0.0;
-}
 
 }  // namespace
 
