@@ -48,14 +48,23 @@ async function waitForServer(port, deadline) {
   throw new Error(`the page's server did not start on port ${port}`);
 }
 
-// The same server as `scripts/web --serve`, on a free port of 127.0.0.1.
-async function startServer() {
-  const port = await freePort();
-  const child = spawn('python3', [path.join(ROOT, 'scripts', 'serve_web.py'), SITE, String(port)], {
+// The same server as `scripts/web --serve`, on 127.0.0.1 (a free port unless given: a test
+// that stands for a new version on the same site serves another folder on the same port).
+async function startServer(folder = SITE, givenPort = null) {
+  const port = givenPort || (await freePort());
+  const child = spawn('python3', [path.join(ROOT, 'scripts', 'serve_web.py'), folder, String(port)], {
     stdio: ['ignore', 'ignore', 'inherit'],
   });
   await waitForServer(port, Date.now() + 10000);
-  return { url: `http://127.0.0.1:${port}/`, stop: () => child.kill('SIGTERM') };
+  const exited = new Promise((resolve) => child.once('exit', resolve));
+  return {
+    url: `http://127.0.0.1:${port}/`,
+    port,
+    stop: () => {
+      child.kill('SIGTERM');
+      return exited;
+    },
+  };
 }
 
 const CHROMIUM_ARGS = [
