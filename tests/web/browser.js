@@ -103,6 +103,23 @@ async function phonePage(browser, userDataOptions = {}) {
   return { context, page, cdp };
 }
 
+// The same phone in a profile of its own on disk: what an installable app needs (Chromium
+// never offers to install from an incognito window, which a plain context is).
+async function launchPhoneProfile(profileFolder) {
+  const context = await chromium.launchPersistentContext(profileFolder, {
+    executablePath: findChromium(),
+    headless: true,
+    args: CHROMIUM_ARGS,
+    viewport: { width: 390, height: 844 },
+    deviceScaleFactor: 2,
+    isMobile: true,
+    hasTouch: true,
+  });
+  const page = context.pages()[0] || (await context.newPage());
+  const cdp = await context.newCDPSession(page);
+  return { context, page, cdp };
+}
+
 // Real touch events, as a finger gives them, through the DevTools protocol.
 class Finger {
   constructor(cdp, id = 0) {
@@ -138,4 +155,4 @@ async function waitFor(page, predicate, arg, timeout = 20000) {
   await page.waitForFunction(predicate, arg, { timeout, polling: 50 });
 }
 
-module.exports = { ROOT, SITE, startServer, launch, phonePage, Finger, state, waitFor, findChromium };
+module.exports = { ROOT, SITE, startServer, launch, phonePage, launchPhoneProfile, Finger, state, waitFor, findChromium };

@@ -26,12 +26,14 @@ void safeArea(const Input& input, Vec2& size, Vec2& centre) {
   const Vec2 screen(static_cast<float>(std::max(input.screenWidth(), 0)),
                     static_cast<float>(std::max(input.screenHeight(), 0)));
   const Input::Insets& in = input.safeInsets();
-  size = Vec2(std::max(screen.x - in.left - in.right, 1.0f), std::max(screen.y - in.top - in.bottom, 1.0f));
-  if (size.x >= screen.x || size.y >= screen.y || screen.x <= 1.0f || screen.y <= 1.0f) {
+  // Insets that leave too little (a bad report from the platform) are ignored.
+  const Vec2 inside(screen.x - in.left - in.right, screen.y - in.top - in.bottom);
+  if (!(inside.x >= screen.x * 0.5f && inside.y >= screen.y * 0.5f)) {
     size = screen;
     centre = screen * 0.5f;
     return;
   }
+  size = inside;
   // Screen pixels have y up: the top inset comes off the high end.
   centre = Vec2(in.left + size.x * 0.5f, in.bottom + size.y * 0.5f);
 }
