@@ -20,8 +20,8 @@ namespace {
 using testsupport::NaivePattern;
 using testsupport::RunEnd;
 
-// A run still going after this long has lost: a level takes 25 to 50 s of play.
-constexpr double kRunLimitSeconds = 100.0;
+// A run still going after this long has lost (held at a barrier): a level takes 25 to 50 s.
+constexpr double kRunLimitSeconds = 75.0;
 // The sliding boxes roll their start side from the seed: a blind player must not win on a
 // lucky roll either.
 constexpr uint64_t kSeeds[] = {1, 2, 3};
