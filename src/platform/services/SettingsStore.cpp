@@ -5,9 +5,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <array>
 #include <cctype>
 #include <cerrno>
-#include <array>
 #include <climits>
 #include <ctime>
 #include <filesystem>
@@ -279,6 +279,9 @@ SettingsStore::AttachResult SettingsStore::attach(const std::string& path) {
   path_ = path;
   AttachResult result = checkAndLoad();
   openErrno_ = result.outcome == Attach::Ok ? 0 : sqlite3_system_errno(db_);
+  // SQLite may say the disk is full without the system's own word for it.
+  if (result.outcome != Attach::Ok && openErrno_ == 0 && (sqlite3_errcode(db_) & 0xff) == SQLITE_FULL)
+    openErrno_ = ENOSPC;
   if (result.outcome == Attach::Damaged) {
     // Closing would checkpoint the log into the damaged file and delete it; keep both
     // as they are for whoever wants to rescue them.
