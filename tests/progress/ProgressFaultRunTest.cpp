@@ -161,6 +161,111 @@ TEST(ProgressFaultRun, KilledAtRandomMomentsLosesNoReportedWrite) {
 
 namespace {
 
+// One write call of the game's store, as the preloaded killer logged it: its number and how
+// long the trace was at that moment.
+struct StoreWrite {
+  long number = 0;
+  long long traceSize = 0;
+};
+
+std::vector<StoreWrite> storeWrites(const std::string& log) {
+  std::vector<StoreWrite> writes;
+  for (const std::string& line : readLines(log)) {
+    StoreWrite w;
+    if (std::sscanf(line.c_str(), "%ld %lld", &w.number, &w.traceSize) == 2) writes.push_back(w);
+  }
+  return writes;
+}
+
+// The game playing itself with the killer preloaded: it dies just before store write
+// `killAt` (0: never) and logs every store write to `writeLog`.
+pid_t startWithKiller(const std::string& data, const std::string& trace, long killAt, const std::string& writeLog) {
+  const pid_t child = fork();
+  if (child != 0) return child;
+  const int devNull = open("/dev/null", O_WRONLY);
+  dup2(devNull, STDOUT_FILENO);
+  dup2(devNull, STDERR_FILENO);
+  setenv("LD_PRELOAD", FROSTBEAM_STORE_WRITE_KILLER, 1);
+  setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+  setenv("FROSTBEAM_STORE_WRITE_LOG", writeLog.c_str(), 1);
+  setenv("FROSTBEAM_STORE_WRITE_TRACE", trace.c_str(), 1);
+  if (killAt > 0) setenv("FROSTBEAM_KILL_AT_STORE_WRITE", std::to_string(killAt).c_str(), 1);
+  execl(FROSTBEAM_BINARY, FROSTBEAM_BINARY, "--headless", "--autoplay", "--seed", "3", "--seconds", "120", "--data-dir",
+        data.c_str(), "--trace", trace.c_str(), static_cast<char*>(nullptr));
+  _exit(127);
+}
+
+constexpr const char* kSavedLevelUp = "\"type\":\"setting\",\"key\":\"LevelUp\",\"value\":1";
+
+// Where the first level's save lies in the trace: the start of its "Level" line and the
+// start of the "LevelUp" line that ends it. Every store write of the save falls between.
+std::pair<long long, long long> firstLevelSave(const std::string& trace) {
+  long long offset = 0;
+  long long levelAt = -1;
+  for (const std::string& line : readLines(trace)) {
+    if (levelAt < 0 && line.find("\"type\":\"setting\",\"key\":\"Level\",") != std::string::npos) levelAt = offset;
+    if (levelAt >= 0 && line.find(kSavedLevelUp) != std::string::npos) return {levelAt, offset};
+    offset += static_cast<long long>(line.size()) + 1;
+  }
+  return {-1, -1};
+}
+
+}  // namespace
+
+// A level's result is several keys; a kill between their writes left "Level" ahead of the
+// rest for good. Killed at every write of the first level's save, the store holds the whole
+// result or none of it, and whatever the trace reported saved.
+TEST(ProgressFaultRun, KilledAtEveryWriteOfALevelSaveKeepsTheResultWhole) {
+  TempDir dir;
+  const std::string trace = dir.file("count.jsonl");
+  const std::string log = dir.file("count.log");
+  const pid_t counting = startWithKiller(dir.file("count"), trace, 0, log);
+  ASSERT_GE(counting, 0);
+  for (int waited = 0; waited < 60000 && readFile(trace).find(kSavedLevelUp) == std::string::npos; waited += 10)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ::kill(counting, SIGKILL);
+  waitpid(counting, nullptr, 0);
+  const std::vector<StoreWrite> writes = storeWrites(log);
+  if (writes.empty()) GTEST_SKIP() << "the killer could not be preloaded into this build";
+  const auto [saveBegins, saveEnds] = firstLevelSave(trace);
+  ASSERT_GE(saveBegins, 0) << "the first level was never saved";
+  std::vector<long> killPoints;
+  for (const StoreWrite& w : writes)
+    if (w.traceSize >= saveBegins && w.traceSize <= saveEnds) killPoints.push_back(w.number);
+  ASSERT_FALSE(killPoints.empty());
+
+  for (const long killAt : killPoints) {
+    SCOPED_TRACE("killed at store write " + std::to_string(killAt));
+    TempDir run;
+    const pid_t child = startWithKiller(run.file("data"), run.file("t.jsonl"), killAt, run.file("w.log"));
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the run ended before the write";
+    // The run must have gone the same way as the counting one, or the kill fell elsewhere.
+    const std::vector<StoreWrite> reached = storeWrites(run.file("w.log"));
+    ASSERT_FALSE(reached.empty());
+    ASSERT_EQ(reached.back().traceSize, writes[static_cast<size_t>(killAt - 1)].traceSize) << "the run went otherwise";
+
+    testsupport::RecordedLog recorded;
+    auto store = fb::SettingsStore::open(run.file("data"), recorded.log);
+    EXPECT_TRUE(recorded.texts().empty()) << recorded.texts()[0];
+    const bool saved = store->getInt("Level", 1) == 2;
+    EXPECT_EQ(store->getInt("LevelIndex", 0), saved ? 1 : 0);
+    EXPECT_EQ(store->getInt("Session", 1), saved ? 2 : 1);
+    EXPECT_EQ(store->getInt("LevelOrder", 1), saved ? 2 : 1);
+    EXPECT_EQ(store->getInt("LevelUp", 0), saved ? 1 : 0);
+    std::map<std::string, int> stored;
+    for (const auto& [key, value] : store->all()) stored[key] = value;
+    for (const auto& [key, value] : reportedSaved(run.file("t.jsonl"))) {
+      ASSERT_EQ(stored.count(key), 1u) << key << " was reported saved and is gone";
+      EXPECT_EQ(stored[key], value) << key;
+    }
+  }
+  std::printf("killed at %zu store writes of one level's save\n", killPoints.size());
+}
+
+namespace {
+
 // Fills the disk with one file until it takes no more, then gives back `room` bytes of it.
 bool fillLeaving(const ScratchDisk& disk, std::size_t room) {
   const std::string ballast = disk.file("ballast");
