@@ -326,6 +326,95 @@ TEST(ProgressFaultRun, ASmallDiskThatFillsUpLosesNothingReportedSaved) {
   expectProgressKept(reported, endSettings(dir.file("last.jsonl")));
 }
 
+namespace {
+
+std::map<std::string, int> traceEvents(const std::string& trace, const std::string& type) {
+  std::map<std::string, int> found;
+  for (const std::string& line : readLines(trace)) {
+    const auto event = nlohmann::json::parse(line, nullptr, false);
+    if (event.is_discarded() || event.value("type", "") != type) continue;
+    found[event["key"].get<std::string>()] = event.value("value", 0);
+  }
+  return found;
+}
+
+}  // namespace
+
+// A disk full before the game starts, on a first launch and with progress stored: the game
+// plays, exits cleanly (it used to crash in the store's destructor), says the fault once,
+// leaves no empty store behind, names in the trace what it could not save, and saves again
+// once there is room.
+TEST(ProgressFaultRun, ADiskFullFromTheStartPlaysExitsCleanlyAndSavesOnceThereIsRoom) {
+  for (const bool firstLaunch : {true, false}) {
+    SCOPED_TRACE(firstLaunch ? "first launch" : "progress stored");
+    ScratchDisk disk(256 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << "no small disk to fill: " << disk.why();
+    TempDir dir;
+    const std::string data = disk.file("data");
+    if (firstLaunch) {
+      std::filesystem::create_directories(data);
+    } else {
+      ASSERT_EQ(runGame(dir, "--frames 1 --set Level=3 --set LevelIndex=2 --data-dir '" + data + "'").status, 0);
+    }
+    ASSERT_TRUE(fillLeaving(disk, 0));
+    const GameRun play =
+        runGame(dir, "--autoplay --seconds 300 --data-dir '" + data + "' --trace '" + dir.file("play.jsonl") + "'");
+    EXPECT_EQ(play.status, 0) << "the game did not exit cleanly";
+    ASSERT_EQ(play.errors.size(), 1u) << (play.errors.empty() ? "" : play.errors[0] + "\n" + play.errors[1]);
+    EXPECT_NE(play.errors[0].find("saved once there is room"), std::string::npos) << play.errors[0];
+    EXPECT_EQ(std::filesystem::exists(data + "/settings.db"), !firstLaunch);
+    const auto unsaved = traceEvents(dir.file("play.jsonl"), "unsaved");
+    const auto played = endSettings(dir.file("play.jsonl"));
+    ASSERT_GT(played.at("Level"), firstLaunch ? 1 : 3) << "no level was completed";
+    EXPECT_EQ(unsaved.at("Level"), played.at("Level"));
+    EXPECT_EQ(unsaved.at("Coin"), played.at("Coin"));
+    EXPECT_TRUE(reportedSaved(dir.file("play.jsonl")).empty()) << "a value was reported saved on a full disk";
+
+    // Room again: the stored progress is what it was, and from now on the game saves.
+    std::filesystem::remove(disk.file("ballast"));
+    const GameRun roomy =
+        runGame(dir, "--autoplay --seconds 40 --data-dir '" + data + "' --trace '" + dir.file("roomy.jsonl") + "'");
+    EXPECT_EQ(roomy.status, 0);
+    EXPECT_TRUE(roomy.errors.empty()) << roomy.errors[0];
+    const auto reported = reportedSaved(dir.file("roomy.jsonl"));
+    EXPECT_FALSE(reported.empty());
+    const GameRun last = runGame(dir, "--frames 1 --data-dir '" + data + "' --trace '" + dir.file("last.jsonl") + "'");
+    EXPECT_TRUE(last.errors.empty()) << last.errors[0];
+    expectProgressKept(reported, endSettings(dir.file("last.jsonl")));
+  }
+}
+
+// Two copies of the game on one data folder each spent from the wallet they had read: the
+// second copy plays the stored progress, says once that another copy holds the folder, and
+// saves nothing over what the first copy saves.
+TEST(ProgressFaultRun, ASecondCopyOnTheSameFolderSavesNothingAndSaysSo) {
+  TempDir dir;
+  const std::string data = dir.file("data");
+  ASSERT_EQ(runGame(dir, "--frames 1 --set Coin=1000 --data-dir '" + data + "'").status, 0);
+  const std::string firstTrace = dir.file("first.jsonl");
+  const pid_t first = startPlaying(data, firstTrace, 5);
+  ASSERT_GE(first, 0);
+  for (int waited = 0; waited < 30000 && readFile(firstTrace).find("\"type\":\"setting\"") == std::string::npos;
+       waited += 10)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const GameRun second = runGame(dir, "--frames 30 --set Coin=12345 --set OutfitOwnedBody9=1 --data-dir '" + data +
+                                          "' --trace '" + dir.file("second.jsonl") + "'");
+  ::kill(first, SIGKILL);
+  waitpid(first, nullptr, 0);
+  EXPECT_EQ(second.status, 0);
+  ASSERT_EQ(second.errors.size(), 1u) << (second.errors.empty() ? "" : second.errors[0] + "\n" + second.errors[1]);
+  EXPECT_NE(second.errors[0].find("another copy of the game is using the data folder"), std::string::npos)
+      << second.errors[0];
+  EXPECT_TRUE(reportedSaved(dir.file("second.jsonl")).empty());
+
+  testsupport::RecordedLog recorded;
+  auto store = fb::SettingsStore::open(data, recorded.log);
+  EXPECT_TRUE(recorded.texts().empty()) << "the folder is free again once the first copy is gone";
+  EXPECT_FALSE(store->hasKey("OutfitOwnedBody9"));
+  // The first copy plays on (its autoplay goes shopping too): the wallet is its alone.
+  EXPECT_NE(store->getInt("Coin", 0), 12345);
+}
+
 TEST(ProgressFaultRun, AReadOnlyFolderPlaysTheStoredProgressAndSaysSoOnce) {
   ScratchDisk disk(1 << 20);
   TempDir dir;
