@@ -26,6 +26,31 @@ constexpr const char* kInMemoryNotice = "; progress is kept in memory only and w
 // Another copy of the game may hold the write lock for a moment; wait rather than fail.
 constexpr int kBusyTimeoutMs = 1000;
 
+// The error log takes one line per fault: a key or a folder name with a newline or another
+// control character in it (they come from outside) is written escaped.
+void report(Log& log, const std::string& line) {
+  static constexpr char hex[] = "0123456789abcdef";
+  std::string text;
+  text.reserve(line.size());
+  for (const char c : line) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      text += "\\n";
+    } else if (c == '\r') {
+      text += "\\r";
+    } else if (c == '\t') {
+      text += "\\t";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      text += "\\x";
+      text += hex[byte >> 4];
+      text += hex[byte & 0x0F];
+    } else {
+      text += c;
+    }
+  }
+  log.error(text);
+}
+
 bool isDamage(int rc) {
   const int primary = rc & 0xff;
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
@@ -198,13 +223,13 @@ std::unique_ptr<SettingsStore> SettingsStore::openInMemory(Log& log) {
 std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& dataDir, Log& log) {
   auto store = openInMemory(log);
   if (dataDir.empty()) {
-    log.error(std::string("settings: no data folder") + kInMemoryNotice);
+    report(log, std::string("settings: no data folder") + kInMemoryNotice);
     return store;
   }
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   if (ec) {
-    log.error("settings: cannot create the data folder '" + dataDir + "' (" + ec.message() + ")" + kInMemoryNotice);
+    report(log, "settings: cannot create the data folder '" + dataDir + "' (" + ec.message() + ")" + kInMemoryNotice);
     return store;
   }
 
@@ -212,9 +237,9 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& dataDir, L
   if (!store->holdFolder(dataDir)) {
     const std::string busy = "settings: another copy of the game is using the data folder '" + dataDir + "'";
     if (pathTaken(path) && store->attachReadOnly(path).outcome == Attach::Ok) {
-      log.error(busy + "; playing with the stored progress, but nothing this copy does will be saved");
+      report(log, busy + "; playing with the stored progress, but nothing this copy does will be saved");
     } else {
-      log.error(busy + kInMemoryNotice);
+      report(log, busy + kInMemoryNotice);
     }
     return store;
   }
@@ -228,9 +253,9 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& dataDir, L
     const bool noRoom = store->openErrno_ == ENOSPC || store->openErrno_ == EDQUOT || store->openErrno_ == EFBIG;
     if (pathTaken(path) && store->attachReadOnly(path).outcome == Attach::Ok) {
       store->waitsForRoom_ = noRoom;
-      log.error("settings: cannot write '" + path + "' (" + result.reason +
-                (noRoom ? "; the disk is full); playing with the stored progress, saved once there is room"
-                        : "); playing with the stored progress, but nothing will be saved"));
+      report(log, "settings: cannot write '" + path + "' (" + result.reason +
+                      (noRoom ? "; the disk is full); playing with the stored progress, saved once there is room"
+                              : "); playing with the stored progress, but nothing will be saved"));
       return store;
     }
     if (noRoom && !pathTaken(path)) {
@@ -239,28 +264,28 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& dataDir, L
       store->path_ = path;
       store->readOnly_ = true;
       store->waitsForRoom_ = true;
-      log.error("settings: cannot create '" + path + "' (" + result.reason +
-                "; the disk is full); playing in memory, saved once there is room");
+      report(log, "settings: cannot create '" + path + "' (" + result.reason +
+                      "; the disk is full); playing in memory, saved once there is room");
       return store;
     }
-    log.error("settings: cannot open '" + path + "' (" + result.reason + ")" + kInMemoryNotice);
+    report(log, "settings: cannot open '" + path + "' (" + result.reason + ")" + kInMemoryNotice);
     return store;
   }
 
   std::string movedTo;
   std::string moveReason;
   if (!moveAside(path, movedTo, moveReason)) {
-    log.error("settings: '" + path + "' is damaged (" + result.reason + ") and cannot be moved aside (" + moveReason +
-              ")" + kInMemoryNotice);
+    report(log, "settings: '" + path + "' is damaged (" + result.reason + ") and cannot be moved aside (" + moveReason +
+                    ")" + kInMemoryNotice);
     return store;
   }
   const std::string damage =
       "settings: '" + path + "' was damaged (" + result.reason + "); moved it aside as '" + movedTo + "'";
   AttachResult fresh = store->attach(path);
   if (fresh.outcome == Attach::Ok) {
-    log.error(damage + " and started a fresh store");
+    report(log, damage + " and started a fresh store");
   } else {
-    log.error(damage + " but cannot create a fresh one (" + fresh.reason + ")" + kInMemoryNotice);
+    report(log, damage + " but cannot create a fresh one (" + fresh.reason + ")" + kInMemoryNotice);
   }
   return store;
 }
@@ -605,8 +630,8 @@ void SettingsStore::reportWriteFailure(std::string_view key) {
   mendedSince_.reset();
   if (faultSaid_ && !stayedMended) return;
   faultSaid_ = true;
-  log_.error("settings: cannot save '" + std::string(key) + "' in '" + path_ + "' (" + writeError_ +
-             "); the value holds for this session and is saved with the next write that succeeds");
+  report(log_, "settings: cannot save '" + std::string(key) + "' in '" + path_ + "' (" + writeError_ +
+                   "); the value holds for this session and is saved with the next write that succeeds");
 }
 
 }  // namespace fb

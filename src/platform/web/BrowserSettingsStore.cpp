@@ -59,6 +59,31 @@ EM_JS(char*, storageWrite, (const char* item, const char* text), {
 });
 // clang-format on
 
+// The error log takes one line per fault: a key or a folder name with a newline or another
+// control character in it (they come from outside) is written escaped.
+void report(Log& log, const std::string& line) {
+  static constexpr char hex[] = "0123456789abcdef";
+  std::string text;
+  text.reserve(line.size());
+  for (const char c : line) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      text += "\\n";
+    } else if (c == '\r') {
+      text += "\\r";
+    } else if (c == '\t') {
+      text += "\\t";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      text += "\\x";
+      text += hex[byte >> 4];
+      text += hex[byte & 0x0F];
+    } else {
+      text += c;
+    }
+  }
+  log.error(text);
+}
+
 std::string takeText(char* text) {
   std::string copy = text != nullptr ? text : "";
   std::free(text);
@@ -110,7 +135,7 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string&, Log& log)
   int failed = 0;
   char* raw = storageRead(kItem, &failed);
   if (failed != 0) {
-    log.error("settings: the browser refuses " + where + kInMemoryNotice);
+    report(log, "settings: the browser refuses " + where + kInMemoryNotice);
     return store;
   }
   if (raw != nullptr) {
@@ -125,12 +150,12 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string&, Log& log)
         // Too big to copy within the quota: the item is all there is of it, so it stays as
         // it is for someone to rescue, and nothing this session does is written over it.
         store->readOnly_ = true;
-        log.error("settings: " + where + " was damaged (" + reason + ") and cannot be copied aside (" +
-                  takeText(moveError) + "); left as it is, playing afresh, but nothing will be saved");
+        report(log, "settings: " + where + " was damaged (" + reason + ") and cannot be copied aside (" +
+                        takeText(moveError) + "); left as it is, playing afresh, but nothing will be saved");
         return store;
       }
-      log.error("settings: " + where + " was damaged (" + reason + "); moved it aside as '" + aside +
-                "' and started a fresh store");
+      report(log, "settings: " + where + " was damaged (" + reason + "); moved it aside as '" + aside +
+                      "' and started a fresh store");
     }
   }
   // The item is written at once, so that a refusal shows now rather than at the first coin.
@@ -138,8 +163,8 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string&, Log& log)
   char* error = storageWrite(kItem, tableText(store->cache_).c_str());
   if (error != nullptr) {
     store->readOnly_ = true;
-    log.error("settings: cannot write " + where + " (" + takeText(error) +
-              "); playing with the stored progress, but nothing will be saved");
+    report(log, "settings: cannot write " + where + " (" + takeText(error) +
+                    "); playing with the stored progress, but nothing will be saved");
     return store;
   }
   // A store with a place is one that keeps its writes.
@@ -254,8 +279,8 @@ void SettingsStore::reportWriteFailure(std::string_view key) {
   mendedSince_.reset();
   if (faultSaid_ && !stayedMended) return;
   faultSaid_ = true;
-  log_.error("settings: cannot save '" + std::string(key) + "' in " + path_ + " (" + writeError_ +
-             "); the value holds for this session and is saved with the next write that succeeds");
+  report(log_, "settings: cannot save '" + std::string(key) + "' in " + path_ + " (" + writeError_ +
+                   "); the value holds for this session and is saved with the next write that succeeds");
 }
 
 }  // namespace fb

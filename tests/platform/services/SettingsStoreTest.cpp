@@ -516,14 +516,17 @@ TEST(SettingsStoreTest, AFaultThatComesAndGoesIsSaidOnceUntilItStaysMended) {
   const auto flap = [&](int times) {
     for (int i = 0; i < times; ++i) {
       cap.set(0);
-      store->setInt("Coin", i);
+      store->setInt(i == 0 ? "Wallet\nsplit" : "Coin", i);
       cap.lift();
       store->setInt("Coin", i + 100);
       now += std::chrono::seconds(1);
     }
   };
   flap(7);
-  EXPECT_EQ(recorder.errors().size(), 1u);
+  ASSERT_EQ(recorder.errors().size(), 1u);
+  // A key from outside with a newline in it keeps the fault on its one line.
+  EXPECT_EQ(recorder.errors()[0].find('\n'), std::string::npos);
+  EXPECT_NE(recorder.errors()[0].find("'Wallet\\nsplit'"), std::string::npos) << recorder.errors()[0];
   now += fb::SettingsStore::kFaultMendedAfter - std::chrono::seconds(2);
   flap(1);
   EXPECT_EQ(recorder.errors().size(), 1u) << "mended for less than a while";
