@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <map>
@@ -98,15 +99,24 @@ bool parseTable(const std::string& text, std::map<std::string, int, std::less<>>
     return false;
   }
   for (const auto& [key, value] : table.items()) {
-    if (!value.is_number_integer()) {
+    // A whole number beyond 64 bits reads as a float; it is still a whole number.
+    const bool whole = value.is_number_float() && std::isfinite(value.get<double>()) &&
+                       std::trunc(value.get<double>()) == value.get<double>();
+    if (!value.is_number_integer() && !whole) {
       reason = "the value of '" + key + "' is not an integer";
       return false;
     }
-    // A number above the signed range reads as unsigned, and taken as signed it wraps round
-    // to a negative one: a wallet of 2^64 - 1 became -1.
-    const int stored = value.is_number_unsigned()
-                           ? static_cast<int>(std::min<unsigned long long>(value.get<unsigned long long>(), INT_MAX))
-                           : static_cast<int>(std::clamp<long long>(value.get<long long>(), INT_MIN, INT_MAX));
+    // A number above the signed range reads as unsigned, and taken as signed it wrapped
+    // round to a negative one: a wallet of 2^64 - 1 became -1. Every number holds at the
+    // ends of the range instead.
+    int stored = 0;
+    if (whole) {
+      stored = static_cast<int>(std::clamp<double>(value.get<double>(), INT_MIN, INT_MAX));
+    } else if (value.is_number_unsigned()) {
+      stored = static_cast<int>(std::min<unsigned long long>(value.get<unsigned long long>(), INT_MAX));
+    } else {
+      stored = static_cast<int>(std::clamp<long long>(value.get<long long>(), INT_MIN, INT_MAX));
+    }
     into.insert_or_assign(key, stored);
   }
   return true;
