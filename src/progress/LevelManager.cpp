@@ -86,17 +86,11 @@ void LevelManager::UpgradeLevelIndex() {
   fb::SettingsStore::Group together(settings);
   if (former >= 0 && former < formerCount) {
     // The former list was played in order, so the levels before the stored one are played;
-    // past its end (its random tail) all of them are, and the walk begins at the first
-    // level the save has never met.
-    const bool pastTheEnd = GetLevel() > formerCount;
-    const int played = pastTheEnd ? formerCount : former;
+    // past its end (its random tail) all of them are. Either way the level that was due
+    // comes first, where it is now.
+    const int played = GetLevel() > formerCount ? formerCount : former;
+    const int start = formerOrder[static_cast<size_t>(former)];
     settings.setInt(kFormerPlayedKey, played);
-    int start = formerOrder[static_cast<size_t>(former)];
-    if (pastTheEnd) {
-      const int count = static_cast<int>(levels.size());
-      for (start = 0; start < count - 1 && PlayedInFormerOrder(start); ++start) {
-      }
-    }
     settings.setInts({{kLevelIndexKey, start}, {kWalkStartKey, start}});
   }
   settings.setInt(kLevelOrderKey, levelOrder);

@@ -248,7 +248,8 @@ TEST(LevelManagerTest, AnUpgradedSaveMeetsEveryLevelItHasNotPlayedThenTheTail) {
       {"a save an earlier build upgraded, now at the end of the list",
        {{"Level", 10}, {"LevelIndex", 14}, {"LevelOrder", 2}},
        {0, 2, 4, 8, 9, 10, 11, 12, 13}},
-      {"a save past the end of the former list", {{"Level", 7}, {"LevelIndex", 3}}, {0, 2, 4, 8, 9}},
+      // The level it was due (T8) comes first, as it did before the upgrade.
+      {"a save past the end of the former list", {{"Level", 7}, {"LevelIndex", 3}}, {0, 2, 4, 9}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
