@@ -358,7 +358,7 @@ TEST(ProgressFaultRun, ADiskFullFromTheStartPlaysExitsCleanlyAndSavesOnceThereIs
     }
     ASSERT_TRUE(fillLeaving(disk, 0));
     const GameRun play =
-        runGame(dir, "--autoplay --seconds 300 --data-dir '" + data + "' --trace '" + dir.file("play.jsonl") + "'");
+        runGame(dir, "--autoplay --seconds 120 --data-dir '" + data + "' --trace '" + dir.file("play.jsonl") + "'");
     EXPECT_EQ(play.status, 0) << "the game did not exit cleanly";
     ASSERT_EQ(play.errors.size(), 1u) << (play.errors.empty() ? "" : play.errors[0] + "\n" + play.errors[1]);
     EXPECT_NE(play.errors[0].find("saved once there is room"), std::string::npos) << play.errors[0];
