@@ -167,7 +167,11 @@ int runGame(const CommandLine& options) {
   registerGameComponents(engine);
   if (!options.watch.empty()) engine.addSystem(std::make_unique<fb::ObjectWatch>(options.watch));
   if (!engine.loadBuildList()) return fail(engine.fatalError());
-  for (const auto& [key, value] : options.settings) engine.settings().setInt(key, value);
+  {
+    // The keys given together stand together, as the game's own saves do.
+    fb::SettingsStore::Group together(engine.settings());
+    for (const auto& [key, value] : options.settings) engine.settings().setInt(key, value);
+  }
   LevelManager::PlayOnly({});
   if (!options.level.empty() && !chooseLevel(engine, options.level, error)) return fail(error);
   const std::string first =

@@ -21,6 +21,8 @@ class LevelManager : public fb::Component {
   // The edition of the order of `levels`. A stored "LevelIndex" counts in the edition
   // stored as "LevelOrder" (1 when missing); an older one is moved to where its level is
   // now through `formerOrder`: entry i is the present index of the level that was at i.
+  // Such a save then plays the levels it has not met, in list order from there, before the
+  // random tail.
   int levelOrder = 1;
   std::vector<int> formerOrder;
 
@@ -47,6 +49,9 @@ class LevelManager : public fb::Component {
  private:
   bool SpawnOnlyLevel();
   void UpgradeLevelIndex();
+  void ResumeUpgradedSave();
+  bool PlayedInFormerOrder(int index) const;
+  int NextOnWalk() const;
   bool CheckBonusLevel();
   int FindLevelIndex();
   int GetLevelIndex() const;

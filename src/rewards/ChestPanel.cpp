@@ -9,6 +9,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"
+#include "platform/services/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
@@ -184,9 +185,14 @@ fb::Routine ChestPanel::KeysFade(float targetValue, float duration) {
 fb::Routine ChestPanel::Replay(float time) {
   co_await fb::Wait{time};
   // A prize the player has seen is theirs, even when the room ends before its coins land.
-  for (const fb::Ref<ChestUI>& c : chests)
-    if (ChestUI* chest = c.get()) chest->PayPrize();
-  engine().settings().setInt("Key", 0);
+  // The room's last payments and its end are saved as one: a kill between them must not
+  // leave half the prizes paid.
+  {
+    fb::SettingsStore::Group together(engine().settings());
+    for (const fb::Ref<ChestUI>& c : chests)
+      if (ChestUI* chest = c.get()) chest->PayPrize();
+    engine().settings().setInt("Key", 0);
+  }
   if (GameManager* game = GameManager::Instance()) game->SetState(GameState::Replay);
 }
 

@@ -40,6 +40,8 @@ class LevelRig {
     manager->randomIndex = randomIndex;
     manager->hasBonusLevel = hasBonusLevel;
     manager->bonusLevelStep = bonusLevelStep;
+    manager->levelOrder = levelOrder;
+    manager->formerOrder = formerOrder;
     scene.bringToLife(holder);
     f.frames(1);
     spawned = nullptr;
@@ -57,6 +59,8 @@ class LevelRig {
   int randomIndex = 0;
   bool hasBonusLevel = false;
   int bonusLevelStep = 3;
+  int levelOrder = 1;
+  std::vector<int> formerOrder;
   LevelManager* manager = nullptr;
   fb::SceneObject* spawned = nullptr;
 };
@@ -229,3 +233,63 @@ TEST(LevelManagerTest, TheRandomPickEndsInsideTheListWhateverTheTail) {
 }
 
 }  // namespace
+
+// The game's own list: fifteen levels, the former five at 0, 2, 4, 8 and 9, a tail from 6.
+// A save of the former list used to replay the first levels once its index ran past the
+// end; it goes on through every level it has not met, once each, then into the tail.
+TEST(LevelManagerTest, AnUpgradedSaveMeetsEveryLevelItHasNotPlayedThenTheTail) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, int>> stored;
+    std::set<int> playedBefore;
+  };
+  const std::vector<Case> cases = {
+      {"a save of the former list, level 4 due", {{"Level", 4}, {"LevelIndex", 3}}, {0, 2, 4}},
+      {"a save an earlier build upgraded, now at the end of the list",
+       {{"Level", 10}, {"LevelIndex", 14}, {"LevelOrder", 2}},
+       {0, 2, 4, 8, 9, 10, 11, 12, 13}},
+      // The level it was due (T8) comes first, as it did before the upgrade.
+      {"a save past the end of the former list", {{"Level", 7}, {"LevelIndex", 3}}, {0, 2, 4, 9}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LevelRig rig;
+    rig.levels = rig.makeTemplates("T", 15);
+    rig.randomIndex = 6;
+    rig.levelOrder = 2;
+    rig.formerOrder = {0, 2, 4, 8, 9};
+    for (const auto& [key, value] : c.stored) rig.setKey(key, value);
+    std::set<int> met = c.playedBefore;
+    const int unmet = 15 - static_cast<int>(c.playedBefore.size());
+    const int firstLevel = rig.key("Level", 1);
+    for (int completed = 0; completed <= unmet + 5; ++completed) {
+      const int index = std::stoi(rig.playScene().substr(1));
+      const int level = rig.manager->GetLevel();
+      EXPECT_EQ(level, firstLevel + completed);
+      if (completed < unmet) {
+        EXPECT_TRUE(met.insert(index).second) << "level " << level << " plays T" << index << " again";
+      } else {
+        EXPECT_GE(index, 6) << "level " << level << " is not from the tail";
+      }
+      rig.manager->SaveLevel();
+    }
+    EXPECT_EQ(met.size(), 15u);
+  }
+}
+
+// A stored level number below 1 (edited by hand) showed as it was; the player sees the
+// level the game plays, and completing it counts on from there.
+TEST(LevelManagerTest, ALevelNumberBelowOneShowsTheLevelPlayed) {
+  for (const int stored : {0, -7}) {
+    LevelRig rig;
+    rig.levels = rig.makeTemplates("T", 5);
+    rig.setKey("Level", stored);
+    rig.setKey("LevelIndex", 2);
+    EXPECT_EQ(rig.playScene(), "T2");
+    EXPECT_EQ(rig.manager->GetLevel(), 3);
+    EXPECT_EQ(rig.manager->GetNextLevel(), 4);
+    rig.manager->SaveLevel();
+    EXPECT_EQ(rig.key("Level", 0), 4);
+    EXPECT_EQ(rig.key("LevelIndex", 0), 3);
+  }
+}

@@ -321,6 +321,55 @@ test('the browser build plays on a phone', { timeout: 480000 }, async (t) => {
     assert.equal(now[0].progression02, '2', 'the reloaded game plays level 2');
   });
 
+  await t.test('a stored number beyond the integers holds at the top of the range', async () => {
+    // Above 2^63 the number used to wrap: a wallet of 2^64 - 1 loaded as -1.
+    await page.evaluate(() =>
+      window.localStorage.setItem('frostbeam.settings', '{"Coin": 18446744073709551615, "Level": -18446744073709551615}'));
+    await page.reload();
+    await waitForTitle(page);
+    const loaded = await page.evaluate(() => window.frostbeam.state.settings);
+    assert.equal(loaded.Coin, 2147483647);
+    assert.equal(loaded.Level, -2147483648);
+  });
+
+  await t.test('a damaged store too big to copy aside is kept as it is and nothing is written over it', async () => {
+    // The largest damaged item the quota takes: its copy cannot fit beside it.
+    const size = await page.evaluate(() => {
+      window.localStorage.clear();
+      for (let n = 16 << 20; n > 1024; n = Math.floor(n * 0.9)) {
+        try {
+          window.localStorage.setItem('frostbeam.settings', '{"Coin": 12, broken' + 'x'.repeat(n));
+          return window.localStorage.getItem('frostbeam.settings').length;
+        } catch (e) {
+          // too big for the quota; try smaller
+        }
+      }
+      return 0;
+    });
+    assert.ok(size > 0);
+    const lines = [];
+    const listen = (message) => {
+      if (message.type() === 'error') lines.push(message.text());
+    };
+    page.on('console', listen);
+    await page.reload();
+    await waitForTitle(page);
+    await press(finger, page, 'PlayButton');
+    await waitFor(page, () => window.frostbeam.state.panels.HUDPanel === true, null, STEP_MS);
+    page.off('console', listen);
+    const damage = lines.filter((l) => l.includes('settings'));
+    assert.equal(damage.length, 1, lines.join('\n'));
+    assert.match(damage[0], /damaged.*cannot be copied aside.*left as it is/);
+    const kept = await page.evaluate(() => {
+      const item = window.localStorage.getItem('frostbeam.settings');
+      return { length: item.length, start: item.slice(0, 19) };
+    });
+    assert.deepEqual(kept, { length: size, start: '{"Coin": 12, broken' });
+    const index = problems.findIndex((p) => p.includes('cannot be copied aside'));
+    if (index >= 0) problems.splice(index, 1);
+    await page.evaluate(() => window.localStorage.clear());
+  });
+
   await t.test('a damaged store is set aside with one error line', async () => {
     await page.evaluate(() => window.localStorage.setItem('frostbeam.settings', '{"Coin": 12, broken'));
     const lines = [];

@@ -458,7 +458,17 @@ void Engine::quitApplication() {
 }
 
 void Engine::writeEndTrace() {
+  // The last chance for values that waited for room on the disk; whatever still cannot be
+  // saved is said, so that no one takes the end's settings for stored ones.
+  settings_->saveWaiting();
   if (!trace_.isOpen()) return;
+  for (const std::string& key : settings_->unsavedKeys()) {
+    if (settings_->hasKey(key)) {
+      trace_.event("unsaved", {{"key", key}, {"value", settings_->getInt(key, 0)}});
+    } else {
+      trace_.event("unsaved", {{"key", key}, {"deleted", true}});
+    }
+  }
   trace_.eventWithSettings("end", {{"frames", frameIndex_}}, settings_->all());
 }
 

@@ -1,12 +1,18 @@
 #include "platform/services/SettingsStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <ctime>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <system_error>
 
 #include "platform/services/Log.h"
@@ -19,6 +25,31 @@ constexpr const char* kDatabaseName = "settings.db";
 constexpr const char* kInMemoryNotice = "; progress is kept in memory only and will not be saved";
 // Another copy of the game may hold the write lock for a moment; wait rather than fail.
 constexpr int kBusyTimeoutMs = 1000;
+
+// The error log takes one line per fault: a key or a folder name with a newline or another
+// control character in it (they come from outside) is written escaped.
+void report(Log& log, const std::string& line) {
+  static constexpr char hex[] = "0123456789abcdef";
+  std::string text;
+  text.reserve(line.size());
+  for (const char c : line) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      text += "\\n";
+    } else if (c == '\r') {
+      text += "\\r";
+    } else if (c == '\t') {
+      text += "\\t";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      text += "\\x";
+      text += hex[byte >> 4];
+      text += hex[byte & 0x0F];
+    } else {
+      text += c;
+    }
+  }
+  log.error(text);
+}
 
 bool isDamage(int rc) {
   const int primary = rc & 0xff;
@@ -104,13 +135,85 @@ std::string immutableUri(const std::string& path) {
   return uri + "?immutable=1";
 }
 
+// The data folders this process holds, each locked once however many stores use it.
+struct HeldFolder {
+  int fd = -1;
+  int users = 0;
+};
+
+std::mutex& heldFoldersMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::map<std::string, HeldFolder>& heldFolders() {
+  static std::map<std::string, HeldFolder> folders;
+  return folders;
+}
+
+// Files that this open made and that must not outlive its failure: an empty file left by a
+// first launch on a full disk would pass for a damaged store at the next.
+struct NewFiles {
+  explicit NewFiles(const std::string& path) : path_(path) {
+    for (std::size_t i = 0; i < kSuffixes.size(); ++i) existed_[i] = pathTaken(path + kSuffixes[i]);
+  }
+  void removeMade() const {
+    std::error_code ec;
+    for (std::size_t i = 0; i < kSuffixes.size(); ++i)
+      if (!existed_[i]) std::filesystem::remove(path_ + kSuffixes[i], ec);
+  }
+
+ private:
+  static constexpr std::array<const char*, 4> kSuffixes = {"", "-wal", "-shm", "-journal"};
+  std::string path_;
+  std::array<bool, 4> existed_{};
+};
+
 }  // namespace
 
 SettingsStore::SettingsStore(Log& log) : log_(log) {}
 
 SettingsStore::~SettingsStore() {
-  if (db_ != nullptr && !pending_.empty()) flushPending();
+  saveWaiting();
   detach();
+  releaseFolder();
+}
+
+// flock() on the folder itself: the lock goes with the process, so a copy that was killed
+// never leaves the folder held, and there is no lock file to leave behind.
+bool SettingsStore::holdFolder(const std::string& dataDir) {
+  std::error_code ec;
+  std::string key = std::filesystem::weakly_canonical(dataDir, ec).string();
+  if (ec || key.empty()) key = dataDir;
+  std::lock_guard<std::mutex> guard(heldFoldersMutex());
+  HeldFolder& held = heldFolders()[key];
+  if (held.users == 0) {
+    const int fd = ::open(dataDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A folder that cannot even be opened is not one another copy can write in either.
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const bool taken = errno == EWOULDBLOCK;
+      ::close(fd);
+      if (taken) {
+        heldFolders().erase(key);
+        return false;
+      }
+    } else {
+      held.fd = fd;
+    }
+  }
+  ++held.users;
+  heldFolder_ = key;
+  return true;
+}
+
+void SettingsStore::releaseFolder() {
+  if (heldFolder_.empty()) return;
+  std::lock_guard<std::mutex> guard(heldFoldersMutex());
+  const auto it = heldFolders().find(heldFolder_);
+  heldFolder_.clear();
+  if (it == heldFolders().end() || --it->second.users > 0) return;
+  if (it->second.fd >= 0) ::close(it->second.fd);
+  heldFolders().erase(it);
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::openInMemory(Log& log) {
@@ -120,17 +223,26 @@ std::unique_ptr<SettingsStore> SettingsStore::openInMemory(Log& log) {
 std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& dataDir, Log& log) {
   auto store = openInMemory(log);
   if (dataDir.empty()) {
-    log.error(std::string("settings: no data folder") + kInMemoryNotice);
+    report(log, std::string("settings: no data folder") + kInMemoryNotice);
     return store;
   }
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   if (ec) {
-    log.error("settings: cannot create the data folder '" + dataDir + "' (" + ec.message() + ")" + kInMemoryNotice);
+    report(log, "settings: cannot create the data folder '" + dataDir + "' (" + ec.message() + ")" + kInMemoryNotice);
     return store;
   }
 
   const std::string path = (std::filesystem::path(dataDir) / kDatabaseName).string();
+  if (!store->holdFolder(dataDir)) {
+    const std::string busy = "settings: another copy of the game is using the data folder '" + dataDir + "'";
+    if (pathTaken(path) && store->attachReadOnly(path).outcome == Attach::Ok) {
+      report(log, busy + "; playing with the stored progress, but nothing this copy does will be saved");
+    } else {
+      report(log, busy + kInMemoryNotice);
+    }
+    return store;
+  }
   // SQLite takes an empty file for a new database, but ours is never empty once made: one
   // that is has lost what it held.
   AttachResult result = isEmptyFile(path) ? AttachResult{Attach::Damaged, "the file is empty"} : store->attach(path);
@@ -141,45 +253,60 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& dataDir, L
     const bool noRoom = store->openErrno_ == ENOSPC || store->openErrno_ == EDQUOT || store->openErrno_ == EFBIG;
     if (pathTaken(path) && store->attachReadOnly(path).outcome == Attach::Ok) {
       store->waitsForRoom_ = noRoom;
-      log.error("settings: cannot write '" + path + "' (" + result.reason +
-                (noRoom ? "; the disk is full); playing with the stored progress, saved once there is room"
-                        : "); playing with the stored progress, but nothing will be saved"));
+      report(log, "settings: cannot write '" + path + "' (" + result.reason +
+                      (noRoom ? "; the disk is full); playing with the stored progress, saved once there is room"
+                              : "); playing with the stored progress, but nothing will be saved"));
       return store;
     }
-    log.error("settings: cannot open '" + path + "' (" + result.reason + ")" + kInMemoryNotice);
+    if (noRoom && !pathTaken(path)) {
+      // A first launch: nothing stored to lose, and everything of this session to save
+      // once the disk has room for the file.
+      store->path_ = path;
+      store->readOnly_ = true;
+      store->waitsForRoom_ = true;
+      report(log, "settings: cannot create '" + path + "' (" + result.reason +
+                      "; the disk is full); playing in memory, saved once there is room");
+      return store;
+    }
+    report(log, "settings: cannot open '" + path + "' (" + result.reason + ")" + kInMemoryNotice);
     return store;
   }
 
   std::string movedTo;
   std::string moveReason;
   if (!moveAside(path, movedTo, moveReason)) {
-    log.error("settings: '" + path + "' is damaged (" + result.reason + ") and cannot be moved aside (" + moveReason +
-              ")" + kInMemoryNotice);
+    report(log, "settings: '" + path + "' is damaged (" + result.reason + ") and cannot be moved aside (" + moveReason +
+                    ")" + kInMemoryNotice);
     return store;
   }
   const std::string damage =
       "settings: '" + path + "' was damaged (" + result.reason + "); moved it aside as '" + movedTo + "'";
   AttachResult fresh = store->attach(path);
   if (fresh.outcome == Attach::Ok) {
-    log.error(damage + " and started a fresh store");
+    report(log, damage + " and started a fresh store");
   } else {
-    log.error(damage + " but cannot create a fresh one (" + fresh.reason + ")" + kInMemoryNotice);
+    report(log, damage + " but cannot create a fresh one (" + fresh.reason + ")" + kInMemoryNotice);
   }
   return store;
 }
 
 SettingsStore::AttachResult SettingsStore::attach(const std::string& path) {
+  const NewFiles made(path);
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
     AttachResult result = failure(rc, "open");
     openErrno_ = db_ != nullptr ? sqlite3_system_errno(db_) : 0;
     detach();
+    made.removeMade();
     return result;
   }
   path_ = path;
   AttachResult result = checkAndLoad();
   openErrno_ = result.outcome == Attach::Ok ? 0 : sqlite3_system_errno(db_);
+  // SQLite may say the disk is full without the system's own word for it.
+  if (result.outcome != Attach::Ok && openErrno_ == 0 && (sqlite3_errcode(db_) & 0xff) == SQLITE_FULL)
+    openErrno_ = ENOSPC;
   if (result.outcome == Attach::Damaged) {
     // Closing would checkpoint the log into the damaged file and delete it; keep both
     // as they are for whoever wants to rescue them.
@@ -189,6 +316,7 @@ SettingsStore::AttachResult SettingsStore::attach(const std::string& path) {
     detach();
     // Half-read rows of a file we gave up on must not pose as stored values.
     cache_.clear();
+    if (result.outcome == Attach::Failed) made.removeMade();
   }
   return result;
 }
@@ -346,56 +474,76 @@ std::vector<std::pair<std::string, int>> SettingsStore::all() const {
   return std::vector<std::pair<std::string, int>>(cache_.begin(), cache_.end());
 }
 
-void SettingsStore::cache(std::string_view key, int value) {
-  const auto it = cache_.find(key);
-  if (it != cache_.end()) {
-    it->second = value;
-  } else {
-    cache_.emplace(std::string(key), value);
-  }
-}
+SettingsStore::Group::Group(SettingsStore& store) : store_(store) { ++store_.groupDepth_; }
+
+SettingsStore::Group::~Group() { store_.endGroup(); }
 
 void SettingsStore::setInt(std::string_view key, int value) {
-  cache(key, value);
-  if (waitsForRoom_) {
-    pending_.insert_or_assign(std::string(key), value);
-    saveWhenThereIsRoom(key);
-  } else if (writable()) {
-    persist(key, value);
-  }
-  if (listener_) listener_(key, value);
+  Group group(*this);
+  stage(key, value);
 }
 
 void SettingsStore::setInts(std::span<const Entry> entries) {
-  if (entries.empty()) return;
-  for (const Entry& e : entries) cache(e.key, e.value);
-  if (waitsForRoom_) {
-    for (const Entry& e : entries) pending_.insert_or_assign(std::string(e.key), e.value);
-    saveWhenThereIsRoom(entries.front().key);
-  } else if (writable()) {
-    persistTogether(entries);
-  }
-  if (listener_) {
-    for (const Entry& e : entries) listener_(e.key, e.value);
-  }
+  Group group(*this);
+  for (const Entry& e : entries) stage(e.key, e.value);
 }
 
 void SettingsStore::deleteKey(std::string_view key) {
+  Group group(*this);
+  stage(key, std::nullopt);
+}
+
+void SettingsStore::stage(std::string_view key, std::optional<int> value) {
   const auto it = cache_.find(key);
-  if (it != cache_.end()) cache_.erase(it);
-  if (waitsForRoom_) {
-    pending_.insert_or_assign(std::string(key), std::nullopt);
-    saveWhenThereIsRoom(key);
-  } else if (writable()) {
-    persist(key, std::nullopt);
+  if (!value) {
+    if (it != cache_.end()) cache_.erase(it);
+  } else if (it != cache_.end()) {
+    it->second = *value;
+  } else {
+    cache_.emplace(std::string(key), *value);
   }
+  if (!groupKey_) groupKey_ = std::string(key);
+  // A store in memory never promised to keep anything, so nothing of it waits.
+  if (!path_.empty()) pending_.insert_or_assign(std::string(key), value);
+  if (value && listener_) heard_.emplace_back(std::string(key), *value);
+}
+
+void SettingsStore::endGroup() {
+  if (--groupDepth_ > 0) return;
+  if (!pending_.empty()) save(groupKey_.value_or(std::string()));
+  groupKey_.reset();
+  // Heard only now: a trace line that said a value was written before it was in the file
+  // would claim a save that a kill could still take away.
+  std::vector<std::pair<std::string, int>> heard;
+  heard.swap(heard_);
+  for (const auto& [key, value] : heard) listener_(key, value);
 }
 
 // While the disk is full every value of the session waits; each write then tries the file
-// again, and once it opens for writing everything that waited is saved in one go.
-void SettingsStore::saveWhenThereIsRoom(std::string_view key) {
-  if (regainWrites() && !flushPending()) reportWriteFailure(key);
+// again, and once it opens for writing everything that waited is saved in one go. A file
+// that cannot be written for other reasons was said at the start and is not tried again.
+void SettingsStore::save(const std::string& key) {
+  if (waitsForRoom_) {
+    if (regainWrites() && !flushPending()) reportWriteFailure(key);
+    return;
+  }
+  if (writable() && !flushPending()) reportWriteFailure(key);
 }
+
+bool SettingsStore::saveWaiting() {
+  if (pending_.empty()) return true;
+  if (waitsForRoom_) return regainWrites() && flushPending();
+  return writable() && flushPending();
+}
+
+std::vector<std::string> SettingsStore::unsavedKeys() const {
+  std::vector<std::string> keys;
+  keys.reserve(pending_.size());
+  for (const auto& entry : pending_) keys.push_back(entry.first);
+  return keys;
+}
+
+void SettingsStore::setClock(Clock clock) { clock_ = std::move(clock); }
 
 bool SettingsStore::regainWrites() {
   const std::string path = path_;
@@ -404,7 +552,14 @@ bool SettingsStore::regainWrites() {
   const auto waiting = pending_;
   detach();
   const bool regained = attach(path).outcome == Attach::Ok;
-  if (!regained && attachReadOnly(path).outcome != Attach::Ok) path_ = path;
+  if (!regained) {
+    // No file yet (a first launch), or one that still cannot be written: the session goes
+    // on with what it holds.
+    if (!pathTaken(path) || attachReadOnly(path).outcome != Attach::Ok) {
+      path_ = path;
+      readOnly_ = true;
+    }
+  }
   cache_ = session;
   pending_ = waiting;
   waitsForRoom_ = !regained;
@@ -413,28 +568,15 @@ bool SettingsStore::regainWrites() {
 
 void SettingsStore::setWriteListener(WriteListener listener) { listener_ = std::move(listener); }
 
-bool SettingsStore::inMemory() const { return db_ == nullptr; }
+bool SettingsStore::inMemory() const { return path_.empty(); }
 
 bool SettingsStore::readOnly() const { return readOnly_; }
 
-bool SettingsStore::holdsUnsavedWrites() const { return readOnly_ || (db_ != nullptr && !pending_.empty()); }
+bool SettingsStore::holdsUnsavedWrites() const { return readOnly_ || !pending_.empty(); }
 
 bool SettingsStore::writable() const { return db_ != nullptr && !readOnly_; }
 
 const std::string& SettingsStore::path() const { return path_; }
-
-void SettingsStore::persist(std::string_view key, std::optional<int> value) {
-  if (pending_.empty() && writeRow(key, value) == SQLITE_DONE) return;
-  pending_.insert_or_assign(std::string(key), value);
-  if (!flushPending()) reportWriteFailure(key);
-}
-
-// Through the queue of waiting writes, which is flushed in one transaction: the entries land
-// together, with whatever already waited, or none of them does.
-void SettingsStore::persistTogether(std::span<const Entry> entries) {
-  for (const Entry& e : entries) pending_.insert_or_assign(std::string(e.key), e.value);
-  if (!flushPending()) reportWriteFailure(entries.front().key);
-}
 
 bool SettingsStore::flushPending() {
   if (writePending()) return true;
@@ -457,7 +599,7 @@ bool SettingsStore::writePending() {
     return false;
   }
   pending_.clear();
-  writeFailing_ = false;
+  noteWriteWorked();
   return true;
 }
 
@@ -478,11 +620,18 @@ int SettingsStore::writeRow(std::string_view key, std::optional<int> value) {
   return rc;
 }
 
+void SettingsStore::noteWriteWorked() {
+  if (faultSaid_ && !mendedSince_) mendedSince_ = clock_();
+}
+
+// A disk that fills and empties in turn is one fault, not a line for every recovery.
 void SettingsStore::reportWriteFailure(std::string_view key) {
-  if (writeFailing_) return;
-  writeFailing_ = true;
-  log_.error("settings: cannot save '" + std::string(key) + "' in '" + path_ + "' (" + writeError_ +
-             "); the value holds for this session and is saved with the next write that succeeds");
+  const bool stayedMended = mendedSince_ && clock_() - *mendedSince_ >= kFaultMendedAfter;
+  mendedSince_.reset();
+  if (faultSaid_ && !stayedMended) return;
+  faultSaid_ = true;
+  report(log_, "settings: cannot save '" + std::string(key) + "' in '" + path_ + "' (" + writeError_ +
+                   "); the value holds for this session and is saved with the next write that succeeds");
 }
 
 }  // namespace fb

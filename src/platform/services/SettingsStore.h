@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -39,9 +40,16 @@ class Log;
 // used at all leaves the game on a store in memory. Each case writes one line to the error log.
 // A file that could not be opened for writing only because the disk was full is played
 // read-only until a write finds room again; from then on it saves, this session's values first.
+// A first launch on a full disk plays in memory the same way and makes the file once there
+// is room; it never leaves an empty file behind.
+//
+// One process holds the data folder: a second copy of the game started on it plays the
+// stored progress read-only and says so, since two copies each writing what they last read
+// would add up coins that were spent.
 class SettingsStore {
  public:
   using WriteListener = std::function<void(std::string_view key, int value)>;
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
   struct Entry {
     std::string_view key;
     int value;
@@ -74,6 +82,32 @@ class SettingsStore {
     setInts(std::span<const Entry>(entries.begin(), entries.size()));
   }
   void deleteKey(std::string_view key);
+
+  // Keys that belong together (a level's result, a purchase, a switch and what follows from
+  // it): every write made while a group is open is saved in one transaction when the
+  // outermost group closes, so a crash or a kill leaves all of them or none. Reads inside
+  // the group see the new values at once; the write listener hears them once they are saved.
+  class Group {
+   public:
+    explicit Group(SettingsStore& store);
+    ~Group();
+    Group(const Group&) = delete;
+    Group& operator=(const Group&) = delete;
+
+   private:
+    SettingsStore& store_;
+  };
+
+  // Tries once more to save what waits (the disk may have room again). True when nothing of
+  // this session is left unsaved. The store also does this when it is destroyed.
+  bool saveWaiting();
+  // The keys whose values of this session are not in the file, sorted.
+  std::vector<std::string> unsavedKeys() const;
+
+  // A fault of writing is said once, and again only after writes have worked for a while.
+  static constexpr std::chrono::seconds kFaultMendedAfter{60};
+  // The clock that tells how long writes have worked again.
+  void setClock(Clock clock);
 
   // Called after each setInt() and for each key of setInts() (not for deleteKey()), once
   // the write is done.
@@ -110,15 +144,17 @@ class SettingsStore {
   AttachResult failure(int rc, const char* what);
   void detach();
 
-  void cache(std::string_view key, int value);
-  void persist(std::string_view key, std::optional<int> value);
-  void persistTogether(std::span<const Entry> entries);
+  bool holdFolder(const std::string& dataDir);
+  void releaseFolder();
+  void stage(std::string_view key, std::optional<int> value);
+  void endGroup();
+  void save(const std::string& key);
   bool flushPending();
   bool writePending();
   bool execute(const char* sql);
   int writeRow(std::string_view key, std::optional<int> value);
   void reportWriteFailure(std::string_view key);
-  void saveWhenThereIsRoom(std::string_view key);
+  void noteWriteWorked();
   bool regainWrites();
 
   Log& log_;
@@ -127,9 +163,21 @@ class SettingsStore {
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* remove_ = nullptr;
   std::map<std::string, int, std::less<>> cache_;
-  // Writes that failed and wait for the next chance; an empty value is a deletion.
+  // Writes not yet in the file: those of an open group, those that failed and wait for the
+  // next chance, and all of this session's on a file that cannot be written. An empty value
+  // is a deletion.
   std::map<std::string, std::optional<int>, std::less<>> pending_;
-  bool writeFailing_ = false;
+  int groupDepth_ = 0;
+  // The first key written in the open group, named if saving it fails.
+  std::optional<std::string> groupKey_;
+  // Writes of the open group that the listener hears once they are saved.
+  std::vector<std::pair<std::string, int>> heard_;
+  // The folder this store holds against other copies of the game; empty when none.
+  std::string heldFolder_;
+  bool faultSaid_ = false;
+  // Since when writes have worked again after the fault was said.
+  std::optional<std::chrono::steady_clock::time_point> mendedSince_;
+  Clock clock_ = [] { return std::chrono::steady_clock::now(); };
   bool readOnly_ = false;
   // Read-only for want of room, not for want of permission: each write tries the file again.
   bool waitsForRoom_ = false;

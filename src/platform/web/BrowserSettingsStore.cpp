@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <map>
@@ -59,6 +60,31 @@ EM_JS(char*, storageWrite, (const char* item, const char* text), {
 });
 // clang-format on
 
+// The error log takes one line per fault: a key or a folder name with a newline or another
+// control character in it (they come from outside) is written escaped.
+void report(Log& log, const std::string& line) {
+  static constexpr char hex[] = "0123456789abcdef";
+  std::string text;
+  text.reserve(line.size());
+  for (const char c : line) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      text += "\\n";
+    } else if (c == '\r') {
+      text += "\\r";
+    } else if (c == '\t') {
+      text += "\\t";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      text += "\\x";
+      text += hex[byte >> 4];
+      text += hex[byte & 0x0F];
+    } else {
+      text += c;
+    }
+  }
+  log.error(text);
+}
+
 std::string takeText(char* text) {
   std::string copy = text != nullptr ? text : "";
   std::free(text);
@@ -73,12 +99,25 @@ bool parseTable(const std::string& text, std::map<std::string, int, std::less<>>
     return false;
   }
   for (const auto& [key, value] : table.items()) {
-    if (!value.is_number_integer()) {
+    // A whole number beyond 64 bits reads as a float; it is still a whole number.
+    const bool whole = value.is_number_float() && std::isfinite(value.get<double>()) &&
+                       std::trunc(value.get<double>()) == value.get<double>();
+    if (!value.is_number_integer() && !whole) {
       reason = "the value of '" + key + "' is not an integer";
       return false;
     }
-    const auto number = value.get<long long>();
-    into.insert_or_assign(key, static_cast<int>(std::clamp<long long>(number, INT_MIN, INT_MAX)));
+    // A number above the signed range reads as unsigned, and taken as signed it wrapped
+    // round to a negative one: a wallet of 2^64 - 1 became -1. Every number holds at the
+    // ends of the range instead.
+    int stored = 0;
+    if (whole) {
+      stored = static_cast<int>(std::clamp<double>(value.get<double>(), INT_MIN, INT_MAX));
+    } else if (value.is_number_unsigned()) {
+      stored = static_cast<int>(std::min<unsigned long long>(value.get<unsigned long long>(), INT_MAX));
+    } else {
+      stored = static_cast<int>(std::clamp<long long>(value.get<long long>(), INT_MIN, INT_MAX));
+    }
+    into.insert_or_assign(key, stored);
   }
   return true;
 }
@@ -106,7 +145,7 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string&, Log& log)
   int failed = 0;
   char* raw = storageRead(kItem, &failed);
   if (failed != 0) {
-    log.error("settings: the browser refuses " + where + kInMemoryNotice);
+    report(log, "settings: the browser refuses " + where + kInMemoryNotice);
     return store;
   }
   if (raw != nullptr) {
@@ -117,9 +156,16 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string&, Log& log)
       const std::string aside =
           std::string(kItem) + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
       char* moveError = storageWrite(aside.c_str(), text.c_str());
-      const std::string moved = moveError == nullptr ? "moved it aside as '" + aside + "'"
-                                                     : "could not keep a copy (" + takeText(moveError) + ")";
-      log.error("settings: " + where + " was damaged (" + reason + "); " + moved + " and started a fresh store");
+      if (moveError != nullptr) {
+        // Too big to copy within the quota: the item is all there is of it, so it stays as
+        // it is for someone to rescue, and nothing this session does is written over it.
+        store->readOnly_ = true;
+        report(log, "settings: " + where + " was damaged (" + reason + ") and cannot be copied aside (" +
+                        takeText(moveError) + "); left as it is, playing afresh, but nothing will be saved");
+        return store;
+      }
+      report(log, "settings: " + where + " was damaged (" + reason + "); moved it aside as '" + aside +
+                      "' and started a fresh store");
     }
   }
   // The item is written at once, so that a refusal shows now rather than at the first coin.
@@ -127,8 +173,8 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string&, Log& log)
   char* error = storageWrite(kItem, tableText(store->cache_).c_str());
   if (error != nullptr) {
     store->readOnly_ = true;
-    log.error("settings: cannot write " + where + " (" + takeText(error) +
-              "); playing with the stored progress, but nothing will be saved");
+    report(log, "settings: cannot write " + where + " (" + takeText(error) +
+                    "); playing with the stored progress, but nothing will be saved");
     return store;
   }
   // A store with a place is one that keeps its writes.
@@ -147,36 +193,81 @@ std::vector<std::pair<std::string, int>> SettingsStore::all() const {
   return std::vector<std::pair<std::string, int>>(cache_.begin(), cache_.end());
 }
 
-void SettingsStore::cache(std::string_view key, int value) {
-  const auto it = cache_.find(key);
-  if (it != cache_.end()) {
-    it->second = value;
-  } else {
-    cache_.emplace(std::string(key), value);
-  }
-}
+SettingsStore::Group::Group(SettingsStore& store) : store_(store) { ++store_.groupDepth_; }
+
+SettingsStore::Group::~Group() { store_.endGroup(); }
 
 void SettingsStore::setInt(std::string_view key, int value) {
-  cache(key, value);
-  if (!path_.empty()) persist(key, value);
-  if (listener_) listener_(key, value);
+  Group group(*this);
+  stage(key, value);
 }
 
-// One item holds the whole table, so keys written together land together by nature.
 void SettingsStore::setInts(std::span<const Entry> entries) {
-  if (entries.empty()) return;
-  for (const Entry& e : entries) cache(e.key, e.value);
-  if (!path_.empty()) persist(entries.front().key, entries.front().value);
-  if (listener_) {
-    for (const Entry& e : entries) listener_(e.key, e.value);
-  }
+  Group group(*this);
+  for (const Entry& e : entries) stage(e.key, e.value);
 }
 
 void SettingsStore::deleteKey(std::string_view key) {
-  const auto it = cache_.find(key);
-  if (it != cache_.end()) cache_.erase(it);
-  if (!path_.empty()) persist(key, std::nullopt);
+  Group group(*this);
+  stage(key, std::nullopt);
 }
+
+void SettingsStore::stage(std::string_view key, std::optional<int> value) {
+  const auto it = cache_.find(key);
+  if (!value) {
+    if (it != cache_.end()) cache_.erase(it);
+  } else if (it != cache_.end()) {
+    it->second = *value;
+  } else {
+    cache_.emplace(std::string(key), *value);
+  }
+  if (!groupKey_) groupKey_ = std::string(key);
+  if (!path_.empty() || readOnly_) pending_.insert_or_assign(std::string(key), value);
+  if (value && listener_) heard_.emplace_back(std::string(key), *value);
+}
+
+// One item holds the whole table, so keys written together land together by nature; the
+// group only keeps the table from being written once per key.
+void SettingsStore::endGroup() {
+  if (--groupDepth_ > 0) return;
+  if (!pending_.empty() && !path_.empty()) save(groupKey_.value_or(std::string()));
+  groupKey_.reset();
+  std::vector<std::pair<std::string, int>> heard;
+  heard.swap(heard_);
+  for (const auto& [key, value] : heard) listener_(key, value);
+}
+
+// The whole table goes every time, so a write that failed is made good by the next one that
+// succeeds.
+void SettingsStore::save(const std::string& key) {
+  if (flushPending()) return;
+  reportWriteFailure(key);
+}
+
+bool SettingsStore::flushPending() {
+  char* error = storageWrite(kItem, tableText(cache_).c_str());
+  if (error != nullptr) {
+    writeError_ = takeText(error);
+    return false;
+  }
+  pending_.clear();
+  noteWriteWorked();
+  return true;
+}
+
+bool SettingsStore::saveWaiting() {
+  if (pending_.empty()) return true;
+  return !path_.empty() && flushPending();
+}
+
+std::vector<std::string> SettingsStore::unsavedKeys() const {
+  std::vector<std::string> keys;
+  keys.reserve(pending_.size());
+  for (const auto& entry : pending_) keys.push_back(entry.first);
+  return keys;
+}
+
+void SettingsStore::setClock(Clock clock) { clock_ = std::move(clock); }
 
 void SettingsStore::setWriteListener(WriteListener listener) { listener_ = std::move(listener); }
 
@@ -184,27 +275,22 @@ bool SettingsStore::inMemory() const { return path_.empty(); }
 
 bool SettingsStore::readOnly() const { return readOnly_; }
 
-bool SettingsStore::holdsUnsavedWrites() const { return readOnly_ || writeFailing_; }
+bool SettingsStore::holdsUnsavedWrites() const { return readOnly_ || !pending_.empty(); }
 
 const std::string& SettingsStore::path() const { return path_; }
 
-// The whole table goes every time, so a write that failed is made good by the next one that
-// succeeds without keeping a list of what waits.
-void SettingsStore::persist(std::string_view key, std::optional<int>) {
-  char* error = storageWrite(kItem, tableText(cache_).c_str());
-  if (error == nullptr) {
-    writeFailing_ = false;
-    return;
-  }
-  writeError_ = takeText(error);
-  reportWriteFailure(key);
+void SettingsStore::noteWriteWorked() {
+  if (faultSaid_ && !mendedSince_) mendedSince_ = clock_();
 }
 
+// A quota that fills and frees in turn is one fault, not a line for every recovery.
 void SettingsStore::reportWriteFailure(std::string_view key) {
-  if (writeFailing_) return;
-  writeFailing_ = true;
-  log_.error("settings: cannot save '" + std::string(key) + "' in " + path_ + " (" + writeError_ +
-             "); the value holds for this session and is saved with the next write that succeeds");
+  const bool stayedMended = mendedSince_ && clock_() - *mendedSince_ >= kFaultMendedAfter;
+  mendedSince_.reset();
+  if (faultSaid_ && !stayedMended) return;
+  faultSaid_ = true;
+  report(log_, "settings: cannot save '" + std::string(key) + "' in " + path_ + " (" + writeError_ +
+                   "); the value holds for this session and is saved with the next write that succeeds");
 }
 
 }  // namespace fb

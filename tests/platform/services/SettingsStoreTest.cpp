@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <ctime>
@@ -422,4 +423,188 @@ TEST(SettingsStoreTest, KeysWrittenTogetherAreSavedAndRetriedTogether) {
   EXPECT_EQ(reopened->getInt("Owned1", 0), 1);
   EXPECT_EQ(reopened->getInt("Owned2", 0), 1);
   EXPECT_EQ(reopened->getInt("Level", 0), 2);
+}
+
+namespace {
+
+void fillDisk(const testsupport::ScratchDisk& disk) {
+  std::ofstream ballast(disk.file("ballast"), std::ios::binary);
+  const std::string block(4096, 'x');
+  while (ballast.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+  }
+}
+
+}  // namespace
+
+// Closing a store that waits for room used to flush through statements only a writable
+// store prepares, and crashed the game at exit.
+TEST(SettingsStoreTest, AStoreWaitingForRoomClosesCleanlyAndSavesIfRoomCameBack) {
+  for (const bool roomComesBack : {false, true}) {
+    SCOPED_TRACE(roomComesBack ? "room comes back before the end" : "the disk stays full");
+    testsupport::ScratchDisk disk(256 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << "no small disk to fill: " << disk.why();
+    RecordedLog recorder;
+    fb::SettingsStore::open(disk.path(), recorder.log)->setInts({{"Level", 6}, {"Coin", 938}});
+    fillDisk(disk);
+    {
+      auto store = fb::SettingsStore::open(disk.path(), recorder.log);
+      ASSERT_TRUE(store->readOnly());
+      store->setInts({{"Level", 7}, {"Coin", 990}});
+      EXPECT_EQ(store->unsavedKeys(), (std::vector<std::string>{"Coin", "Level"}));
+      if (roomComesBack) fs::remove(disk.file("ballast"));
+      EXPECT_EQ(store->saveWaiting(), roomComesBack);
+    }
+    fs::remove(disk.file("ballast"));
+    auto reopened = fb::SettingsStore::open(disk.path(), recorder.log);
+    EXPECT_EQ(reopened->getInt("Level", 0), roomComesBack ? 7 : 6);
+    EXPECT_EQ(reopened->getInt("Coin", 0), roomComesBack ? 990 : 938);
+    EXPECT_EQ(recorder.errors().size(), 1u);
+  }
+}
+
+// A first launch on a full disk made an empty file that saved nothing, ever, and that the
+// next launch moved aside as damaged.
+TEST(SettingsStoreTest, AFirstLaunchOnAFullDiskPlaysInMemoryAndSavesOnceThereIsRoom) {
+  testsupport::ScratchDisk disk(256 * 1024);
+  if (!disk.mounted()) GTEST_SKIP() << "no small disk to fill: " << disk.why();
+  const std::string data = disk.file("data");
+  fs::create_directories(data);
+  fillDisk(disk);
+  RecordedLog recorder;
+  {
+    auto store = fb::SettingsStore::open(data, recorder.log);
+    EXPECT_TRUE(store->readOnly());
+    EXPECT_FALSE(store->inMemory());
+    store->setInt("Coin", 5);
+    store->setInts({{"Level", 2}, {"LevelIndex", 1}});
+    EXPECT_TRUE(store->holdsUnsavedWrites());
+    EXPECT_EQ(store->getInt("Level", 1), 2);
+    EXPECT_FALSE(fs::exists(data + "/settings.db"));
+  }
+  // Closed while the disk is still full: nothing is left that could pass for a damaged store.
+  EXPECT_TRUE(fs::is_empty(data));
+  ASSERT_EQ(recorder.errors().size(), 1u);
+  EXPECT_NE(recorder.errors()[0].find("playing in memory, saved once there is room"), std::string::npos)
+      << recorder.errors()[0];
+
+  auto store = fb::SettingsStore::open(data, recorder.log);
+  store->setInt("Coin", 6);
+  store->setInts({{"Level", 3}, {"LevelIndex", 2}});
+  EXPECT_FALSE(fs::exists(data + "/settings.db"));
+  fs::remove(disk.file("ballast"));
+  store->setInt("Session", 2);
+  EXPECT_FALSE(store->readOnly());
+  EXPECT_FALSE(store->holdsUnsavedWrites());
+  store.reset();
+  auto reopened = fb::SettingsStore::open(data, recorder.log);
+  EXPECT_EQ(reopened->all(),
+            (std::vector<std::pair<std::string, int>>{{"Coin", 6}, {"Level", 3}, {"LevelIndex", 2}, {"Session", 2}}));
+  EXPECT_EQ(recorder.errors().size(), 2u) << "the second launch on the full disk says it once more";
+  EXPECT_TRUE(corruptCopies(data).empty());
+}
+
+// A disk that fills and empties in turn used to be a line for every recovery: the fault is
+// said again only once writes have worked for a while.
+TEST(SettingsStoreTest, AFaultThatComesAndGoesIsSaidOnceUntilItStaysMended) {
+  TempDir dir;
+  RecordedLog recorder;
+  auto now = std::chrono::steady_clock::time_point{};
+  auto store = fb::SettingsStore::open(dir.path(), recorder.log);
+  store->setClock([&] { return now; });
+  FileSizeCap cap(0);
+  cap.lift();
+  const auto flap = [&](int times) {
+    for (int i = 0; i < times; ++i) {
+      cap.set(0);
+      store->setInt(i == 0 ? "Wallet\nsplit" : "Coin", i);
+      cap.lift();
+      store->setInt("Coin", i + 100);
+      now += std::chrono::seconds(1);
+    }
+  };
+  flap(7);
+  ASSERT_EQ(recorder.errors().size(), 1u);
+  // A key from outside with a newline in it keeps the fault on its one line.
+  EXPECT_EQ(recorder.errors()[0].find('\n'), std::string::npos);
+  EXPECT_NE(recorder.errors()[0].find("'Wallet\\nsplit'"), std::string::npos) << recorder.errors()[0];
+  now += fb::SettingsStore::kFaultMendedAfter - std::chrono::seconds(2);
+  flap(1);
+  EXPECT_EQ(recorder.errors().size(), 1u) << "mended for less than a while";
+  now += fb::SettingsStore::kFaultMendedAfter;
+  flap(3);
+  EXPECT_EQ(recorder.errors().size(), 2u) << "mended for a while, then broken again";
+  EXPECT_FALSE(store->holdsUnsavedWrites());
+}
+
+TEST(SettingsStoreTest, AGroupOfWritesIsSavedTogetherAndHeardOnceSaved) {
+  TempDir dir;
+  RecordedLog recorder;
+  auto store = fb::SettingsStore::open(dir.path(), recorder.log);
+  std::vector<std::string> heard;
+  store->setWriteListener([&](std::string_view key, int) { heard.emplace_back(key); });
+  {
+    fb::SettingsStore::Group outer(*store);
+    store->setInt("Level", 2);
+    {
+      fb::SettingsStore::Group inner(*store);
+      store->setInt("LevelIndex", store->getInt("Level", 0) - 1);
+    }
+    store->setInt("Session", 2);
+    EXPECT_TRUE(heard.empty());
+    auto meanwhile = fb::SettingsStore::open(dir.path(), recorder.log);
+    EXPECT_TRUE(meanwhile->all().empty()) << "nothing lands before the group closes";
+  }
+  EXPECT_EQ(heard, (std::vector<std::string>{"Level", "LevelIndex", "Session"}));
+  auto reopened = fb::SettingsStore::open(dir.path(), recorder.log);
+  EXPECT_EQ(reopened->getInt("LevelIndex", 0), 1);
+  EXPECT_TRUE(recorder.errors().empty());
+}
+
+// Two copies of the game on one folder each spent from the wallet they had read, and the
+// store ended with both items for the price of one.
+TEST(SettingsStoreTest, ASecondProcessOnTheFolderCannotSpendTheSameCoins) {
+  TempDir dir;
+  RecordedLog recorder;
+  fb::SettingsStore::open(dir.path(), recorder.log)->setInt("Coin", 1000);
+  int toChild[2];
+  int toParent[2];
+  ASSERT_EQ(pipe(toChild), 0);
+  ASSERT_EQ(pipe(toParent), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    fb::Log quiet;
+    quiet.setEcho(false);
+    auto first = fb::SettingsStore::open(dir.path(), quiet);
+    char go = 0;
+    if (write(toParent[1], "r", 1) != 1 || read(toChild[0], &go, 1) != 1) _exit(2);
+    first->setInts({{"Coin", first->getInt("Coin", 0) - 100}, {"Owned1", 1}});
+    if (write(toParent[1], "d", 1) != 1 || read(toChild[0], &go, 1) != 1) _exit(2);
+    _exit(first->holdsUnsavedWrites() ? 3 : 0);
+  }
+  char step = 0;
+  ASSERT_EQ(read(toParent[0], &step, 1), 1);
+  {
+    auto second = fb::SettingsStore::open(dir.path(), recorder.log);
+    ASSERT_EQ(recorder.errors().size(), 1u);
+    EXPECT_NE(recorder.errors()[0].find("another copy of the game is using the data folder"), std::string::npos)
+        << recorder.errors()[0];
+    EXPECT_TRUE(second->readOnly());
+    EXPECT_EQ(second->getInt("Coin", 0), 1000);
+    ASSERT_EQ(write(toChild[1], "g", 1), 1);
+    ASSERT_EQ(read(toParent[0], &step, 1), 1);
+    second->setInts({{"Coin", second->getInt("Coin", 0) - 150}, {"Owned2", 1}});
+    EXPECT_TRUE(second->holdsUnsavedWrites());
+  }
+  ASSERT_EQ(write(toChild[1], "e", 1), 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
+
+  // The first copy is gone and the folder is free again.
+  auto after = fb::SettingsStore::open(dir.path(), recorder.log);
+  EXPECT_FALSE(after->readOnly());
+  EXPECT_EQ(after->all(), (std::vector<std::pair<std::string, int>>{{"Coin", 900}, {"Owned1", 1}}));
+  EXPECT_EQ(recorder.errors().size(), 1u);
 }
