@@ -1,6 +1,7 @@
 #include "platform/services/SettingsStore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <system_error>
 
 #include "platform/services/Log.h"
+#include "platform/services/RegularFile.h"
 
 namespace fb {
 
@@ -75,6 +77,19 @@ bool moveAside(const std::string& path, std::string& movedTo, std::string& reaso
   return true;
 }
 
+// SQLite opens whatever lies at the store's paths; a named pipe there would hang the game
+// on its first read. Empty when each is a regular file or not there.
+std::string otherFileAt(const std::string& path) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    const std::string at = path + suffix;
+    struct stat info {};
+    if (::stat(at.c_str(), &info) != 0) continue;
+    const std::string kind = RegularFile::otherKind(info.st_mode);
+    if (!kind.empty()) return "'" + at + "' is " + kind + ", not a regular file";
+  }
+  return {};
+}
+
 bool isEmptyFile(const std::string& path) {
   std::error_code ec;
   return std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0 && !ec;
@@ -131,6 +146,10 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& dataDir, L
   }
 
   const std::string path = (std::filesystem::path(dataDir) / kDatabaseName).string();
+  if (const std::string other = otherFileAt(path); !other.empty()) {
+    log.error("settings: " + other + kInMemoryNotice);
+    return store;
+  }
   // SQLite takes an empty file for a new database, but ours is never empty once made: one
   // that is has lost what it held.
   AttachResult result = isEmptyFile(path) ? AttachResult{Attach::Damaged, "the file is empty"} : store->attach(path);
