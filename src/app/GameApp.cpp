@@ -212,8 +212,10 @@ int checkData(const CommandLine& options) {
         LevelRules::Check(root, "data/" + rel, static_cast<int>(i) < LevelRules::kFirstLevels, out);
   });
   const std::vector<std::string> errors = check.run();
-  for (const std::string& line : errors) std::cerr << line << "\n";
+  for (const std::string& line : errors) std::cerr << fb::DataError::printable(line) << "\n";
   std::cout << "frostbeam: --check-data: " << check.filesChecked() << " files, " << errors.size()
-            << (errors.size() == 1 ? " error" : " errors") << "\n";
+            << (errors.size() == 1 ? " error" : " errors") << std::endl;
+  // A count that never arrived (a full disk under a redirect) must not read as a pass.
+  if (!std::cout) return fail("frostbeam: --check-data: cannot write the count to standard output");
   return errors.empty() ? 0 : 2;
 }

@@ -194,6 +194,29 @@ TEST(DesignerData, TheCheckRefusesWhatTheRunRefusesWithTheSameLine) {
   }
 }
 
+// A chain of templates thousands deep overflowed the check's stack as it did a run's: each
+// file of it is now one line, and the files at its far end that nest little pass.
+TEST(DesignerData, TheCheckStopsTemplatesNestedTooDeep) {
+  DataFolder data;
+  data.write("scenes/Main.json", R"({ "objects": [ { "id": "a" } ] })");
+  const int files = 4000;
+  for (int i = 0; i < files; ++i) {
+    const std::string next = i + 1 == files ? ""
+                                            : R"( }, { "id": "next", "parent": "root", "template": "templates/t)" +
+                                                  std::to_string(i + 1) + R"(.json")";
+    data.write("templates/t" + std::to_string(i) + ".json", R"({ "objects": [ { "id": "root")" + next + " } ] }");
+  }
+  auto engine = data.engine();
+  fb::DataCheck check(*engine);
+  const std::vector<std::string> errors = check.run();
+  ASSERT_FALSE(errors.empty());
+  EXPECT_LT(errors.size(), static_cast<size_t>(files));
+  for (const std::string& line : errors) {
+    ASSERT_EQ(line.find('\n'), std::string::npos);
+    ASSERT_NE(line.find("templates nest more than 64 files deep"), std::string::npos) << line.substr(0, 200);
+  }
+}
+
 // Links that loop (a file to itself through another, a folder to its parent) end the
 // walk neither in an exception nor in an endless descent: each looping file is one line.
 TEST(DesignerData, TheCheckWalksThroughLoopsOfLinks) {

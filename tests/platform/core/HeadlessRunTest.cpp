@@ -136,6 +136,11 @@ TEST(HeadlessRun, StreamsWithoutEndAndLostOutputsFailOnOneLine) {
     SCOPED_TRACE(c.args);
     expectOneLine(runGame(dir, base + c.args), c.naming);
   }
+  // The data check's count is its verdict: one lost on the way is no pass.
+  const std::string command = std::string(FROSTBEAM_BINARY) + " --check-data >/dev/full 2>" + dir.file("err.txt");
+  const int raw = std::system(command.c_str());
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
+  EXPECT_EQ(readFile(dir.file("err.txt")), "frostbeam: --check-data: cannot write the count to standard output\n");
 }
 
 // A named pipe where the game keeps a file would hang it on the open: each is said on one
