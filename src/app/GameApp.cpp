@@ -30,9 +30,14 @@ std::atomic<bool> gSignalled{false};
 void onSignal(int) { gSignalled = true; }
 
 int fail(const std::string& line) {
-  std::cerr << line << "\n";
+  // A value from a file or the command line may hold a newline; the line stays one line.
+  std::cerr << fb::DataError::printable(line) << "\n";
   return 2;
 }
+
+// A trace the player asked for that could not be written is a failed run, though the game
+// itself played on; its one line was said when the write failed.
+int endStatus(fb::Engine& engine, int status) { return status == 0 && engine.trace().failed() ? 2 : status; }
 
 struct RunLimits {
   std::optional<int64_t> frames;
@@ -181,11 +186,11 @@ int runGame(const CommandLine& options) {
 
   std::unique_ptr<Autoplay> autoplay;
   if (options.autoplay) autoplay = std::make_unique<Autoplay>(engine);
-  if (options.headless) return runHeadless(engine, options, script.get(), autoplay.get());
+  if (options.headless) return endStatus(engine, runHeadless(engine, options, script.get(), autoplay.get()));
 #ifdef FROSTBEAM_HAS_RENDER
   std::function<void(fb::Engine&)> beforeFrame;
   if (autoplay) beforeFrame = [&autoplay](fb::Engine&) { autoplay->beforeFrame(); };
-  return runWindowed(engine, options, script.get(), beforeFrame);
+  return endStatus(engine, runWindowed(engine, options, script.get(), beforeFrame));
 #else
   return fail("frostbeam: this build has no window; run with --headless");
 #endif
@@ -211,8 +216,10 @@ int checkData(const CommandLine& options) {
         LevelRules::Check(root, "data/" + rel, static_cast<int>(i) < LevelRules::kFirstLevels, out);
   });
   const std::vector<std::string> errors = check.run();
-  for (const std::string& line : errors) std::cerr << line << "\n";
+  for (const std::string& line : errors) std::cerr << fb::DataError::printable(line) << "\n";
   std::cout << "frostbeam: --check-data: " << check.filesChecked() << " files, " << errors.size()
-            << (errors.size() == 1 ? " error" : " errors") << "\n";
+            << (errors.size() == 1 ? " error" : " errors") << std::endl;
+  // A count that never arrived (a full disk under a redirect) must not read as a pass.
+  if (!std::cout) return fail("frostbeam: --check-data: cannot write the count to standard output");
   return errors.empty() ? 0 : 2;
 }

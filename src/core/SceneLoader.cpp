@@ -76,10 +76,19 @@ fb::Routine SceneLoader::FadeLoadingScreen(float targetValue, float duration) {
   if (canvasGroup) canvasGroup->alpha = targetValue;
 }
 
+std::string SceneLoader::NextSceneProblem(std::string&) const {
+  const int index = scene().buildIndex();
+  const size_t listed = engine().buildList().size();
+  // Outside the build list (a test scene, a template) there is no next scene to speak of.
+  if (index < 0 || static_cast<size_t>(index) + 1 < listed) return {};
+  return "the loader loads the scene after its own, and data/build.json lists none after \"" + scene().name() + "\"";
+}
+
 void SceneLoader::describe(fb::TypeBuilder<SceneLoader>& type) {
   type.name("SceneLoader")
       .field("loadingScreen", &SceneLoader::loadingScreen)
       .field("canvasGroup", &SceneLoader::canvasGroup)
       .field("loadingProgressText", &SceneLoader::loadingProgressText)
-      .field("loadingSlider", &SceneLoader::loadingSlider);
+      .field("loadingSlider", &SceneLoader::loadingSlider)
+      .loadCheck(&SceneLoader::NextSceneProblem);
 }

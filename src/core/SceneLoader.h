@@ -34,6 +34,9 @@ class SceneLoader : public fb::Component {
   fb::Routine StartLoad();
   fb::Routine FadeLoadingScreen(float targetValue, float duration);
   void StartWhenLive();
+  // The scene after the loader's own must be in the build list, or the load would never
+  // come: said when the loading scene is loaded (and by the data check), not a frame later.
+  std::string NextSceneProblem(std::string& place) const;
 
   bool startPending = false;
 };

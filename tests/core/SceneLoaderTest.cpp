@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "GameFlowTestSupport.h"
+#include "core/GameComponents.h"
 #include "core/GameManager.h"
 #include "core/SceneLoader.h"
+#include "platform/builtin/DataCheck.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -91,6 +95,44 @@ TEST(SceneLoaderTest, ABuildListWithoutTheNextSceneStopsTheRunNamingTheFile) {
   f.e().startEmptyScene("Loading");
   f.e().loadSceneAsync(1);
   EXPECT_EQ(f.e().fatalError(), "data/build.json: no scene at build index 1 (the list has 1 scene)");
+}
+
+// A build list of the loading scene alone: the run and the data check both refuse the
+// loading scene as it is loaded, on the same line, instead of the run stopping a frame later.
+TEST(SceneLoaderTest, ALoadingSceneWithoutANextSceneIsRefusedAtLoadAndByTheCheck) {
+  testsupport::EngineHarness shipped;
+  testsupport::TempDir root;
+  std::filesystem::create_directories(root.file("scenes"));
+  testsupport::writeFile(root.file("scenes/Loading.json"),
+                         testsupport::readFile(shipped.e().dataPath("scenes/Loading.json")));
+  testsupport::writeFile(root.file("build.json"), R"(["Loading"])");
+  shipped.engine.reset();
+
+  const std::string line = "data/scenes/Loading.json: objects[";  // then the loader's place
+  const std::string what =
+      ": the loader loads the scene after its own, and data/build.json lists none after "
+      "\"Loading\"";
+  std::string run;
+  {
+    fb::EngineConfig cfg;
+    cfg.echoLog = false;
+    cfg.dataRoot = root.path();
+    fb::Engine engine(cfg);
+    registerGameComponents(engine);
+    ASSERT_TRUE(engine.loadBuildList()) << engine.fatalError();
+    EXPECT_FALSE(engine.startWithScene("Loading"));
+    run = engine.fatalError();
+  }
+  EXPECT_EQ(run.rfind(line, 0), 0u) << run;
+  EXPECT_EQ(run.size() - run.rfind(what), what.size()) << run;
+
+  fb::EngineConfig cfg;
+  cfg.echoLog = false;
+  cfg.dataRoot = root.path();
+  fb::Engine engine(cfg);
+  registerGameComponents(engine);
+  fb::DataCheck check(engine);
+  EXPECT_EQ(check.run(), std::vector<std::string>{run});
 }
 
 }  // namespace

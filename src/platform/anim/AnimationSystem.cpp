@@ -5,26 +5,11 @@
 #include "platform/anim/AnimationData.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/data/DataPath.h"
 #include "platform/loop/Engine.h"
 #include "platform/services/DataError.h"
 
 namespace fb {
-namespace {
-
-// Controller paths come from data; keep them inside the data folder.
-bool isInsideData(const std::string& path) {
-  if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t end = path.find_first_of("/\\", start);
-    if (end == std::string::npos) end = path.size();
-    if (path.compare(start, end - start, "..") == 0) return false;
-    start = end + 1;
-  }
-  return true;
-}
-
-}  // namespace
 
 AnimationSystem::AnimationSystem() = default;
 AnimationSystem::~AnimationSystem() = default;
@@ -61,24 +46,28 @@ void AnimationSystem::compact() {
 }
 
 const AnimatorController* AnimationSystem::controller(Engine& engine, const std::string& path) {
-  auto it = controllers_.find(path);
-  if (it != controllers_.end()) return it->second.get();
-  const std::string display = "data/" + path;
-  auto loaded = std::make_unique<AnimatorController>();
   std::string error;
-  if (!isInsideData(path)) {
-    error = DataError{display, "", "expected a path inside the data folder"}.text();
-  } else {
-    AnimationData::load(engine.dataPath(path), display, *loaded, error);
-  }
-  if (!error.empty()) {
-    // The run stops on it, and its end prints it: logging it too would say it twice.
-    engine.reportFatal(error);
-    loaded.reset();
-  }
-  const AnimatorController* result = loaded.get();
-  controllers_.emplace(path, std::move(loaded));
+  const AnimatorController* result = load(engine, path, error);
+  // The run stops on it, and its end prints it: logging it too would say it twice.
+  if (!result) engine.reportFatal(error);
   return result;
+}
+
+const AnimatorController* AnimationSystem::load(Engine& engine, const std::string& path, std::string& error) {
+  auto it = controllers_.find(path);
+  if (it == controllers_.end()) {
+    const std::string display = "data/" + path;
+    Loaded loaded{std::make_unique<AnimatorController>(), {}};
+    if (!DataPath::isInside(path)) {
+      loaded.error = DataError{display, "", "expected a path inside the data folder"}.text();
+    } else {
+      AnimationData::load(engine.dataPath(path), display, *loaded.controller, loaded.error);
+    }
+    if (!loaded.error.empty()) loaded.controller.reset();
+    it = controllers_.emplace(path, std::move(loaded)).first;
+  }
+  error = it->second.error;
+  return it->second.controller.get();
 }
 
 }  // namespace fb

@@ -31,6 +31,8 @@ class AnimationSystem : public EngineSystem {
   // A controller file relative to the data folder, read on first use. Null when the file is
   // missing or faulty: the fault is then reported once, with the file and the place in it.
   const AnimatorController* controller(Engine& engine, const std::string& path);
+  // The same without reporting: null with the fault's line, for a check at load.
+  const AnimatorController* load(Engine& engine, const std::string& path, std::string& error);
 
  private:
   void compact();
@@ -38,7 +40,11 @@ class AnimationSystem : public EngineSystem {
   std::vector<Animator*> animators_;
   size_t holes_ = 0;  // slots emptied while the list was being walked
   bool walking_ = false;
-  std::unordered_map<std::string, std::unique_ptr<AnimatorController>> controllers_;
+  struct Loaded {
+    std::unique_ptr<AnimatorController> controller;
+    std::string error;
+  };
+  std::unordered_map<std::string, Loaded> controllers_;
 };
 
 }  // namespace fb

@@ -161,6 +161,26 @@ void Animator::loadController() {
   if (defaultState.empty()) defaultState = shared->defaultState;
 }
 
+std::string Animator::controllerProblem(std::string& place) const {
+  const AnimatorController* shared = nullptr;
+  if (!controller.empty()) {
+    AnimationSystem* system = engine().system<AnimationSystem>();
+    if (!system) return {};
+    std::string error;
+    shared = system->load(engine(), controller, error);
+    if (!shared) {
+      place = "controller";
+      return error;
+    }
+  }
+  // What onCreate will find once the shared file has filled the empty parts.
+  const bool fill = shared != nullptr;
+  return AnimatorController::firstError(parameters.empty() && fill ? shared->parameters : parameters,
+                                        states.empty() && fill ? shared->states : states,
+                                        transitions.empty() && fill ? shared->transitions : transitions,
+                                        defaultState.empty() && fill ? shared->defaultState : defaultState);
+}
+
 void Animator::onCreate() {
   loadController();
   const std::string fault = AnimatorController::firstError(parameters, states, transitions, defaultState);
@@ -389,7 +409,8 @@ void Animator::describe(TypeBuilder<Animator>& type) {
       .field("states", &Animator::states)
       .field("transitions", &Animator::transitions)
       .field("defaultState", &Animator::defaultState)
-      .field("controller", &Animator::controller);
+      .field("controller", &Animator::controller)
+      .loadCheck(&Animator::controllerProblem);
 }
 
 }  // namespace fb

@@ -25,7 +25,7 @@ struct AnimKey {
   template <class B>
   static void reflect(B& b) {
     b.field("time", &AnimKey::time, FieldRange{0.0, kMaxAnimSeconds});
-    b.field("value", &AnimKey::value);
+    b.field("value", &AnimKey::value, kAnyNumbers);
   }
 };
 
@@ -147,6 +147,9 @@ class Animator : public Component {
   void syncValues();
   void setValue(std::string_view name, int value, bool isInteger);
   void loadController();
+  // At load: the controller file is there, sound, inside the data folder, and fits with
+  // what the scene data gives inline.
+  std::string controllerProblem(std::string& place) const;
   void compileIfChanged();
   void compile();
   bool conditionHolds(const AnimTransition& transition, const Link& link) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "platform/anim/AnimationData.h"
 #include "platform/anim/AnimatorController.h"
@@ -13,18 +14,48 @@
 
 namespace fb {
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every .json entry under folder, following links to folders (the build's data folder links
+// to the sources' folders) but entering each real folder once, so that a link back up the
+// tree cannot make the walk endless. A name that ends in .json and is not a folder is
+// listed even when it cannot be opened (a broken link, a loop of links): the loader then
+// says why, as the game would.
+void walk(const fs::path& root, const fs::path& folder, std::set<fs::path>& entered, std::vector<std::string>& out) {
+  std::error_code ec;
+  const fs::path real = fs::canonical(folder, ec);
+  if (ec || !entered.insert(real).second) return;
+  std::vector<fs::path> entries;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
+  std::sort(entries.begin(), entries.end());
+  for (const fs::path& entry : entries) {
+    std::error_code kind;
+    if (fs::is_directory(entry, kind)) {
+      walk(root, entry, entered, out);
+    } else if (entry.extension() == ".json") {
+      out.push_back(entry.lexically_relative(root).generic_string());
+    }
+  }
+}
+
+// The build list names each scene by its file in scenes/: a scene's name is its path there.
+std::string sceneName(const std::string& rel) {
+  const std::string prefix = "scenes/";
+  const std::string suffix = ".json";
+  return rel.substr(prefix.size(), rel.size() - prefix.size() - suffix.size());
+}
+
+}  // namespace
+
 std::vector<std::string> DataCheck::filesUnder(const std::string& dir) const {
   std::vector<std::string> out;
-  const std::filesystem::path root(engine_.dataPath(""));
+  const fs::path root(engine_.dataPath(""));
+  // The data folder itself counts as entered: a link up to it is a loop.
   std::error_code ec;
-  // The build's data folder links to the sources' folders: follow the links, and name each
-  // file by where it sits under the data folder, not where a link leads.
-  const auto options = std::filesystem::directory_options::follow_directory_symlink;
-  for (std::filesystem::recursive_directory_iterator it(root / dir, options, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-    out.push_back(it->path().lexically_relative(root).generic_string());
-  }
+  std::set<fs::path> entered{fs::canonical(root, ec)};
+  walk(root, root / dir, entered, out);
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -34,7 +65,8 @@ void DataCheck::checkScene(const std::string& rel, std::vector<std::string>& err
   auto data = SceneData::parse(engine_.dataPath(rel), "data/" + rel, error);
   std::vector<SceneObject*> roots;
   // Built into a scene of its own and never brought to life: nothing of it runs.
-  if (data && data->build(engine_, engine_.startEmptyScene("DataCheck"), roots, error)) return;
+  // Under its own name, so that it stands where the build list puts it, as in a run.
+  if (data && data->build(engine_, engine_.startEmptyScene(sceneName(rel)), roots, error)) return;
   errors.push_back(error);
 }
 

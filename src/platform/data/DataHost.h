@@ -24,6 +24,8 @@ class DataHost {
   virtual Input& input() = 0;
   virtual ButtonLocator* buttonLocator() const = 0;
   virtual void quit() = 0;
+  // Bad data or a lost output met while running: the run stops with this one line.
+  virtual void reportFatal(std::string message) = 0;
   virtual int64_t frameIndex() const = 0;
 
  protected:

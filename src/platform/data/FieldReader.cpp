@@ -189,9 +189,23 @@ std::string rangeText(double value) {
 
 }  // namespace
 
+// Channels run from 0 to 1, as the format says; a field that holds four numbers of another
+// kind (a border in pixels, a key that moves a position) gives a range of its own.
+bool FieldReader::checkColour(const FieldInfo& field, const void* dst, const std::string& place) {
+  const FieldRange range = field.range.bounded() ? field.range : FieldRange{0.0, 1.0};
+  const auto* channels = static_cast<const float*>(dst);
+  for (int i = 0; i < 4; ++i) {
+    if (!range.contains(channels[i]))
+      return fail(place + "[" + std::to_string(i) + "]",
+                  "expected a number from " + rangeText(range.min) + " to " + rangeText(range.max));
+  }
+  return true;
+}
+
 bool FieldReader::readField(const FieldInfo& field, const Json& j, void* owner, const std::string& place) {
   void* dst = field.address(owner);
   if (!read(*field.type, j, dst, place)) return false;
+  if (field.type->kind == FieldKind::Colour) return checkColour(field, dst, place);
   if (!field.range.bounded()) return true;
   double value = 0.0;
   const char* what = "a number";

@@ -40,6 +40,7 @@ class FieldReader {
  private:
   bool readInt(const nlohmann::json& j, const std::string& place, int& out);
   bool readColor(const nlohmann::json& j, const std::string& place, Color& out);
+  bool checkColour(const FieldInfo& field, const void* dst, const std::string& place);
   bool readEnum(const FieldType& type, const nlohmann::json& j, void* dst, const std::string& place);
   bool readArgument(const nlohmann::json& j, MethodArgument& out, const std::string& place);
   bool readStruct(const FieldType& type, const nlohmann::json& j, void* dst, const std::string& place);

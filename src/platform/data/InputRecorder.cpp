@@ -6,6 +6,7 @@
 #include "platform/input/Input.h"
 #include "platform/object/TypeRegistry.h"
 #include "platform/services/DataError.h"
+#include "platform/services/Files.h"
 
 namespace fb {
 
@@ -22,16 +23,26 @@ std::string exact(float v) {
 
 std::unique_ptr<InputRecorder> InputRecorder::open(const std::string& path, std::string& error) {
   std::unique_ptr<InputRecorder> recorder(new InputRecorder());
-  recorder->out_.open(path, std::ios::binary | std::ios::trunc);
+  std::string why;
+  // The player names the file: a pipe to another program will do.
+  recorder->out_ = Files::open(path, FileMode::Write, &why, RegularFile::Kinds::AlsoStreams);
   if (!recorder->out_) {
-    error = DataError{"frostbeam: --record " + path, "", "cannot open the file for writing"}.text();
+    error = DataError{"frostbeam: --record " + path, "", "cannot open the file for writing (" + why + ")"}.text();
     return nullptr;
   }
+  recorder->path_ = path;
   return recorder;
 }
 
 InputRecorder::~InputRecorder() {
   if (engine_) engine_->input().setListener({});
+}
+
+void InputRecorder::fail() {
+  failed_ = true;
+  if (engine_)
+    engine_->reportFatal(
+        DataError{"frostbeam: --record " + path_, "", out_.error() + "; the recording is lost"}.text());
 }
 
 void InputRecorder::attach(DataHost& engine) {
@@ -44,11 +55,13 @@ void InputRecorder::attach(DataHost& engine) {
 void InputRecorder::record(int64_t frame, Input::Sample sample, Vec2 position, bool hasPosition) {
   // A finger that rests sends the same place every frame; the script needs it once.
   if (sample == Input::Sample::Move && (!down_ || position == last_)) return;
+  if (failed_) return;
   const char* kind = sample == Input::Sample::Down ? "down" : sample == Input::Sample::Move ? "move" : "up";
-  out_ << "{\"frame\": " << frame << ", \"pointer\": \"" << kind << "\"";
-  if (hasPosition) out_ << ", \"x\": " << exact(position.x) << ", \"y\": " << exact(position.y);
-  out_ << "}\n";
-  out_.flush();
+  line_ = "{\"frame\": " + std::to_string(frame) + ", \"pointer\": \"" + kind + "\"";
+  if (hasPosition) line_ += ", \"x\": " + exact(position.x) + ", \"y\": " + exact(position.y);
+  line_ += "}\n";
+  // Flushed per line, so a run that is killed keeps its recording up to there.
+  if (!out_.write(line_) || !out_.flush()) fail();
   if (hasPosition) last_ = position;
   down_ = sample != Input::Sample::Up;
 }

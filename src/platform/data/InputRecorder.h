@@ -1,11 +1,11 @@
 #pragma once
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "platform/EngineInternal.h"
 #include "platform/input/Input.h"
+#include "platform/services/FileHandle.h"
 
 namespace fb {
 
@@ -27,7 +27,14 @@ class InputRecorder {
   InputRecorder() = default;
   void record(int64_t frame, Input::Sample sample, Vec2 position, bool hasPosition);
 
-  std::ofstream out_;
+  // A recording that cannot be written is lost: the run stops on it (one line, a failed
+  // exit) rather than end as if it had been kept.
+  void fail();
+
+  FileHandle out_;
+  std::string path_;
+  std::string line_;
+  bool failed_ = false;
   DataHost* engine_ = nullptr;
   Vec2 last_{0.0f};
   bool down_ = false;

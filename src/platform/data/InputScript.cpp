@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -12,6 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/object/TypeRegistry.h"
 #include "platform/services/DataError.h"
+#include "platform/services/RegularFile.h"
 
 namespace fb {
 
@@ -27,24 +26,14 @@ bool isPixel(const Json& j) { return j.is_number() && std::fabs(j.get<double>())
 }  // namespace
 
 std::unique_ptr<InputScript> InputScript::load(const std::string& path, std::string& error) {
-  // A folder opens and reads as empty, which would pass for a script with nothing in it.
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    error = DataError{path, "", "is a folder, not an input script"}.text();
+  // The player names the script, so a pipe will do (--input <(...)); a folder reads as empty,
+  // which would pass for a script with nothing in it.
+  std::string text, what;
+  if (!RegularFile::read(path, RegularFile::kMaxScriptBytes, text, what, RegularFile::Kinds::AlsoStreams)) {
+    error = DataError{path, "", what}.text();
     return nullptr;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = DataError{path, "", "cannot open the input script"}.text();
-    return nullptr;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    error = DataError{path, "", "cannot read the input script"}.text();
-    return nullptr;
-  }
-  return fromText(text.str(), path, error);
+  return fromText(text, path, error);
 }
 
 std::unique_ptr<InputScript> InputScript::fromText(const std::string& text, const std::string& displayPath,

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <unordered_map>
 
 #include "platform/data/DataHost.h"
@@ -15,6 +13,7 @@
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeRegistry.h"
 #include "platform/services/DataError.h"
+#include "platform/services/RegularFile.h"
 
 namespace fb {
 
@@ -29,14 +28,12 @@ SceneData::~SceneData() = default;
 
 std::unique_ptr<SceneData> SceneData::parse(const std::string& fullPath, const std::string& displayPath,
                                             std::string& error) {
-  std::ifstream in(fullPath, std::ios::binary);
-  if (!in) {
-    error = DataError{displayPath, "", "cannot open the file"}.text();
+  std::string text, what;
+  if (!RegularFile::read(fullPath, RegularFile::kMaxDataBytes, text, what)) {
+    error = DataError{displayPath, "", what}.text();
     return nullptr;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return parseText(buffer.str(), displayPath, error);
+  return parseText(text, displayPath, error);
 }
 
 std::unique_ptr<SceneData> SceneData::parseText(const std::string& text, const std::string& displayPath,
@@ -72,6 +69,7 @@ class Builder : public FieldReader {
   bool applyOverrides(const Instance& instance);
   bool applyOverride(const Instance& instance, const Json& o, const std::string& place);
   bool overrideObject(SceneObject& target, const Json& o, const std::string& place);
+  bool checkLoaded(const ComponentType& type, const Component& component, const std::string& place);
 
   bool readReference(const FieldType& type, const Json& j, void* dst, const std::string& place) override;
   bool readRef(const FieldType& type, const Json& j, void* dst, const std::string& place);
@@ -199,6 +197,16 @@ bool Builder::overrideObject(SceneObject& target, const Json& o, const std::stri
   return readObjectHeader(o, place, target);
 }
 
+// The same checks for every file the game loads, and for the data check, which loads them
+// the same way.
+bool Builder::checkLoaded(const ComponentType& type, const Component& component, const std::string& place) {
+  if (!type.loadCheck) return true;
+  std::string field;
+  const std::string what = type.loadCheck(component, field);
+  if (what.empty()) return true;
+  return fail(field.empty() ? place : place + "." + field, what);
+}
+
 bool Builder::applyOverride(const Instance& instance, const Json& o, const std::string& place) {
   if (!o.is_object() || !o.contains("id") || !o["id"].is_string())
     return fail(place, "expected an object with the \"id\" of an object of the template");
@@ -232,9 +240,10 @@ bool Builder::applyOverride(const Instance& instance, const Json& o, const std::
     }
     const FieldInfo* f = type->findField(key);
     if (!f) return fail(place + "." + key, "unknown field of " + type->name);
-    if (!read(*f->type, it.value(), f->address(self), place + "." + key)) return false;
+    // Held to the field's range as the template's own value was.
+    if (!readField(*f, it.value(), self, place + "." + key)) return false;
   }
-  return true;
+  return checkLoaded(*type, *component, place);
 }
 
 bool Builder::applyOverrides(const Instance& instance) {
@@ -392,6 +401,8 @@ bool Builder::build(const Json& root, std::vector<SceneObject*>& roots, std::str
   }
   for (const Instance& instance : instances_)
     if (!applyOverrides(instance)) return bail();
+  for (const Pending& p : pending)
+    if (!checkLoaded(*p.type, *p.component, p.place)) return bail();
   for (SceneObject* o : made)
     if (!o->parent()) roots.push_back(o);
   return true;

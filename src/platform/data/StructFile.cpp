@@ -1,11 +1,10 @@
 #include "platform/data/StructFile.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/data/FieldReader.h"
 #include "platform/services/DataError.h"
+#include "platform/services/RegularFile.h"
 
 namespace fb {
 
@@ -21,14 +20,12 @@ std::string fieldNames(const FieldType& type) {
 
 bool StructFile::load(const std::string& fullPath, const std::string& displayPath, const FieldType& type, void* out,
                       std::string& error) {
-  std::ifstream in(fullPath, std::ios::binary);
-  if (!in) {
-    error = DataError{displayPath, "", "cannot open the file"}.text();
+  std::string text, what;
+  if (!RegularFile::read(fullPath, RegularFile::kMaxDataBytes, text, what)) {
+    error = DataError{displayPath, "", what}.text();
     return false;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return parseText(buffer.str(), displayPath, type, out, error);
+  return parseText(text, displayPath, type, out, error);
 }
 
 bool StructFile::parseText(const std::string& text, const std::string& displayPath, const FieldType& type, void* out,

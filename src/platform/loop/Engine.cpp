@@ -8,6 +8,7 @@
 #include "platform/audio/OpenAlBackend.h"
 #include "platform/audio/SilentBackend.h"
 #include "platform/data/BuildList.h"
+#include "platform/data/DataPath.h"
 #include "platform/data/SceneData.h"
 #include "platform/loop/BuiltIns.h"
 #include "platform/loop/EngineSystem.h"
@@ -147,6 +148,19 @@ bool Engine::loadBuildList() {
     reportFatal(error);
     return false;
   }
+  // A listed scene without its file would stop the game only when it is reached.
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string rel = "scenes/" + names[i] + ".json";
+    std::string text, what;
+    if (!RegularFile::read(dataPath(rel), RegularFile::kMaxDataBytes, text, what)) {
+      std::string place = "[";
+      place += std::to_string(i);
+      place += ']';
+      reportFatal(DataError{"data/build.json", place,
+                            "expected a scene with its file in data/scenes (data/" + rel + ": " + what + ")"});
+      return false;
+    }
+  }
   return setBuildList(std::move(names));
 }
 
@@ -180,6 +194,17 @@ Prefab Engine::loadPrefab(const std::string& path, std::string& error) {
     return it->second.prefab;
   }
   std::string failure;
+  if (!DataPath::isInside(path)) {
+    error = DataError{"data/" + path, "", "expected a path inside the data folder"}.text();
+    return {};
+  }
+  // Not kept: the same file may load from a shallower place.
+  if (prefabsLoading_.size() >= kMaxTemplateDepth) {
+    error =
+        DataError{"data/" + path, "", "templates nest more than " + std::to_string(kMaxTemplateDepth) + " files deep"}
+            .text();
+    return {};
+  }
   auto data = SceneData::parse(dataPath(path), "data/" + path, failure);
   if (!data) {
     prefabCache_[path] = CachedPrefab{{}, failure, false, {}};
@@ -267,6 +292,10 @@ void Engine::forgetTemplates() {
 bool Engine::buildScene(const std::string& name, int buildIndex) {
   std::string error;
   const std::string rel = "scenes/" + name + ".json";
+  if (!DataPath::isSceneName(name)) {
+    reportFatal(DataError{"data/" + rel, "", "expected a scene's name, a plain file name in data/scenes"});
+    return false;
+  }
   std::unique_ptr<SceneData> data;
   if (asyncState_ && asyncState_->name == name && asyncState_->parsed) {
     data = std::move(asyncState_->data);

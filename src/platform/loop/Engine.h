@@ -111,7 +111,7 @@ class Engine final : public SceneHost, public DataHost {
   void setPauseHandler(std::function<void(bool toggle)> handler) { pauseHandler_ = std::move(handler); }
   bool quitRequested() const { return quitRequested_; }
   // Bad data found while running (a template that failed to load): the run must stop.
-  void reportFatal(std::string message);
+  void reportFatal(std::string message) override;
   void reportFatal(const DataError& fault) { reportFatal(fault.text()); }
   const std::string& fatalError() const { return fatal_; }
 
@@ -150,6 +150,9 @@ class Engine final : public SceneHost, public DataHost {
   Prefab prefab(const std::string& path);
   // The same, with the reason for a failure returned instead, for a loader that names the
   // place asking for the template.
+  // Templates may name templates, to kMaxTemplateDepth files deep: every level of nesting is
+  // a level of the loader's recursion, and a chain thousands deep would overflow the stack.
+  static constexpr size_t kMaxTemplateDepth = 64;
   Prefab loadPrefab(const std::string& path, std::string& error) override;
   // The same for a template copied whole into another file (an instance), with the ids of
   // its objects. A template still being built cannot be copied: that is a cycle of files,

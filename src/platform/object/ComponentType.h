@@ -40,6 +40,10 @@ struct ComponentType {
   std::vector<FieldInfo> fields;
   std::unordered_map<std::string, MethodInfo> methods;
   std::unordered_map<std::string, std::function<Routine(Component&)>> routines;
+  // What the loader asks of a component once its file has set every field: a mistake that
+  // would otherwise show only when the game reaches it (a button's action, a controller
+  // file). Empty when it is sound; else what is wrong, with place set to the field.
+  std::function<std::string(const Component&, std::string& place)> loadCheck;
 
   const FieldInfo* findField(std::string_view fieldName) const;
   const MethodInfo* findMethod(std::string_view methodName) const;

@@ -71,6 +71,10 @@ struct FieldRange {
   }
 };
 
+// Any number a float holds: for four numbers that are not a colour (whose channels are
+// otherwise held to 0..1), such as a border in pixels or a key's position.
+inline constexpr FieldRange kAnyNumbers{-3.4028234663852886e38, 3.4028234663852886e38};
+
 struct FieldInfo {
   std::string name;
   const FieldType* type;

@@ -91,6 +91,14 @@ class TypeBuilder {
         MethodInfo{Arg::kKind, [fn](Component& c, const MethodArgument& a) { (static_cast<T&>(c).*fn)(Arg::get(a)); }};
     return *this;
   }
+  // Checked when a file that holds the component is loaded (a scene, a template, a level),
+  // and by the data check: fn returns what is wrong (empty when sound) and names the field.
+  template <class Owner>
+  TypeBuilder& loadCheck(std::string (Owner::*fn)(std::string& place) const) {
+    static_assert(std::is_base_of_v<Owner, T>, "the check must belong to the type or one of its bases");
+    type_.loadCheck = [fn](const Component& c, std::string& place) { return (static_cast<const T&>(c).*fn)(place); };
+    return *this;
+  }
   template <class Owner>
   TypeBuilder& routine(const char* routineName, Routine (Owner::*fn)()) {
     static_assert(std::is_base_of_v<Owner, T>, "the routine must belong to the type or one of its bases");

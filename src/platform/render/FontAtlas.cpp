@@ -7,8 +7,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
+
+#include "platform/services/RegularFile.h"
 
 namespace fb {
 namespace {
@@ -36,13 +37,10 @@ std::vector<std::uint32_t> wantedCodepoints() {
 }
 
 bool readFile(const std::string& path, std::vector<unsigned char>& out) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  const std::streamoff size = in.tellg();
-  if (size <= 0) return false;
-  out.resize(static_cast<size_t>(size));
-  in.seekg(0);
-  return static_cast<bool>(in.read(reinterpret_cast<char*>(out.data()), size));
+  std::string bytes, what;
+  if (!RegularFile::read(path, RegularFile::kMaxDataBytes, bytes, what) || bytes.empty()) return false;
+  out.assign(bytes.begin(), bytes.end());
+  return true;
 }
 
 struct GlyphBitmap {

@@ -679,7 +679,7 @@ bool Renderer::saveScreenshot(const std::string& path) {
     return false;
   }
   std::string why;
-  FileHandle file = Files::open(path, FileMode::Write, &why);
+  FileHandle file = Files::open(path, FileMode::Write, &why, RegularFile::Kinds::AlsoStreams);
   if (!file || !file.write(png) || !file.close()) {
     error_ = path + ": cannot write the screenshot (" + (why.empty() ? file.error() : why) + ")";
     return false;

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace fb {
 
@@ -15,7 +16,12 @@ struct DataError {
   std::string what;
   int line = 0;
 
+  // One line whatever the values in it hold: control characters (a newline in a name
+  // from a file) are written as escapes (\n, \t, \x01).
   std::string text() const;
+
+  // The same escaping for any line the game prints.
+  static std::string printable(std::string_view line);
 };
 
 }  // namespace fb

@@ -1,5 +1,9 @@
 #include "platform/services/Files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -79,15 +83,62 @@ bool Files::create(const std::string& path, std::string* error) {
   return close(handle, error);
 }
 
-FileHandle Files::open(const std::string& path, FileMode mode, std::string* error) {
+FileHandle Files::open(const std::string& path, FileMode mode, std::string* error, RegularFile::Kinds kinds) {
   if (isFolder(path)) {
     report(error, withReason("open", path, "it is a folder"));
     return {};
   }
+  if (path.find('\0') != std::string::npos) {
+    report(error, withReason("open", path, "its name holds a NUL byte"));
+    return {};
+  }
+  int flags = O_CLOEXEC | O_NOCTTY;
+  switch (mode) {
+    case FileMode::Write:
+      flags |= O_WRONLY | O_CREAT;
+      break;
+    case FileMode::Append:
+      flags |= O_WRONLY | O_CREAT | O_APPEND;
+      break;
+    case FileMode::Read:
+      flags |= O_RDONLY;
+      break;
+  }
+  // Opened without waiting and looked at before anything is emptied or written: a named
+  // pipe opens at once this way (or fails for want of a reader) instead of hanging.
   errno = 0;
-  std::FILE* file = std::fopen(path.c_str(), modeText(mode));
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK, 0666);
+  if (fd < 0) {
+    const int reason = errno;
+    // A pipe without a reader refuses a writer with a cryptic "no such device": say what is there.
+    struct stat there {};
+    if (::stat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) {
+      report(error,
+             withReason("open", path, "it is " + RegularFile::otherKind(there.st_mode) + ", not a regular file"));
+    } else {
+      report(error, withReason("open", path, reason != 0 ? std::strerror(reason) : "unknown error"));
+    }
+    return {};
+  }
+  struct stat info {};
+  const bool stream = ::fstat(fd, &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode));
+  const std::string kind = RegularFile::otherKind(info.st_mode);
+  if (!kind.empty() && !(stream && kinds == RegularFile::Kinds::AlsoStreams)) {
+    ::close(fd);
+    report(error, withReason("open", path, "it is " + kind + ", not a regular file"));
+    return {};
+  }
+  if (mode == FileMode::Write && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
+    report(error, withReason("empty", path, std::strerror(errno)));
+    ::close(fd);
+    return {};
+  }
+  const int status = ::fcntl(fd, F_GETFL);
+  if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+  std::FILE* file = ::fdopen(fd, modeText(mode));
   if (file == nullptr) {
-    report(error, withReason("open", path, errno != 0 ? std::strerror(errno) : "unknown error"));
+    report(error, withReason("open", path, std::strerror(errno)));
+    ::close(fd);
     return {};
   }
   return FileHandle(file, path);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/services/FileHandle.h"
+#include "platform/services/RegularFile.h"
 
 namespace fb {
 
@@ -15,7 +16,10 @@ class Files {
   static bool exists(const std::string& path);
   // An empty file at path, emptying one that is there; closed at once.
   static bool create(const std::string& path, std::string* error = nullptr);
-  static FileHandle open(const std::string& path, FileMode mode = FileMode::Read, std::string* error = nullptr);
+  // Only a regular file is opened (or created), unless kinds says a stream the player named
+  // will do: a named pipe in the data folder would otherwise hang the game on its open.
+  static FileHandle open(const std::string& path, FileMode mode = FileMode::Read, std::string* error = nullptr,
+                         RegularFile::Kinds kinds = RegularFile::Kinds::RegularOnly);
   static bool close(FileHandle& handle, std::string* error = nullptr);
   // Removes the file at path; a folder is refused, and no file there is a failure.
   static bool remove(const std::string& path, std::string* error = nullptr);

@@ -1,6 +1,8 @@
 #include "platform/services/Log.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 namespace fb {
@@ -37,6 +39,16 @@ bool Log::echo() const { return echo_; }
 
 void Log::echoLine(LogLevel level, std::string_view text) const {
   std::FILE* stream = level == LogLevel::Error ? stderr : stdout;
+  // A value with a newline in it must not split the line that tells of it.
+  std::string escaped;
+  const bool plain = std::none_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7f;
+  });
+  if (!plain) {
+    escaped = DataError::printable(text);
+    text = escaped;
+  }
   // Flushed per line: a killed run keeps its log, and stdout and stderr stay in order when
   // both go to one file.
   std::fwrite(text.data(), 1, text.size(), stream);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -16,6 +17,7 @@
 #include <system_error>
 
 #include "platform/services/Log.h"
+#include "platform/services/RegularFile.h"
 
 namespace fb {
 
@@ -104,6 +106,19 @@ bool moveAside(const std::string& path, std::string& movedTo, std::string& reaso
     }
   }
   return true;
+}
+
+// SQLite opens whatever lies at the store's paths; a named pipe there would hang the game
+// on its first read. Empty when each is a regular file or not there.
+std::string otherFileAt(const std::string& path) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    const std::string at = path + suffix;
+    struct stat info {};
+    if (::stat(at.c_str(), &info) != 0) continue;
+    const std::string kind = RegularFile::otherKind(info.st_mode);
+    if (!kind.empty()) return "'" + at + "' is " + kind + ", not a regular file";
+  }
+  return {};
 }
 
 bool isEmptyFile(const std::string& path) {
@@ -234,6 +249,10 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& dataDir, L
   }
 
   const std::string path = (std::filesystem::path(dataDir) / kDatabaseName).string();
+  if (const std::string other = otherFileAt(path); !other.empty()) {
+    report(log, "settings: " + other + kInMemoryNotice);
+    return store;
+  }
   if (!store->holdFolder(dataDir)) {
     const std::string busy = "settings: another copy of the game is using the data folder '" + dataDir + "'";
     if (pathTaken(path) && store->attachReadOnly(path).outcome == Attach::Ok) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/services/DataError.h"
 #include "platform/services/JsonText.h"
 #include "platform/services/Log.h"
 
@@ -156,11 +157,10 @@ void TraceWriter::reportFailure() {
   failed_ = true;
   const char* reason = errno != 0 ? std::strerror(errno) : "write failed";
   error_ = "trace '" + path_ + "': cannot write (" + reason + "); the trace stops here";
-  if (log_ != nullptr) {
-    log_->error(error_);
-  } else {
-    std::fprintf(stderr, "%s\n", error_.c_str());
-  }
+  // A log that does not echo (the trace on standard output) would say it only into the
+  // trace that failed.
+  if (log_ == nullptr || !log_->echo()) std::fprintf(stderr, "%s\n", DataError::printable(error_).c_str());
+  if (log_ != nullptr) log_->error(error_);
 }
 
 }  // namespace fb

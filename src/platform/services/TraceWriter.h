@@ -35,7 +35,8 @@ class TraceWriter {
   // watches the game without a file, such as the browser page. Empty to remove it.
   using Tap = std::function<void(std::string_view line)>;
   void setTap(Tap tap);
-  // True once a write has failed; the trace then stops so that it ends on a whole line.
+  // True once a write has failed; the trace then stops so that it ends on a whole line, and
+  // the run that asked for it ends with a failed status.
   bool failed() const;
   const std::string& error() const;
 

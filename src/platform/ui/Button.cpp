@@ -42,6 +42,16 @@ std::string Button::actionProblem(const ButtonAction& action) {
   return {};
 }
 
+std::string Button::actionsProblem(std::string& place) const {
+  for (size_t i = 0; i < onClick.size(); ++i) {
+    std::string problem = actionProblem(onClick[i]);
+    if (problem.empty()) continue;
+    place = "onClick[" + std::to_string(i) + "]";
+    return problem;
+  }
+  return {};
+}
+
 void Button::click() {
   // Before the actions: a press that pauses the game is still heard.
   AudioService& audio = engine().audio();
@@ -72,7 +82,8 @@ void Button::describe(TypeBuilder<Button>& type) {
       .field("pressedColor", &Button::pressedColor)
       .field("disabledColor", &Button::disabledColor)
       .field("onClick", &Button::onClick)
-      .field("clickSound", &Button::clickSound);
+      .field("clickSound", &Button::clickSound)
+      .loadCheck(&Button::actionsProblem);
 }
 
 }  // namespace fb

@@ -53,6 +53,9 @@ class Button : public Component {
   Color tintFor(bool groupsInteractable) const;
   // Why an action cannot run (empty when it can): for load-time checks and the log.
   static std::string actionProblem(const ButtonAction& action);
+  // At load, every action must name a step its target has: a typo in a scene or a level
+  // would otherwise make a button that silently does nothing.
+  std::string actionsProblem(std::string& place) const;
 
  private:
   friend class UiSystem;

@@ -137,7 +137,7 @@ void Image::describe(TypeBuilder<Image>& type) {
       .field("preserveAspect", &Image::preserveAspect)
       .field("raycastTarget", &Image::raycastTarget)
       .field("imageType", &Image::imageType)
-      .field("border", &Image::border)
+      .field("border", &Image::border, kAnyNumbers)
       .field("borderScale", &Image::borderScale, FieldRange{0.0, 1000.0});
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/math/Math.h"
+#include "platform/object/FieldType.h"
 
 namespace fb {
 
@@ -20,7 +21,7 @@ class PictureBorders {
     template <class B>
     static void reflect(B& b) {
       b.field("name", &Entry::name);
-      b.field("border", &Entry::border);
+      b.field("border", &Entry::border, kAnyNumbers);
     }
   };
   struct File {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/services/Log.h"
+#include "platform/services/RegularFile.h"
 
 namespace fb {
 
@@ -103,14 +104,23 @@ bool PictureCatalog::loadFile(const std::string& name) {
     if (!haveFallback) report(display + ": no picture \"" + name + "\" (the file does not exist)");
     return false;
   }
+  // Read whole through the same guards as every data file: the picture library would read a
+  // file of endless chunks to its end.
+  std::string bytes, what;
+  if (!RegularFile::read(path, RegularFile::kMaxDataBytes, bytes, what)) {
+    report(display + ": " + what);
+    return false;
+  }
+  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+  const int size = static_cast<int>(bytes.size());
   int width = 0, height = 0, channels = 0;
   // The header first: a file claiming a huge size is refused before its pixels are allocated.
-  if (stbi_info(path.c_str(), &width, &height, &channels) && (width > kMaxSide || height > kMaxSide)) {
+  if (stbi_info_from_memory(data, size, &width, &height, &channels) && (width > kMaxSide || height > kMaxSide)) {
     report(display + ": expected a picture of at most " + std::to_string(kMaxSide) + " pixels a side, got " +
            std::to_string(width) + "x" + std::to_string(height));
     return false;
   }
-  stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+  stbi_uc* pixels = stbi_load_from_memory(data, size, &width, &height, &channels, 4);
   if (!pixels) {
     const char* why = stbi_failure_reason();
     report(display + ": cannot read the picture \"" + name + "\" (" + (why ? why : "unknown reason") + ")");

@@ -316,35 +316,10 @@ bool UiSystem::shownButtonCentre(std::string_view objectName, Vec2& centre) cons
 
 void UiSystem::sceneLoaded(Scene& scene) {
   layOutScene(scene);
-  checkButtons(scene);
   preloadPictures(scene);
 }
 
 void UiSystem::sceneUnloading(Scene&) { dropPress(); }
-
-// Every action of every button in the file must name a step its target has: a typo in a
-// scene would otherwise make a button that silently does nothing.
-void UiSystem::checkButtons(Scene& scene) {
-  const std::string file = "data/scenes/" + scene.name() + ".json";
-  const auto& objects = scene.objects();
-  for (size_t i = 0; i < objects.size(); ++i) {
-    const auto& components = objects[i]->components();
-    for (size_t k = 0; k < components.size(); ++k) {
-      const auto* button = dynamic_cast<const Button*>(components[k].get());
-      if (!button) continue;
-      for (size_t a = 0; a < button->onClick.size(); ++a) {
-        const std::string problem = Button::actionProblem(button->onClick[a]);
-        if (problem.empty()) continue;
-        engine_.reportFatal(DataError{file,
-                                      "objects[" + std::to_string(i) + "].components[" + std::to_string(k) +
-                                          "].onClick[" + std::to_string(a) + "]",
-                                      problem}
-                                .text());
-        return;
-      }
-    }
-  }
-}
 
 void UiSystem::preloadPictures(Scene& scene) {
   std::vector<Image*> images;

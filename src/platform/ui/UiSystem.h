@@ -90,7 +90,6 @@ class UiSystem : public EngineSystem, public ButtonLocator {
   void press(Vec2 point);
   void release(Vec2 point);
   void dropPress();
-  void checkButtons(Scene& scene);
   void preloadPictures(Scene& scene);
   static void sliceOf(const Image& image, const Picture& picture, const Mat4& world, UiDrawItem& item);
   void addDrawItem(const Image* image, const Text* text, const Mat4& world, const RectTransform::Rect& rect,

@@ -129,6 +129,112 @@ TEST(DesignerData, TheCheckReportsEveryBadFileOnItsOwnLineAndPassesSoundOnes) {
   EXPECT_EQ(errors[4], "data/pictures/pictures.json: pictures[0].border[1]: expected pixels from 0 to 8192");
 }
 
+// The check loads every file the way a run does, so whatever a run refuses the check
+// refuses with the very same line: the build list, a scene's animation controller, a level's
+// buttons (which a level once took silently and reported only when clicked).
+TEST(DesignerData, TheCheckRefusesWhatTheRunRefusesWithTheSameLine) {
+  const std::string sceneWith = R"({ "objects": [ { "id": "a", "name": "A", "components": [ )";
+  const std::string animator = R"({ "type": "Animator", "controller": ")";
+  const std::string levelWith = R"({ "objects": [ { "id": "level", "components": [ { "type": "Probe" } ] },
+      { "id": "b", "parent": "level", "components": [ { "type": "Button", "onClick": [ )";
+  struct Case {
+    const char* name;
+    const char* file;  // the file the case changes
+    std::string text;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"an empty build list", "build.json", "[]", "data/build.json: expected at least one scene"},
+      {"an empty scene name", "build.json", R"([""])", "data/build.json: [0]: expected a scene name"},
+      {"a path for a name", "build.json", R"(["../Main"])", "data/build.json: [0]: expected a scene name"},
+      {"an unknown scene", "build.json", R"(["Main", "Nowhere"])",
+       "data/build.json: [1]: expected a scene with its file in data/scenes (data/scenes/Nowhere.json: cannot open "
+       "the file)"},
+      {"a scene twice", "build.json", R"(["Main", "Main"])",
+       "data/build.json: [1]: scene \"Main\" is listed already at [0]"},
+      {"a missing controller", "scenes/Main.json", sceneWith + animator + R"(animations/Missing.json" } ] } ] })",
+       "data/scenes/Main.json: objects[0].components[0].controller: data/animations/Missing.json: cannot open the "
+       "file"},
+      {"a level for a controller", "scenes/Main.json", sceneWith + animator + R"(levels/level_01.json" } ] } ] })",
+       "data/scenes/Main.json: objects[0].components[0].controller: data/levels/level_01.json: objects: unknown key "
+       "(expected parameters, states, transitions, defaultState)"},
+      {"a controller outside", "scenes/Main.json", sceneWith + animator + R"(../outside.json" } ] } ] })",
+       "data/scenes/Main.json: objects[0].components[0].controller: data/../outside.json: expected a path inside "
+       "the data folder"},
+      {"a level button's unknown method", "levels/level_01.json",
+       levelWith + R"({ "target": { "ref": "level", "component": "Probe" }, "method": "Mrak" } ] } ] } ] })",
+       "data/levels/level_01.json: objects[1].components[0].onClick[0]: expected a registered method of Probe, got "
+       "\"Mrak\""},
+      {"a level button's wrong argument", "levels/level_01.json",
+       levelWith + R"({ "target": { "ref": "level", "component": "Probe" }, "method": "Mark", "argument": 3 } )" +
+           "] } ] } ] }",
+       "data/levels/level_01.json: objects[1].components[0].onClick[0]: Mark of Probe takes no argument"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataFolder data;
+    data.write("scenes/Main.json", R"({ "objects": [ { "id": "a", "name": "A" } ] })");
+    data.write("levels/level_01.json", R"({ "objects": [ { "id": "level" } ] })");
+    data.write(c.file, c.text);
+    {
+      auto engine = data.engine();
+      fb::DataCheck check(*engine);
+      const std::vector<std::string> errors = check.run();
+      EXPECT_EQ(errors, std::vector<std::string>{c.line});
+    }
+    auto engine = data.engine();
+    std::string error;
+    if (std::string(c.file) == "levels/level_01.json") {
+      EXPECT_FALSE(engine->loadPrefab("levels/level_01.json", error));
+    } else {
+      EXPECT_FALSE(engine->loadBuildList() && engine->startWithScene(engine->buildList()[0]));
+      error = engine->fatalError();
+    }
+    EXPECT_EQ(error, c.line) << "the run";
+  }
+}
+
+// A chain of templates thousands deep overflowed the check's stack as it did a run's: each
+// file of it is now one line, and the files at its far end that nest little pass.
+TEST(DesignerData, TheCheckStopsTemplatesNestedTooDeep) {
+  DataFolder data;
+  data.write("scenes/Main.json", R"({ "objects": [ { "id": "a" } ] })");
+  const int files = 4000;
+  for (int i = 0; i < files; ++i) {
+    const std::string next = i + 1 == files ? ""
+                                            : R"( }, { "id": "next", "parent": "root", "template": "templates/t)" +
+                                                  std::to_string(i + 1) + R"(.json")";
+    data.write("templates/t" + std::to_string(i) + ".json", R"({ "objects": [ { "id": "root")" + next + " } ] }");
+  }
+  auto engine = data.engine();
+  fb::DataCheck check(*engine);
+  const std::vector<std::string> errors = check.run();
+  ASSERT_FALSE(errors.empty());
+  EXPECT_LT(errors.size(), static_cast<size_t>(files));
+  for (const std::string& line : errors) {
+    ASSERT_EQ(line.find('\n'), std::string::npos);
+    ASSERT_NE(line.find("templates nest more than 64 files deep"), std::string::npos) << line.substr(0, 200);
+  }
+}
+
+// Links that loop (a file to itself through another, a folder to its parent) end the
+// walk neither in an exception nor in an endless descent: each looping file is one line.
+TEST(DesignerData, TheCheckWalksThroughLoopsOfLinks) {
+  DataFolder data;
+  data.write("scenes/Main.json", R"({ "objects": [ { "id": "a" } ] })");
+  data.write("templates/gun.json", gunTemplate("fine"));
+  std::filesystem::create_symlink("loop_b.json", data.dir.file("templates/loop_a.json"));
+  std::filesystem::create_symlink("loop_a.json", data.dir.file("templates/loop_b.json"));
+  std::filesystem::create_directory_symlink("..", data.dir.file("templates/up"));
+  auto engine = data.engine();
+  fb::DataCheck check(*engine);
+  std::vector<std::string> errors;
+  ASSERT_NO_THROW(errors = check.run());
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "data/templates/loop_a.json: cannot open the file: Too many levels of symbolic links",
+                        "data/templates/loop_b.json: cannot open the file: Too many levels of symbolic links"}));
+}
+
 // A lava puddle as the levels had it: the lava's top and its wider rim's top both at y 0.03.
 std::string puddleLevel(const std::string& rim, const std::string& rimLook = R"({ "color": [0.32, 0.25, 0.27] })") {
   return R"({ "objects": [ { "id": "level", "name": "Level" },

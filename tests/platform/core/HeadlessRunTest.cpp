@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -109,6 +110,55 @@ TEST(HeadlessRun, BadInputScriptsAndFilesStopWithStatusTwoAndOneLine) {
 
   expectOneLine(runGame(dir, base + "--trace " + dir.file("no/such/folder/trace.jsonl")), dir.file("no/such/folder"));
   expectOneLine(runGame(dir, base + "--scene NoSuchScene"), "data/scenes/NoSuchScene.json");
+}
+
+// What the player gives and asks for: a script that never ends or cannot be read, and a
+// recording or a trace that cannot be written, each end the run with one line and status 2
+// rather than pass for an empty script or a kept file.
+TEST(HeadlessRun, StreamsWithoutEndAndLostOutputsFailOnOneLine) {
+  TempDir dir;
+  writeFile(dir.file("touch.jsonl"),
+            "{\"frame\": 2, \"pointer\": \"down\", \"x\": 500, \"y\": 900}\n{\"frame\": 4, \"pointer\": \"up\"}\n");
+  const std::string base = "--headless --frames 10 --data-dir " + dir.file("data") + " ";
+  struct Case {
+    std::string args;
+    std::string naming;
+  };
+  const Case cases[] = {
+      {"--input /dev/full", "/dev/full: is larger than 64 MB"},
+      {"--input /dev/zero", "/dev/zero: is larger than 64 MB"},
+      {"--input /proc/self/mem", "/proc/self/mem: cannot read the file"},
+      {"--input " + dir.file("touch.jsonl") + " --record /dev/full",
+       "frostbeam: --record /dev/full: cannot write '/dev/full': No space left on device; the recording is lost"},
+      {"--trace /dev/full", "trace '/dev/full': cannot write"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    expectOneLine(runGame(dir, base + c.args), c.naming);
+  }
+  // The data check's count is its verdict: one lost on the way is no pass.
+  const std::string command = std::string(FROSTBEAM_BINARY) + " --check-data >/dev/full 2>" + dir.file("err.txt");
+  const int raw = std::system(command.c_str());
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
+  EXPECT_EQ(readFile(dir.file("err.txt")), "frostbeam: --check-data: cannot write the count to standard output\n");
+}
+
+// A named pipe where the game keeps a file would hang it on the open: each is said on one
+// line and the game plays on without it.
+TEST(HeadlessRun, NamedPipesInTheDataFolderAreRefusedWithoutHanging) {
+  const char* names[] = {"settings.db", "settings.db-wal", "file.data", "analytics.jsonl"};
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("data"));
+    const std::string pipe = dir.file("data") + "/" + name;
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const RunResult r = runGame(dir, "--headless --autoplay --frames 300 --data-dir " + dir.file("data"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line:\n" << r.err;
+    EXPECT_NE(r.err.find("'" + pipe + "'"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("named pipe"), std::string::npos) << r.err;
+  }
 }
 
 TEST(HeadlessRun, SameSeedAndInputGiveByteIdenticalTraces) {

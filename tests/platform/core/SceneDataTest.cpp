@@ -159,6 +159,11 @@ TEST(SceneData, HostileCountsSizesRatesAndLengthsAreRefusedAtLoad) {
       {R"("type": "Text", "fontSize": 1000000)", "fontSize: expected a whole number from 0 to 2048"},
       {R"("type": "Animator", "states": [{"name": "A", "length": 1e10}])",
        "states[0].length: expected a number from 0 to 3600"},
+      // A colour's channels run from 0 to 1, as the format says.
+      {R"("type": "MeshRenderer", "material": { "color": [2, 0.5, 0] })",
+       "material.color[0]: expected a number from 0 to 1"},
+      {R"("type": "Text", "color": [1, 1, 1, -0.5])", "color[3]: expected a number from 0 to 1"},
+      {R"("type": "Holder", "tint": 1.5)", "tint[0]: expected a number from 0 to 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.component);
@@ -170,8 +175,12 @@ TEST(SceneData, HostileCountsSizesRatesAndLengthsAreRefusedAtLoad) {
   // The bounds themselves are good values.
   auto engine = makeEngine();
   EXPECT_EQ(load(*engine, R"({ "objects": [ { "components": [
-      { "type": "ParticleBurst", "count": 10000, "rate": 1000, "lifetime": 60, "looping": true } ] } ] })"),
-            "");
+      { "type": "ParticleBurst", "count": 10000, "rate": 1000, "lifetime": 60, "looping": true },
+      { "type": "Text", "color": [0, 1, 0, 1] },
+      { "type": "Animator", "states": [ { "name": "A", "tracks": [ { "property": "Position",
+        "keys": [ { "time": 0, "value": [0, 40, -3] } ] } ] } ] } ] } ] })"),
+            "")
+      << "four numbers that are not a colour keep any value";
 }
 
 TEST(SceneData, AFileThatFailsStopsTheLoadWithItsLine) {

@@ -2,7 +2,9 @@
 // nested, referred into, and refused with one line when they are wrong.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -138,6 +140,8 @@ TEST(TemplateInstances, MistakesAreOneLineNamingTheFileAndThePlace) {
        "objects[0].overrides[0].lable: unknown field of Probe"},
       {"{ " + t + R"(, "overrides": [ { "id": "turret", "type": "Holder", "speed": "fast" } ] })",
        "objects[0].overrides[0].speed: expected a number"},
+      {"{ " + t + R"(, "overrides": [ { "id": "turret", "type": "Holder", "tint": [2, 0, 0] } ] })",
+       "objects[0].overrides[0].tint[0]: expected a number from 0 to 1"},
       {"{ " + t + R"(, "overrides": [ { "id": "turret", "type": "Holdr" } ] })",
        "objects[0].overrides[0].type: unknown component type \"Holdr\""},
       {"{ " + t + R"(, "overrides": [ { "id": "barrel", "type": "Holder" } ] })",
@@ -174,6 +178,107 @@ TEST(TemplateInstances, ATemplateWhoseRootIsAnInstanceIsRefused) {
   EXPECT_EQ(error,
             "data/templates/rootless.json: objects[0].template: the root of a template cannot be an instance; put "
             "the instance under a root object");
+}
+
+// A data folder of its own under a folder that holds a file the data must never reach.
+struct OwnData {
+  coretest::TempDir top;
+  std::string root = top.file("data");
+  OwnData() {
+    std::filesystem::create_directories(root + "/templates");
+    coretest::writeFile(root + "/build.json", R"(["Main"])");
+    coretest::writeFile(top.file("outside.json"), R"({ "objects": [ { "id": "stolen", "name": "Stolen" } ] })");
+  }
+  void write(const std::string& rel, const std::string& text) const { coretest::writeFile(root + "/" + rel, text); }
+  std::unique_ptr<fb::Engine> engine() const {
+    fb::EngineConfig cfg = coretest::fixtureConfig();
+    cfg.dataRoot = root;
+    auto made = std::make_unique<fb::Engine>(cfg);
+    coretest::registerTestTypes(made->types());
+    return made;
+  }
+};
+
+// Template i names template i + 1 (as an instance, or through a template field), the last
+// one names none.
+void writeChain(const OwnData& data, int files, bool asField) {
+  for (int i = 0; i < files; ++i) {
+    const std::string next = "templates/t" + std::to_string(i + 1) + ".json";
+    const std::string link =
+        i + 1 == files ? ""
+        : asField      ? R"(, "components": [ { "type": "Holder", "part": { "template": ")" + next + R"(" } } ])"
+                       : R"( }, { "id": "next", "parent": "root", "template": ")" + next + R"(")";
+    data.write("templates/t" + std::to_string(i) + ".json", R"({ "objects": [ { "id": "root")" + link + " } ] }");
+  }
+}
+
+// Every level of nesting is a level of the loader's recursion: a chain thousands deep would
+// overflow the stack. One line names the chain, file by file, and the file that went too deep.
+TEST(TemplateInstances, TemplatesNestAtMostTheDepthLimit) {
+  for (const bool asField : {false, true}) {
+    SCOPED_TRACE(asField ? "template fields" : "instances");
+    const int limit = static_cast<int>(fb::Engine::kMaxTemplateDepth);
+    {
+      OwnData data;
+      writeChain(data, limit, asField);
+      auto engine = data.engine();
+      std::string error;
+      EXPECT_TRUE(engine->loadPrefab("templates/t0.json", error)) << error;
+    }
+    OwnData data;
+    writeChain(data, 4000, asField);
+    auto engine = data.engine();
+    std::string error;
+    EXPECT_FALSE(engine->loadPrefab("templates/t0.json", error));
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+    EXPECT_EQ(error.rfind("data/templates/t0.json: objects[", 0), 0u) << error.substr(0, 200);
+    const std::string deepest = "data/templates/t" + std::to_string(limit) + ".json: templates nest more than " +
+                                std::to_string(limit) + " files deep";
+    EXPECT_EQ(error.size() - error.rfind(deepest), deepest.size()) << error.substr(error.size() - 200);
+    for (int i = 1; i < limit; ++i)
+      EXPECT_NE(error.find("data/templates/t" + std::to_string(i) + ".json: "), std::string::npos) << i;
+  }
+}
+
+// A path that data names joins the data folder's own path, so it must stay inside it; a NUL
+// byte would cut the name short and open another file than the one named.
+TEST(TemplateInstances, TemplatePathsStayInsideTheDataFolder) {
+  const std::string paths[] = {"../outside.json",
+                               "../../../../../etc/passwd",
+                               "/etc/passwd",
+                               "templates/../../outside.json",
+                               std::string("../outside.json\0.x", 17),
+                               "templates\\..\\..\\outside.json"};
+  for (const std::string& path : paths) {
+    std::string quoted;
+    for (char c : path)
+      quoted += c == '\0' ? std::string("\\u0000") : c == '\\' ? std::string("\\\\") : std::string(1, c);
+    const std::string instance = R"({ "objects": [ { "id": "x", "template": ")" + quoted + R"(" } ] })";
+    const std::string field =
+        R"({ "objects": [ { "id": "x", "components": [ { "type": "Holder", "part": { "template": ")" + quoted +
+        R"(" } } ] } ] })";
+    for (const std::string& text : {instance, field}) {
+      SCOPED_TRACE(text);
+      OwnData data;
+      auto engine = data.engine();
+      std::vector<fb::SceneObject*> roots;
+      const std::string error = coretest::buildText(*engine, text, kFile, roots);
+      EXPECT_NE(error.find(": expected a path inside the data folder"), std::string::npos) << error;
+      EXPECT_EQ(error.rfind(std::string(kFile) + ": objects[0].", 0), 0u) << error;
+      EXPECT_EQ(error.find('\n'), std::string::npos);
+      EXPECT_EQ(engine->scene().find("Stolen"), nullptr);
+    }
+  }
+}
+
+// A named pipe where a template belongs would hang the load on its open.
+TEST(TemplateInstances, ATemplateThatIsNotARegularFileIsRefused) {
+  OwnData data;
+  ASSERT_EQ(mkfifo((data.root + "/templates/pipe.json").c_str(), 0600), 0);
+  auto engine = data.engine();
+  std::string error;
+  EXPECT_FALSE(engine->loadPrefab("templates/pipe.json", error));
+  EXPECT_EQ(error, "data/templates/pipe.json: is a named pipe, not a regular file");
 }
 
 }  // namespace

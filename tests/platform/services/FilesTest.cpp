@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -75,11 +76,38 @@ TEST(FilesTest, FailuresReturnFalseWithAReason) {
   EXPECT_FALSE(closed.write("x"));
 
   // A write the device refuses shows when the handle is closed.
-  fb::FileHandle full = fb::Files::open("/dev/full", fb::FileMode::Write);
+  fb::FileHandle full = fb::Files::open("/dev/full", fb::FileMode::Write, nullptr, fb::RegularFile::Kinds::AlsoStreams);
   ASSERT_TRUE(full.isOpen());
   full.write("data");
   EXPECT_FALSE(fb::Files::close(full, &error));
   EXPECT_NE(error.find("/dev/full"), std::string::npos) << error;
+}
+
+// A named pipe or a device where the game keeps a file (the save file, the events log)
+// would hang it on the open or the first write: every mode refuses it at once, and empties
+// nothing on the way.
+TEST(FilesTest, OnlyRegularFilesAreOpenedUnlessAStreamIsAskedFor) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
+  for (const std::string& path : {dir.file("pipe"), std::string("/dev/full"), std::string("/dev/zero")}) {
+    for (fb::FileMode mode : {fb::FileMode::Read, fb::FileMode::Write, fb::FileMode::Append}) {
+      SCOPED_TRACE(path + " mode " + std::to_string(static_cast<int>(mode)));
+      std::string error;
+      EXPECT_FALSE(fb::Files::open(path, mode, &error).isOpen());
+      EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+      EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+  }
+  std::string error;
+  EXPECT_FALSE(fb::Files::create(dir.file("pipe"), &error));
+  EXPECT_NE(error.find(dir.file("pipe") + "': it is a named pipe, not a regular file"), std::string::npos) << error;
+
+  // Write mode still empties a regular file, but only once it is known to be one.
+  testsupport::writeFile(dir.file("kept"), "old");
+  fb::FileHandle kept = fb::Files::open(dir.file("kept"), fb::FileMode::Write);
+  ASSERT_TRUE(kept.isOpen());
+  EXPECT_TRUE(kept.write("new") && kept.close());
+  EXPECT_EQ(testsupport::readFile(dir.file("kept")), "new");
 }
 
 namespace {

@@ -16,6 +16,22 @@ TEST(LogTest, EchoSendsInfoToStdoutAndErrorsToStderrOneLineEach) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "bad thing\n");
 }
 
+// A value from a file may hold a newline or another control character; the line that
+// tells of it stays one line, both as a data error and as the log prints it.
+TEST(LogTest, ControlCharactersInValuesAreEscapedSoALineStaysOne) {
+  const fb::DataError fault{"data/scenes/Main.json", "objects[0].components[0].type",
+                            "unknown component type \"Box\nTarget\t\x01\x7f\""};
+  const std::string line =
+      "data/scenes/Main.json: objects[0].components[0].type: unknown component type \"Box\\nTarget\\t\\x01\\x7f\"";
+  EXPECT_EQ(fault.text(), line);
+  EXPECT_EQ(fb::DataError::printable("caf\xc3\xa9 \\n stays"), "caf\xc3\xa9 \\n stays") << "only control characters";
+  fb::Log log;
+  log.setEcho(true);
+  testing::internal::CaptureStderr();
+  log.error("cannot open 'save\r\nfile'");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "cannot open 'save\\r\\nfile'\n");
+}
+
 TEST(LogTest, SinkSeesEveryLineAndEchoCanBeSilenced) {
   fb::Log log;
   std::vector<std::pair<fb::LogLevel, std::string>> seen;
