@@ -9,6 +9,7 @@
 
 #include "app/Autoplay.h"
 #include "core/GameComponents.h"
+#include "core/GameTexts.h"
 #include "platform/builtin/DataCheck.h"
 #include "platform/data/InputRecorder.h"
 #include "platform/data/InputScript.h"
@@ -149,7 +150,9 @@ int runGame(const CommandLine& options) {
   if (config.dataFolder.empty()) {
     std::cerr << "frostbeam: data folder: " << error << "; progress is kept in memory only\n";
   }
+  config.locales = fb::Localization::desktopLocales();
   fb::Engine engine(config);
+  if (!engine.fatalError().empty()) return fail(engine.fatalError());
   if (!options.tracePath.empty() && !engine.trace().open(options.tracePath))
     return fail(
         fb::DataError{"frostbeam: --trace " + options.tracePath, "", "cannot open the file for writing"}.text());
@@ -195,6 +198,7 @@ int checkData(const CommandLine& options) {
   fb::Engine engine(config);
   registerGameComponents(engine);
   fb::DataCheck check(engine);
+  check.setCodeKeys({GameTexts::kCodeKeys.begin(), GameTexts::kCodeKeys.end()});
   // The spacing rules hold for the levels the game plays; a level in no list (the test
   // level) is only checked as data.
   std::vector<fb::Prefab> order;

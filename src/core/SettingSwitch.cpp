@@ -23,7 +23,7 @@ void SettingSwitch::ShowState() {
   const bool on = IsOn();
   if (fb::Image* image = track.get()) image->color = on ? onColor : offColor;
   if (fb::RectTransform* rect = knob.get()) rect->anchoredPosition.x = on ? knobTravel : -knobTravel;
-  if (fb::Text* text = stateText.get()) text->text = on ? "ON" : "OFF";
+  if (fb::Text* text = stateText.get()) text->setKey(on ? "settings.on" : "settings.off");
 }
 
 void SettingSwitch::describe(fb::TypeBuilder<SettingSwitch>& type) {

@@ -122,6 +122,14 @@ UiSystem::UiSystem(Engine& engine)
   canvases_.reserve(8);
   ordered_.reserve(8);
   targets_.reserve(64);
+  engine.addLanguageListener([this] { showLanguage(); });
+}
+
+void UiSystem::showLanguage() {
+  if (!engine_.hasScene()) return;
+  std::vector<Text*> texts;
+  engine_.scene().findComponents<Text>(texts, true);
+  for (Text* text : texts) text->refreshLanguage();
 }
 
 UiSystem::~UiSystem() {
@@ -275,6 +283,9 @@ bool UiSystem::shownButtonCentre(std::string_view objectName, Vec2& centre) cons
 }
 
 void UiSystem::sceneLoaded(Scene& scene) {
+  std::vector<Text*> texts;
+  scene.findComponents<Text>(texts, true);
+  for (Text* text : texts) text->refreshLanguage();
   layOutScene(scene);
   checkButtons(scene);
   preloadPictures(scene);

@@ -90,6 +90,8 @@ class UiSystem : public EngineSystem, public ButtonLocator {
   void release(Vec2 point);
   void dropPress();
   void checkButtons(Scene& scene);
+  // Brings every keyed label of the scene, shown or not, to the chosen language.
+  void showLanguage();
   void preloadPictures(Scene& scene);
   static void sliceOf(const Image& image, const Picture& picture, const Mat4& world, UiDrawItem& item);
   void addDrawItem(const Image* image, const Text* text, const Mat4& world, const RectTransform::Rect& rect,
