@@ -21,6 +21,9 @@
 #include "platform/services/DataError.h"
 #include "platform/services/Files.h"
 #include "platform/services/SettingsStore.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/BrowserPreferences.h"
+#endif
 #include "progress/LevelManager.h"
 #include "progress/LevelRules.h"
 
@@ -150,7 +153,11 @@ int runGame(const CommandLine& options) {
   if (config.dataFolder.empty()) {
     std::cerr << "frostbeam: data folder: " << error << "; progress is kept in memory only\n";
   }
+#ifdef __EMSCRIPTEN__
+  config.locales = fb::browserLanguages();
+#else
   config.locales = fb::Localization::desktopLocales();
+#endif
   fb::Engine engine(config);
   if (!engine.fatalError().empty()) return fail(engine.fatalError());
   if (!options.tracePath.empty() && !engine.trace().open(options.tracePath))

@@ -12,6 +12,7 @@
 #include "core/PanelManager.h"
 #include "core/PauseMenu.h"
 #include "core/SceneLoader.h"
+#include "core/LanguageSwitch.h"
 #include "core/SettingSwitch.h"
 #include "core/SettingsPanel.h"
 #include "core/ShopPanel.h"
@@ -123,6 +124,7 @@ void registerGameComponents(fb::Engine& engine) {
   types.add<PauseMenu>();
   types.add<SettingsPanel>();
   types.add<SettingSwitch>();
+  types.add<LanguageSwitch>();
   types.add<ShopPanel>();
   types.add<ShopSlot>();
   types.add<ShopTab>();
