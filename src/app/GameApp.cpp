@@ -178,6 +178,7 @@ int runGame(const CommandLine& options) {
   if (!options.watch.empty()) engine.addSystem(std::make_unique<fb::ObjectWatch>(options.watch));
   if (!engine.loadBuildList()) return fail(engine.fatalError());
   for (const auto& [key, value] : options.settings) engine.settings().setInt(key, value);
+  engine.applyStoredLanguage();
   LevelManager::PlayOnly({});
   if (!options.level.empty() && !chooseLevel(engine, options.level, error)) return fail(error);
   const std::string first =

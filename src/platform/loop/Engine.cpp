@@ -91,11 +91,16 @@ void Engine::loadStrings() {
     reportFatal(error);
     return;
   }
+  applyStoredLanguage();
+}
+
+void Engine::applyStoredLanguage() {
+  if (!localization_.loaded()) return;
   const LanguageInfo* stored = nullptr;
   if (settings_->hasKey(Localization::kSettingKey)) {
     stored = localization_.findLanguageById(settings_->getInt(Localization::kSettingKey, 0));
   }
-  localization_.setLanguage(stored ? stored->code : localization_.matchLocales(config_.locales));
+  setLanguage(stored ? stored->code : localization_.matchLocales(config_.locales));
 }
 
 bool Engine::setLanguage(std::string_view code) {

@@ -94,6 +94,9 @@ class Engine final : public SceneHost, public DataHost {
   // Shows every keyed label of the scene in the language at once; false for a language the
   // game does not ship. Storing the choice is the settings panel's business.
   bool setLanguage(std::string_view code);
+  // The player's stored choice ("Language"), or the system's language when there is none;
+  // done at start, and again by whoever writes the settings behind the engine's back (--set).
+  void applyStoredLanguage();
   // Called after each change of language (the interface brings its labels to it).
   void addLanguageListener(std::function<void()> listener) { languageListeners_.push_back(std::move(listener)); }
   void setAnalytics(std::unique_ptr<AnalyticsClient> client);
