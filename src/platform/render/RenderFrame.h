@@ -134,6 +134,9 @@ struct UiText {
   std::string text;  // UTF-8; '\n' breaks lines, long lines wrap at spaces
   UiRect rect;
   float fontSize = 32.0f;  // pixels
+  // A text too big for its rectangle shrinks down to this size, then wraps (TextLayout::fit);
+  // 0 keeps it at fontSize.
+  float minFontSize = 0.0f;
   glm::vec4 color{1.0f};
   TextAlignH alignH = TextAlignH::Left;
   TextAlignV alignV = TextAlignV::Top;

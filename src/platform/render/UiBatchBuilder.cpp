@@ -215,11 +215,14 @@ void UiBatchBuilder::addGlyphs(std::uint32_t color, float softness, float edge, 
 void UiBatchBuilder::addText(const UiText& text, const FontAtlas& font, TextLayout& layout) {
   if (text.text.empty() || text.color.a <= 0.0f || text.fontSize <= 0.0f) return;
   glyphs_.clear();
-  layout.layout(font, text.text, text.rect, text.fontSize, text.alignH, text.alignV, glyphs_);
+  const float size = text.minFontSize > 0.0f
+                         ? layout.fit(font, text.text, text.rect, text.fontSize, text.minFontSize).size
+                         : text.fontSize;
+  layout.layout(font, text.text, text.rect, size, text.alignH, text.alignV, glyphs_);
   if (glyphs_.empty()) return;
   joinAnyRun();
   glyphCount_ += static_cast<int>(glyphs_.size());
-  const float scale = text.fontSize / FontAtlas::kBaseSize;
+  const float scale = size / FontAtlas::kBaseSize;
   // Half a screen pixel of the distance field, so glyph edges are antialiased at any size.
   const float softness = 0.5f * font.distancePerPixel() / scale;
   // Bold moves the outline outwards by a few atlas pixels, well inside the field's reach.

@@ -7,6 +7,7 @@
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/services/DataError.h"
+#include "platform/services/SettingsStore.h"
 #include "platform/ui/BuiltinPictures.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -123,6 +124,10 @@ UiSystem::UiSystem(Engine& engine)
   ordered_.reserve(8);
   targets_.reserve(64);
   engine.addLanguageListener([this] { showLanguage(); });
+}
+
+float UiSystem::textScale() const {
+  return engine_.settings().getInt(kLargeTextSetting, 0) != 0 ? kLargeTextScale : 1.0f;
 }
 
 void UiSystem::showLanguage() {
@@ -371,7 +376,7 @@ void UiSystem::addDrawItem(const Image* image, const Text* text, const Mat4& wor
     if (picture) sliceOf(*image, *picture, world, item);
   } else {
     const float scale = glm::length(Vec3(world[1]));
-    item.fontSize = static_cast<float>(text->fontSize) * scale;
+    item.fontSize = static_cast<float>(text->fontSize) * scale * textScale();
     item.outlineColor = text->outlineColor;
     item.outlineColor.a *= alpha;
     item.outlineWidth = text->outlineWidth * scale;

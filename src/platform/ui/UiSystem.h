@@ -54,6 +54,12 @@ class UiSystem : public EngineSystem, public ButtonLocator {
 
   bool shownButtonCentre(std::string_view objectName, Vec2& centre) const override;
 
+  // The player's text size: "LargeText" set scales every label by kLargeTextScale (a label
+  // too big for its box then shrinks and wraps as any other).
+  static constexpr const char* kLargeTextSetting = "LargeText";
+  static constexpr float kLargeTextScale = 1.25f;
+  float textScale() const;
+
   PictureCatalog& pictures() { return pictures_; }
   // Lays out every shown canvas now (the frame does it twice; tools and tests may need it
   // between frames).
