@@ -24,6 +24,7 @@
 #ifdef __EMSCRIPTEN__
 #include "platform/web/BrowserPreferences.h"
 #endif
+#include "presentation/SettingKeys.h"
 #include "progress/LevelManager.h"
 #include "progress/LevelRules.h"
 
@@ -179,6 +180,12 @@ int runGame(const CommandLine& options) {
   if (!engine.loadBuildList()) return fail(engine.fatalError());
   for (const auto& [key, value] : options.settings) engine.settings().setInt(key, value);
   engine.applyStoredLanguage();
+#ifdef __EMSCRIPTEN__
+  // A first start follows the browser's wish for reduced motion; the switch decides after.
+  if (!engine.settings().hasKey(kReducedMotionSetting) && fb::browserPrefersReducedMotion()) {
+    engine.settings().setInt(kReducedMotionSetting, 1);
+  }
+#endif
   LevelManager::PlayOnly({});
   if (!options.level.empty() && !chooseLevel(engine, options.level, error)) return fail(error);
   const std::string first =

@@ -7,7 +7,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
-bool SettingSwitch::IsOn() const { return key.empty() || engine().settings().getInt(key, 1) != 0; }
+bool SettingSwitch::IsOn() const { return key.empty() || engine().settings().getInt(key, defaultOn ? 1 : 0) != 0; }
 
 void SettingSwitch::onShow() { ShowState(); }
 
@@ -29,6 +29,7 @@ void SettingSwitch::ShowState() {
 void SettingSwitch::describe(fb::TypeBuilder<SettingSwitch>& type) {
   type.name("SettingSwitch")
       .field("key", &SettingSwitch::key)
+      .field("defaultOn", &SettingSwitch::defaultOn)
       .field("track", &SettingSwitch::track)
       .field("knob", &SettingSwitch::knob)
       .field("stateText", &SettingSwitch::stateText)

@@ -144,6 +144,8 @@ struct UiText {
   // Drawn under the letters, this many pixels wide round each; 0 or a clear colour: none.
   glm::vec4 outlineColor{0.0f};
   float outlineWidth = 0.0f;
+  // A plate drawn behind the letters, round their ink with a margin; clear: none.
+  glm::vec4 plateColor{0.0f};
 };
 
 enum class UiItemKind : std::uint8_t { Quad, Text };

@@ -294,6 +294,7 @@ void SceneRenderer::copyWidget(const UiDrawItem& from, UiItem& to) {
   text.bold = label.bold;
   text.outlineColor = from.outlineColor;
   text.outlineWidth = from.outlineWidth;
+  text.plateColor = from.plateColor;
 }
 
 void SceneRenderer::fillInterface(RenderFrame& frame) {

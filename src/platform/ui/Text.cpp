@@ -55,6 +55,7 @@ void Text::describe(TypeBuilder<Text>& type) {
       .field("key", &Text::key)
       .field("count", &Text::count, FieldRange{-1.0, 1e9})
       .field("minScale", &Text::minScale, FieldRange{0.1, 1.0})
+      .field("plate", &Text::plate)
       .field("color", &Text::color)
       .field("fontSize", &Text::fontSize, FieldRange{0.0, 2048.0})
       .field("alignment", &Text::alignment)

@@ -38,6 +38,8 @@ class Text : public Component {
   // The smallest size, as a fraction of fontSize, that a text too wide for its box may shrink
   // to before it wraps onto more lines.
   float minScale = 0.6f;
+  // A HUD label: drawn on a dark plate when the player chooses high contrast.
+  bool plate = false;
   Color color{0.196f, 0.196f, 0.196f, 1.0f};
   int fontSize = 48;  // reference pixels
   TextAnchor alignment = TextAnchor::MiddleCenter;

@@ -380,6 +380,12 @@ void UiSystem::addDrawItem(const Image* image, const Text* text, const Mat4& wor
     item.outlineColor = text->outlineColor;
     item.outlineColor.a *= alpha;
     item.outlineWidth = text->outlineWidth * scale;
+    if (text->plate && engine_.settings().getInt(kHighContrastSetting, 0) != 0) {
+      item.plateColor = kPlateColor;
+      item.plateColor.a *= alpha * text->color.a;
+      item.color = Color(kPlateTextColor.r, kPlateTextColor.g, kPlateTextColor.b, color.a);
+      item.outlineColor.a = 0.0f;
+    }
   }
   out.push_back(item);
 }

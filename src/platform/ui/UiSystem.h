@@ -29,6 +29,7 @@ struct UiDrawItem {
   float fontSize = 0;        // text only: screen pixels
   Color outlineColor{0.0f};  // text only: faded by the groups like the letters
   float outlineWidth = 0;    // text only: screen pixels
+  Color plateColor{0.0f};    // text only: the high-contrast plate behind it, clear for none
   // Sliced pictures only: the border in screen pixels (left, bottom, right, top) and the
   // same border as fractions of the picture (its texture coordinates); zero when not sliced.
   Vec4 slice{0.0f};
@@ -59,6 +60,11 @@ class UiSystem : public EngineSystem, public ButtonLocator {
   static constexpr const char* kLargeTextSetting = "LargeText";
   static constexpr float kLargeTextScale = 1.25f;
   float textScale() const;
+  // "HighContrast" set: labels marked `plate` are drawn white on a near-black plate (about
+  // 20:1, whatever lies behind).
+  static constexpr const char* kHighContrastSetting = "HighContrast";
+  static constexpr Color kPlateColor{0.02f, 0.03f, 0.06f, 1.0f};
+  static constexpr Color kPlateTextColor{1.0f, 1.0f, 1.0f, 1.0f};
 
   PictureCatalog& pictures() { return pictures_; }
   // Lays out every shown canvas now (the frame does it twice; tools and tests may need it
