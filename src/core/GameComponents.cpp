@@ -8,11 +8,11 @@
 #include "core/GameOverPanel.h"
 #include "core/HUDPanel.h"
 #include "core/HomePanel.h"
+#include "core/LanguageSwitch.h"
 #include "core/LevelCompletePanel.h"
 #include "core/PanelManager.h"
 #include "core/PauseMenu.h"
 #include "core/SceneLoader.h"
-#include "core/LanguageSwitch.h"
 #include "core/SettingSwitch.h"
 #include "core/SettingsPanel.h"
 #include "core/ShopPanel.h"
@@ -53,6 +53,7 @@
 #include "player/Player.h"
 #include "presentation/CameraShake.h"
 #include "presentation/CameraShakeView.h"
+#include "presentation/ColorVisionAid.h"
 #include "presentation/GameSounds.h"
 #include "presentation/HapticKind.h"
 #include "presentation/LockCameraZ.h"
@@ -142,6 +143,7 @@ void registerGameComponents(fb::Engine& engine) {
   types.add<LockCameraZ>();
   types.add<CameraShakeView>();
   types.add<CameraShake>();
+  types.add<ColorVisionAid>();
   types.add<Move_Texture>();
   types.add<RandomColor>();
   types.add<Rotation>();

@@ -24,7 +24,7 @@ namespace fb {
 // The textures are made in code at start-up; they are light and tileable so that the
 // material colour tints them, while Lava and Ice carry their own colours.
 inline constexpr int kPrimitiveCount = 6;
-inline constexpr int kTextureKindCount = 5;
+inline constexpr int kTextureKindCount = 9;
 
 struct Camera {
   glm::vec3 position{0.0f, 3.0f, -6.0f};
