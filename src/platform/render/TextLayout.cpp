@@ -8,6 +8,9 @@ namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 constexpr std::uint32_t kReplacement = 0xFFFD;
+// A hair of slack on the box, so that a text exactly as wide as its box (or shrunk to it)
+// neither counts as wider nor wraps; the same in fitting and in laying out.
+constexpr float kSlack = 0.5f;
 
 // Width of the advances from begin to end, with kerning; `last` is the final codepoint.
 float advanceWidth(const FontAtlas& font, std::string_view text, std::size_t begin, std::size_t end, float scale,
@@ -94,7 +97,8 @@ void TextLayout::breakLines(const FontAtlas& font, std::string_view text, float 
       prev = 0;
       continue;
     }
-    if (at > lineStart && cp != ' ' && !closes(cp) && (breaksAnywhere(cp) || breaksAnywhere(prev))) {
+    // A line may also end after a hyphen, which stays on it ("Farbenblind-" / "Hilfe").
+    if (at > lineStart && cp != ' ' && !closes(cp) && (breaksAnywhere(cp) || breaksAnywhere(prev) || prev == '-')) {
       breakEnd = at;
       breakResume = at;
     }
@@ -133,9 +137,8 @@ TextLayout::Fit TextLayout::fit(const FontAtlas& font, std::string_view text, co
                                 float minSize) {
   minSize = std::min(minSize, fontSize);
   if (text.empty() || fontSize <= 0.0f) return {fontSize, true};
-  // A hair of slack, so that a text exactly as wide as its box does not count as wider.
-  const float w = rect.w + 0.5f;
-  const float h = rect.h + 0.5f;
+  const float w = rect.w + kSlack;
+  const float h = rect.h + kSlack;
   const glm::vec2 natural = measure(font, text, fontSize, 0.0f);
   if (natural.x <= w && natural.y <= h) return {fontSize, true};
   // On its own lines, shrunk: size scales width and height alike.
@@ -143,7 +146,7 @@ TextLayout::Fit TextLayout::fit(const FontAtlas& font, std::string_view text, co
   if (fontSize * shrink >= minSize) return {fontSize * shrink * 0.999f, true};
   // Wrapped, as large as the box allows.
   for (float size = fontSize;; size = std::max(size * 0.96f, minSize)) {
-    const glm::vec2 block = measure(font, text, size, rect.w);
+    const glm::vec2 block = measure(font, text, size, w);
     if (!cutWord_ && block.x <= w && block.y <= h) return {size, true};
     if (size <= minSize) break;
   }
@@ -168,7 +171,7 @@ void TextLayout::layout(const FontAtlas& font, std::string_view text, const UiRe
                         TextAlignH alignH, TextAlignV alignV, std::vector<GlyphQuad>& out) {
   if (text.empty() || fontSize <= 0.0f) return;
   const float scale = fontSize / FontAtlas::kBaseSize;
-  breakLines(font, text, scale, rect.w);
+  breakLines(font, text, scale, rect.w + kSlack);
   const float lineHeight = (font.ascent() - font.descent() + font.lineGap()) * scale;
   const float block = blockHeight(font, scale);
   float blockTop = rect.y + rect.h;
