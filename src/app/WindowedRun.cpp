@@ -349,7 +349,13 @@ void WindowedGame::showLanguage() {
     return;
   }
   if (fontRevision_ == 0) {
-    for (const fb::LanguageInfo& language : strings.languages()) {
+    // In the settings row's order from the language after this one, so that the next press
+    // of the row finds its glyphs ready first; the list is taken from the back.
+    const auto& list = strings.languages();
+    size_t at = 0;
+    while (at < list.size() && list[at].code != strings.language()) ++at;
+    for (size_t k = list.size(); k >= 1; --k) {
+      const fb::LanguageInfo& language = list[(at + k) % list.size()];
       std::set<std::uint32_t> characters;
       strings.table(language.code)->collectCodepoints(characters);
       toPrepare_.emplace_back(std::move(characters), preferredFace(language.code));
