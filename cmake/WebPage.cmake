@@ -28,5 +28,7 @@ target_link_options(frostbeam PRIVATE
   # The page names /data as the game's data folder; the font goes into it, as the desktop
   # build copies it beside its data.
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
-  "SHELL:--preload-file ${WEB_FONT}@/data/fonts/DejaVuSans.ttf")
+  "SHELL:--preload-file ${WEB_FONT}@/data/fonts/DejaVuSans.ttf"
+  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/data/fonts/NotoSansCJKjp-Subset.otf@/data/fonts/NotoSansCJKjp-Subset.otf"
+  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/data/fonts/NotoSansCJKsc-Subset.otf@/data/fonts/NotoSansCJKsc-Subset.otf")
 set_property(TARGET frostbeam APPEND PROPERTY LINK_DEPENDS ${WEB_DATA} ${WEB_FONT})

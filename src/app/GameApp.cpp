@@ -9,6 +9,7 @@
 
 #include "app/Autoplay.h"
 #include "core/GameComponents.h"
+#include "core/GameTexts.h"
 #include "platform/builtin/DataCheck.h"
 #include "platform/data/InputRecorder.h"
 #include "platform/data/InputScript.h"
@@ -20,6 +21,10 @@
 #include "platform/services/DataError.h"
 #include "platform/services/Files.h"
 #include "platform/services/SettingsStore.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/BrowserPreferences.h"
+#endif
+#include "presentation/SettingKeys.h"
 #include "progress/LevelManager.h"
 #include "progress/LevelRules.h"
 
@@ -154,7 +159,13 @@ int runGame(const CommandLine& options) {
   if (config.dataFolder.empty()) {
     std::cerr << "frostbeam: data folder: " << error << "; progress is kept in memory only\n";
   }
+#ifdef __EMSCRIPTEN__
+  config.locales = fb::browserLanguages();
+#else
+  config.locales = fb::Localization::desktopLocales();
+#endif
   fb::Engine engine(config);
+  if (!engine.fatalError().empty()) return fail(engine.fatalError());
   if (!options.tracePath.empty() && !engine.trace().open(options.tracePath))
     return fail(
         fb::DataError{"frostbeam: --trace " + options.tracePath, "", "cannot open the file for writing"}.text());
@@ -177,6 +188,13 @@ int runGame(const CommandLine& options) {
     fb::SettingsStore::Group together(engine.settings());
     for (const auto& [key, value] : options.settings) engine.settings().setInt(key, value);
   }
+  engine.applyStoredLanguage();
+#ifdef __EMSCRIPTEN__
+  // A first start follows the browser's wish for reduced motion; the switch decides after.
+  if (!engine.settings().hasKey(kReducedMotionSetting) && fb::browserPrefersReducedMotion()) {
+    engine.settings().setInt(kReducedMotionSetting, 1);
+  }
+#endif
   LevelManager::PlayOnly({});
   if (!options.level.empty() && !chooseLevel(engine, options.level, error)) return fail(error);
   const std::string first =
@@ -204,6 +222,7 @@ int checkData(const CommandLine& options) {
   fb::Engine engine(config);
   registerGameComponents(engine);
   fb::DataCheck check(engine);
+  check.setCodeKeys({GameTexts::kCodeKeys.begin(), GameTexts::kCodeKeys.end()});
   // The spacing rules hold for the levels the game plays; a level in no list (the test
   // level) is only checked as data.
   std::vector<fb::Prefab> order;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -43,6 +44,16 @@ volatile std::sig_atomic_t gInterrupted = 0;
 void onInterrupt(int) { gInterrupted = 1; }
 
 constexpr const char* kFontFile = "DejaVuSans.ttf";
+// The Japanese and Chinese faces the build cuts to our tables' characters, in the order
+// preferredFace() counts them.
+constexpr const char* kFallbackFonts[] = {"NotoSansCJKjp-Subset.otf", "NotoSansCJKsc-Subset.otf"};
+// The face whose style of the characters Japanese and Chinese share a language reads in.
+int preferredFace(const std::string& language) {
+  if (language.rfind("ja", 0) == 0) return 0;
+  if (language.rfind("zh", 0) == 0) return 1;
+  return -1;
+}
+
 // While the game is paused the window is only kept painted, a few times a second.
 constexpr double kPausedRedrawSeconds = 0.1;
 constexpr double kFirstFrameSeconds = 1.0 / 60.0;
@@ -50,6 +61,8 @@ constexpr double kFirstFrameSeconds = 1.0 / 60.0;
 // or throttled (a phone's browser in the background, a suspended laptop): the player was
 // not playing meanwhile, so the game pauses instead of jumping by the gap.
 constexpr double kFrozenGapSeconds = 1.0;
+// What the making of other languages' glyphs may take of a frame.
+constexpr double kPrepareSeconds = 0.002;
 
 // The build and the install put the font in the game's data; an installed Debian font will
 // do when a data folder given with --data has none.
@@ -79,6 +92,7 @@ class WindowedGame {
  private:
   void handleEvents();
   void redrawPaused();
+  void showLanguage();
   bool runFrame();
   void resizeScreen();
   void reloadFromDisk();
@@ -120,6 +134,9 @@ class WindowedGame {
   bool paused_ = false;
   bool over_ = false;
   bool drawn_ = false;
+  std::uint64_t fontRevision_ = 0;  // the language revision the atlas was packed for
+  // Each language's characters with its preferred face, until their glyphs are made.
+  std::vector<std::pair<std::set<std::uint32_t>, int>> toPrepare_;
   // A frame is in the back buffer, drawn but not yet on show.
   bool pending_ = false;
   bool keyScreenshot_ = false;
@@ -139,6 +156,8 @@ bool WindowedGame::start(std::string& error) {
   }
   fb::RendererDef rendererDef;
   rendererDef.fontPath = findFont(engine_);
+  for (const char* file : kFallbackFonts)
+    rendererDef.fallbackFontPaths.push_back(engine_.dataPath(std::string("fonts/") + file));
 #ifdef __EMSCRIPTEN__
   // A phone's pixel ratio smooths the edges already; a multisampled target would add a
   // resolve to every frame, which a browser's software rasteriser cannot afford (and WebGL
@@ -150,6 +169,9 @@ bool WindowedGame::start(std::string& error) {
     return false;
   }
   renderer_.setLog(&engine_.log());
+  if (!renderer_.missingFonts().empty()) {
+    engine_.log().error("frostbeam: fonts missing, their scripts show as '?': " + renderer_.missingFonts());
+  }
 #ifdef __EMSCRIPTEN__
   host_ = std::make_unique<fb::BrowserHost>(engine_);
   host_->install();
@@ -322,7 +344,40 @@ bool WindowedGame::runFrame() {
   return !engine_.quitRequested();
 }
 
+// The atlas follows the language: packed for the one shown when it changes, before the frame
+// that first shows it is drawn.
+//
+// The other languages' glyphs are made a little in every frame from the start (a few
+// milliseconds of each), so that a later switch only packs the atlas; a switch in the first
+// second may still make some of its glyphs itself.
+void WindowedGame::showLanguage() {
+  const fb::Localization& strings = engine_.localization();
+  if (fontRevision_ == strings.revision()) {
+    if (!toPrepare_.empty() &&
+        renderer_.prepareFontCharacters(toPrepare_.back().first, toPrepare_.back().second, kPrepareSeconds)) {
+      toPrepare_.pop_back();
+    }
+    return;
+  }
+  if (fontRevision_ == 0) {
+    // In the settings row's order from the language after this one, so that the next press
+    // of the row finds its glyphs ready first; the list is taken from the back.
+    const auto& list = strings.languages();
+    size_t at = 0;
+    while (at < list.size() && list[at].code != strings.language()) ++at;
+    for (size_t k = list.size(); k >= 1; --k) {
+      const fb::LanguageInfo& language = list[(at + k) % list.size()];
+      std::set<std::uint32_t> characters;
+      strings.table(language.code)->collectCodepoints(characters);
+      toPrepare_.emplace_back(std::move(characters), preferredFace(language.code));
+    }
+  }
+  fontRevision_ = strings.revision();
+  renderer_.setFontCharacters(strings.codepointsInUse(), preferredFace(strings.language()));
+}
+
 void WindowedGame::drawFrame() {
+  showLanguage();
   scene_->fill(frame_);
   renderer_.prepare(frame_, framebuffer_.x, framebuffer_.y);
   // The previous frame goes on show only now, so that the rasteriser finishes it while this

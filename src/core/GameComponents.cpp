@@ -8,6 +8,7 @@
 #include "core/GameOverPanel.h"
 #include "core/HUDPanel.h"
 #include "core/HomePanel.h"
+#include "core/LanguageSwitch.h"
 #include "core/LevelCompletePanel.h"
 #include "core/PanelManager.h"
 #include "core/PauseMenu.h"
@@ -52,6 +53,7 @@
 #include "player/Player.h"
 #include "presentation/CameraShake.h"
 #include "presentation/CameraShakeView.h"
+#include "presentation/ColorVisionAid.h"
 #include "presentation/GameSounds.h"
 #include "presentation/HapticKind.h"
 #include "presentation/LockCameraZ.h"
@@ -123,6 +125,7 @@ void registerGameComponents(fb::Engine& engine) {
   types.add<PauseMenu>();
   types.add<SettingsPanel>();
   types.add<SettingSwitch>();
+  types.add<LanguageSwitch>();
   types.add<ShopPanel>();
   types.add<ShopSlot>();
   types.add<ShopTab>();
@@ -140,6 +143,7 @@ void registerGameComponents(fb::Engine& engine) {
   types.add<LockCameraZ>();
   types.add<CameraShakeView>();
   types.add<CameraShake>();
+  types.add<ColorVisionAid>();
   types.add<Move_Texture>();
   types.add<RandomColor>();
   types.add<Rotation>();

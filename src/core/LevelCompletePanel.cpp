@@ -17,7 +17,7 @@ void LevelCompletePanel::onShow() {
   const int level = game && game->levelManager ? game->levelManager->GetLevel() : 1;
   // The wallet already holds the level's pick-ups; the count-up adds them a second time.
   if (fb::Text* t = totalCoinText.get()) t->text = std::to_string(TotalCoin());
-  if (fb::Text* t = levelCoinText.get()) t->text = std::string(1, '+').append(std::to_string(LevelCoin()));
+  if (fb::Text* t = levelCoinText.get()) t->setKey("complete.coins", {{"count", std::to_string(LevelCoin())}});
   // Reported before the save, so it names the level just completed.
   engine().analytics().progressionEvent(ProgressionStatus::Complete, engine().version(), std::to_string(level),
                                         LevelCoin());

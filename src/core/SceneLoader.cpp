@@ -16,6 +16,15 @@ namespace {
 constexpr float kLoadedProgress = 0.9f;
 }  // namespace
 
+void SceneLoader::ShowPercent(float ratio) {
+  if (!loadingProgressText) return;
+  const long long percent = static_cast<long long>(std::nearbyint(ratio * 100.0f));
+  // Only a new figure is written: the languages place the sign differently ("100 %", "%100").
+  if (percent == shownPercent_) return;
+  shownPercent_ = percent;
+  loadingProgressText->setKey("loading.percent", {{"percent", std::to_string(percent)}});
+}
+
 void SceneLoader::PercentText(float ratio, std::string& out) {
   // nearbyint rounds in the default mode, to nearest with ties to even.
   const float percent = std::nearbyint(ratio * 100.0f);
@@ -54,11 +63,12 @@ fb::Routine SceneLoader::StartLoad() {
     const float progress = load.progress();
     const float ratio = progress / kLoadedProgress;
     if (loadingSlider) loadingSlider->fillAmount = ratio;
-    if (loadingProgressText) PercentText(ratio, loadingProgressText->text);
     if (progress >= kLoadedProgress) {
       if (loadingSlider) loadingSlider->fillAmount = 1;
-      if (loadingProgressText) loadingProgressText->text = "100%";
+      ShowPercent(1.0f);
       load.allowSceneActivation = true;
+    } else {
+      ShowPercent(ratio);
     }
     co_await fb::NextFrame{};
   }

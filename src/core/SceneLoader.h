@@ -29,6 +29,8 @@ class SceneLoader : public fb::Component {
   // nearest whole number with exact halves going to the even neighbour, then "%". Written
   // into out so that a label refreshed every frame keeps its buffer.
   static void PercentText(float ratio, std::string& out);
+  // The loading figure in the chosen language's form.
+  void ShowPercent(float ratio);
 
  private:
   fb::Routine StartLoad();
@@ -39,4 +41,5 @@ class SceneLoader : public fb::Component {
   std::string NextSceneProblem(std::string& place) const;
 
   bool startPending = false;
+  long long shownPercent_ = -1;
 };

@@ -7,7 +7,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
-bool SettingSwitch::IsOn() const { return key.empty() || engine().settings().getInt(key, 1) != 0; }
+bool SettingSwitch::IsOn() const { return key.empty() || engine().settings().getInt(key, defaultOn ? 1 : 0) != 0; }
 
 void SettingSwitch::onShow() { ShowState(); }
 
@@ -23,12 +23,13 @@ void SettingSwitch::ShowState() {
   const bool on = IsOn();
   if (fb::Image* image = track.get()) image->color = on ? onColor : offColor;
   if (fb::RectTransform* rect = knob.get()) rect->anchoredPosition.x = on ? knobTravel : -knobTravel;
-  if (fb::Text* text = stateText.get()) text->text = on ? "ON" : "OFF";
+  if (fb::Text* text = stateText.get()) text->setKey(on ? "settings.on" : "settings.off");
 }
 
 void SettingSwitch::describe(fb::TypeBuilder<SettingSwitch>& type) {
   type.name("SettingSwitch")
       .field("key", &SettingSwitch::key)
+      .field("defaultOn", &SettingSwitch::defaultOn)
       .field("track", &SettingSwitch::track)
       .field("knob", &SettingSwitch::knob)
       .field("stateText", &SettingSwitch::stateText)

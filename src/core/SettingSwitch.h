@@ -18,6 +18,7 @@ class SettingSwitch : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<SettingSwitch>& type);
   std::string key;
+  bool defaultOn = true;            // the state before the player has chosen
   fb::Ref<fb::Image> track;         // coloured by the state
   fb::Ref<fb::RectTransform> knob;  // slides to the side of the state
   fb::Ref<fb::Text> stateText;      // "ON" or "OFF"

@@ -34,8 +34,16 @@ bool Holds(const std::vector<fb::Ref<fb::MeshRenderer>>& list, const fb::MeshRen
   return std::any_of(list.begin(), list.end(), [r](const fb::Ref<fb::MeshRenderer>& x) { return x.get() == r; });
 }
 
+// A literal (a price): shown as written in every language.
 void SetText(const fb::Ref<fb::Text>& label, const std::string& text) {
-  if (fb::Text* t = label.get()) t->text = text;
+  if (fb::Text* t = label.get()) {
+    t->key.clear();
+    t->text = text;
+  }
+}
+
+void SetKey(const fb::Ref<fb::Text>& label, const std::string& key, std::vector<fb::TextArg> args = {}) {
+  if (fb::Text* t = label.get()) t->setKey(key, std::move(args));
 }
 
 }  // namespace
@@ -228,14 +236,14 @@ void ShopPanel::RefreshSlot(const OutfitManager& outfits, ShopSlot& slot) const 
   const bool used = slot.index < outfits.Count(kind_);
   slot.object().setActive(used);
   if (!used) return;
-  SetText(slot.nameText, outfits.Name(kind_, slot.index));
-  std::string price = std::to_string(outfits.Price(kind_, slot.index));
+  SetKey(slot.nameText, outfits.NameKey(kind_, slot.index));
   if (outfits.Equipped(kind_) == slot.index) {
-    price = "EQUIPPED";
+    SetKey(slot.priceText, "shop.equipped");
   } else if (outfits.IsOwned(kind_, slot.index)) {
-    price = "OWNED";
+    SetKey(slot.priceText, "shop.owned");
+  } else {
+    SetText(slot.priceText, std::to_string(outfits.Price(kind_, slot.index)));
   }
-  SetText(slot.priceText, price);
   if (fb::Image* picture = slot.picture.get()) picture->sprite = PictureName(kind_, outfits.Id(kind_, slot.index));
   if (fb::Image* frame = slot.frame.get()) frame->object().setActive(slot.index == selected_);
 }
@@ -245,19 +253,22 @@ void ShopPanel::RefreshButtons(const OutfitManager& outfits) {
   const bool worn = outfits.Equipped(kind_) == selected_;
   const int price = outfits.Price(kind_, selected_);
   const int wallet = Wallet();
-  SetText(itemText, outfits.Name(kind_, selected_));
+  SetKey(itemText, outfits.NameKey(kind_, selected_));
   if (fb::Button* buy = buyButton.get()) {
     buy->object().setActive(!owned);
     buy->interactable = price <= wallet;
   }
-  SetText(buyText, "BUY  " + std::to_string(price));
-  SetText(reasonText,
-          !owned && price > wallet ? "Not enough coins: " + std::to_string(price - wallet) + " more needed" : "");
+  SetKey(buyText, "shop.buy", {{"price", std::to_string(price)}});
+  if (!owned && price > wallet) {
+    SetKey(reasonText, "shop.short", {{"count", std::to_string(price - wallet)}});
+  } else {
+    SetText(reasonText, "");
+  }
   if (fb::Button* equip = equipButton.get()) {
     equip->object().setActive(owned);
     equip->interactable = !worn;
   }
-  SetText(equipText, worn ? "EQUIPPED" : "EQUIP");
+  SetKey(equipText, worn ? "shop.equipped" : "shop.equip");
 }
 
 void ShopPanel::DressPreview(const OutfitManager& outfits) {

@@ -6,7 +6,8 @@
 // The freezing beam's look: the shaft's colour, the glow of the blaster it comes from and
 // the colour of the sparks at its mouth.
 struct BeamOutfit {
-  std::string outfitName;
+  std::string outfitName;  // in the design events; the shop shows nameKey
+  std::string nameKey;     // the string tables' key of the name players read
   int id = 0;
   int price = 0;
   fb::Color beam{0.55f, 0.9f, 1.0f, 1.0f};
@@ -16,6 +17,7 @@ struct BeamOutfit {
   template <class B>
   static void reflect(B& b) {
     b.field("outfitName", &BeamOutfit::outfitName);
+    b.field("nameKey", &BeamOutfit::nameKey);
     b.field("id", &BeamOutfit::id);
     b.field("price", &BeamOutfit::price);
     b.field("beam", &BeamOutfit::beam);

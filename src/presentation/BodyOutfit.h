@@ -6,7 +6,8 @@
 
 // A body look: the colours of the shirt, the trousers and the cap, and the shirt's pattern.
 struct BodyOutfit {
-  std::string outfitName;
+  std::string outfitName;  // in the design events; the shop shows nameKey
+  std::string nameKey;     // the string tables' key of the name players read
   int id = 0;
   int price = 0;
   fb::Color shirt{1.0f, 0.55f, 0.12f, 1.0f};
@@ -17,6 +18,7 @@ struct BodyOutfit {
   template <class B>
   static void reflect(B& b) {
     b.field("outfitName", &BodyOutfit::outfitName);
+    b.field("nameKey", &BodyOutfit::nameKey);
     b.field("id", &BodyOutfit::id);
     b.field("price", &BodyOutfit::price);
     b.field("shirt", &BodyOutfit::shirt);

@@ -3,10 +3,14 @@
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"
+#include "platform/services/SettingsStore.h"
+#include "presentation/SettingKeys.h"
 
 void CameraShake::onShow() { originalPos = object().localPosition(); }
 
 void CameraShake::ShakeCamera(float duration, float amount) {
+  // A player sensitive to motion sees the hit without the camera jolting.
+  if (engine().settings().getInt(kReducedMotionSetting, 0) != 0) return;
   setEnabled(true);
   shakeDuration = duration;
   shakeAmount = amount;

@@ -7,7 +7,8 @@
 // centre of the head (in the head's own units: the head is a sphere of radius 0.5). No
 // template means the runner's own cap.
 struct HeadwearOutfit {
-  std::string outfitName;
+  std::string outfitName;  // in the design events; the shop shows nameKey
+  std::string nameKey;     // the string tables' key of the name players read
   int id = 0;
   int price = 0;
   fb::Prefab hat;
@@ -15,6 +16,7 @@ struct HeadwearOutfit {
   template <class B>
   static void reflect(B& b) {
     b.field("outfitName", &HeadwearOutfit::outfitName);
+    b.field("nameKey", &HeadwearOutfit::nameKey);
     b.field("id", &HeadwearOutfit::id);
     b.field("price", &HeadwearOutfit::price);
     b.field("hat", &HeadwearOutfit::hat);

@@ -44,9 +44,9 @@ OutfitManager* OutfitManager::Instance() { return instance.get(); }
 
 OutfitManager::Entry OutfitManager::At(OutfitKind kind, int index) const {
   auto pick = [index](const auto& list) -> Entry {
-    if (index < 0 || static_cast<size_t>(index) >= list.size()) return Entry{nullptr, 0, 0};
+    if (index < 0 || static_cast<size_t>(index) >= list.size()) return Entry{nullptr, nullptr, 0, 0};
     const auto& item = list[static_cast<size_t>(index)];
-    return Entry{&item.outfitName, item.id, item.price};
+    return Entry{&item.outfitName, &item.nameKey, item.id, item.price};
   };
   switch (kind) {
     case OutfitKind::Body:
@@ -56,7 +56,7 @@ OutfitManager::Entry OutfitManager::At(OutfitKind kind, int index) const {
     case OutfitKind::Beam:
       return pick(beams);
   }
-  return Entry{nullptr, 0, 0};
+  return Entry{nullptr, nullptr, 0, 0};
 }
 
 int OutfitManager::Count(OutfitKind kind) const {
@@ -74,6 +74,11 @@ int OutfitManager::Count(OutfitKind kind) const {
 const std::string& OutfitManager::Name(OutfitKind kind, int index) const {
   const Entry e = At(kind, index);
   return e.name ? *e.name : kNoName;
+}
+
+const std::string& OutfitManager::NameKey(OutfitKind kind, int index) const {
+  const Entry e = At(kind, index);
+  return e.nameKey ? *e.nameKey : kNoName;
 }
 
 int OutfitManager::Price(OutfitKind kind, int index) const { return At(kind, index).price; }

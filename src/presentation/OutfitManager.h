@@ -33,6 +33,8 @@ class OutfitManager : public fb::Component {
 
   int Count(OutfitKind kind) const;
   const std::string& Name(OutfitKind kind, int index) const;
+  // The string tables' key of the name the shop shows.
+  const std::string& NameKey(OutfitKind kind, int index) const;
   int Price(OutfitKind kind, int index) const;
   int Id(OutfitKind kind, int index) const;
   bool IsOwned(OutfitKind kind, int index) const;
@@ -54,6 +56,7 @@ class OutfitManager : public fb::Component {
  private:
   struct Entry {
     const std::string* name;
+    const std::string* nameKey;
     int id;
     int price;
   };

@@ -3,8 +3,13 @@
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"
+#include "platform/services/SettingsStore.h"
+#include "presentation/SettingKeys.h"
 
 void Rotation::onLateUpdate() {
+  // The spin of coins, chests and the shop's turntable is decoration: it stands still for a
+  // player who asked for reduced motion.
+  if (engine().settings().getInt(kReducedMotionSetting, 0) != 0) return;
   const float degrees = engine().time().deltaTime() * static_cast<float>(speed);
   fb::SceneObject& self = object();
   if (x) Turn(self.right(), degrees);

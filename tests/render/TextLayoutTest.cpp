@@ -187,3 +187,39 @@ TEST_F(TextLayoutTest, AnOutlinedLabelDrawsItsLettersUnderneathFirstAndFatter) {
 
 }  // namespace
 }  // namespace fb
+
+namespace fb {
+namespace {
+
+// A text too big for its box: shrunk first, wrapped once shrinking reaches the floor, and
+// never cut inside a word; breaks fall at spaces, after hyphens and between CJK characters.
+TEST_F(TextLayoutTest, ATextTooBigShrinksThenWrapsAndNeverCutsAWord) {
+  const float size = 40.0f;
+  const float oneLine = layout_.measure(*font_, "RECHARGING", size, 0.0f).x;
+  const struct {
+    const char* text;
+    UiRect box;
+    bool shrunk;
+    bool fits;
+  } cases[] = {
+      {"RECHARGING", {0, 0, oneLine + 2.0f, 60}, false, true},          // as it is
+      {"RECHARGING", {0, 0, oneLine * 0.8f, 60}, true, true},           // shrunk to 80 %
+      {"Farbenblind-Hilfe", {0, 0, oneLine * 0.6f, 120}, true, true},   // wrapped after the hyphen
+      {"Each key opens one chest", {0, 0, oneLine, 200}, false, true},  // wrapped at spaces, full size
+      {"\u5f00\u59cb\u6e38\u620f\u5f00\u59cb\u6e38\u620f", {0, 0, 80, 200}, false, true},  // between ideographs
+      {"RECHARGING", {0, 0, oneLine * 0.3f, 400}, true, false},                            // a word that would be cut
+  };
+  for (const auto& c : cases) {
+    const TextLayout::Fit fit = layout_.fit(*font_, c.text, c.box, size, size * 0.6f);
+    EXPECT_EQ(fit.fits, c.fits) << c.text;
+    EXPECT_EQ(fit.size < size, c.shrunk) << c.text;
+    EXPECT_GE(fit.size, size * 0.6f - 1e-3f) << c.text;
+    if (!fit.fits) continue;
+    const glm::vec2 block = layout_.measure(*font_, c.text, fit.size, c.box.w + 0.5f);
+    EXPECT_LE(block.x, c.box.w + 0.5f) << c.text;
+    EXPECT_LE(block.y, c.box.h + 0.5f) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace fb

@@ -51,6 +51,8 @@ struct HarnessOptions {
   bool gameTypes = true;
   int screenWidth = 1080;
   int screenHeight = 1920;
+  // The system's languages, most wanted first; empty: English.
+  std::vector<std::string> locales;
 };
 
 class EngineHarness {
@@ -62,6 +64,7 @@ class EngineHarness {
     cfg.dataFolder = options.dataFolder;
     cfg.screenWidth = options.screenWidth;
     cfg.screenHeight = options.screenHeight;
+    cfg.locales = options.locales;
     if (!options.dataRoot.empty()) cfg.dataRoot = testPath(options.dataRoot);
     engine = std::make_unique<fb::Engine>(cfg);
     if (options.gameTypes) registerGameComponents(*engine);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 
 #include "platform/anim/AnimationData.h"
 #include "platform/anim/AnimatorController.h"
@@ -92,17 +94,42 @@ void DataCheck::checkAnimation(const std::string& rel, std::vector<std::string>&
   if (!AnimationData::load(engine_.dataPath(rel), "data/" + rel, controller, error)) errors.push_back(error);
 }
 
+void DataCheck::collectKeys(const std::string& rel, std::vector<std::string>& errors) {
+  std::ifstream in(engine_.dataPath(rel), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string error;
+  // A file that is not JSON has been reported by its own check already.
+  StringCheck::keysUsedIn(text.str(), "data/" + rel, keyUses_, error);
+}
+
+void DataCheck::checkStrings(std::vector<std::string>& errors) {
+  std::error_code ec;
+  if (!std::filesystem::exists(engine_.dataPath("strings/languages.json"), ec)) return;
+  files_ += 1 + static_cast<int>(engine_.localization().languages().size());
+  // A table that failed to load stopped the engine with its line.
+  if (!engine_.localization().loaded()) {
+    errors.push_back(engine_.fatalError());
+    return;
+  }
+  for (const std::string& key : codeKeys_) keyUses_.push_back({key, "the game's code", ""});
+  StringCheck::run(engine_.localization(), keyUses_, errors);
+}
+
 std::vector<std::string> DataCheck::run() {
   std::vector<std::string> errors;
+  keyUses_.clear();
   files_ = 1;
   if (!engine_.loadBuildList()) errors.push_back(engine_.fatalError());
   for (const std::string& rel : filesUnder("scenes")) {
     ++files_;
     checkScene(rel, errors);
+    collectKeys(rel, errors);
   }
   for (const std::string& rel : filesUnder("templates")) {
     ++files_;
     checkTemplate(rel, errors);
+    collectKeys(rel, errors);
   }
   for (const std::string& rel : filesUnder("levels")) {
     ++files_;
@@ -122,6 +149,7 @@ std::vector<std::string> DataCheck::run() {
     std::string error;
     if (!file.load(borders, "data/pictures/pictures.json", error)) errors.push_back(error);
   }
+  checkStrings(errors);
   return errors;
 }
 

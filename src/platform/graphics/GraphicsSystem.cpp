@@ -5,6 +5,7 @@
 #include "platform/graphics/FollowCamera.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"
+#include "platform/services/SettingsStore.h"
 
 namespace fb {
 
@@ -45,9 +46,11 @@ void GraphicsSystem::afterLateUpdate(Engine& engine) {
     if (best->cut || liveCuts_) {
       blendLeft_ = 0.0f;
     } else if (hasView_ && blendTime > 0.0f) {
+      const bool gentle = engine.settings().getInt(kReducedMotionSetting, 0) != 0;
       blendFrom_ = view_;
-      blendLeft_ = blendTime;
-      goRound_ = path_.begin(blendFrom_, goal, engine.scene(), best->follow.get(), liveFollow_.get());
+      blendLength_ = gentle ? blendTime * kGentleBlendFactor : blendTime;
+      blendLeft_ = blendLength_;
+      goRound_ = !gentle && path_.begin(blendFrom_, goal, engine.scene(), best->follow.get(), liveFollow_.get());
     }
     live_ = best;
     liveCuts_ = best->cut;
@@ -55,7 +58,7 @@ void GraphicsSystem::afterLateUpdate(Engine& engine) {
   liveFollow_ = best->follow.get();
   if (blendLeft_ > 0.0f) {
     blendLeft_ = std::max(0.0f, blendLeft_ - dt);
-    const float t = 1.0f - blendLeft_ / blendTime;
+    const float t = 1.0f - blendLeft_ / blendLength_;
     const float eased = t * t * (3.0f - 2.0f * t);
     if (goRound_) {
       path_.at(blendFrom_, goal, eased, view_);

@@ -17,6 +17,10 @@ class FollowCamera;
 class GraphicsSystem : public EngineSystem {
  public:
   float blendTime = 0.8f;
+  // With "ReducedMotion" set a change of rig is gentler: kGentleBlendFactor times as long and
+  // straight from view to view, never swinging round what the rigs follow.
+  static constexpr const char* kReducedMotionSetting = "ReducedMotion";
+  static constexpr float kGentleBlendFactor = 1.75f;
 
   void afterLateUpdate(Engine& engine) override;
   void sceneLoaded(Scene& scene) override;
@@ -36,6 +40,7 @@ class GraphicsSystem : public EngineSystem {
   CameraState view_;
   CameraState blendFrom_;
   float blendLeft_ = 0.0f;
+  float blendLength_ = 0.8f;  // of the blend under way
   BlendPath path_;
   bool goRound_ = false;
   bool liveCuts_ = false;        // the live rig cuts: so does leaving it, even once it is hidden

@@ -26,7 +26,8 @@ std::span<const char* const> enumNames(Primitive) {
 }
 
 std::span<const char* const> enumNames(TextureKind) {
-  static const char* const names[] = {"None", "Lava", "Ice", "Stripes", "Checker"};
+  static const char* const names[] = {"None",        "Lava",        "Ice",         "Stripes",   "Checker",
+                                      "FrostMarks1", "FrostMarks2", "FrostMarks3", "LavaBanded"};
   return names;
 }
 

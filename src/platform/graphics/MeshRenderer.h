@@ -12,7 +12,10 @@ std::span<const char* const> enumNames(Primitive);
 // Half the size of a primitive's mesh along its own axes, before the object's scale.
 Vec3 primitiveHalfExtents(Primitive primitive);
 
-enum class TextureKind { None, Lava, Ice, Stripes, Checker };
+// FrostMarks1..3: ice crossed by bold white crystal lines, sparse to dense, so a freeze stage
+// reads by its pattern and brightness as well as its tint; LavaBanded: lava with dark
+// diagonal bands, the lava that kills set apart from lava that freezes.
+enum class TextureKind { None, Lava, Ice, Stripes, Checker, FrostMarks1, FrostMarks2, FrostMarks3, LavaBanded };
 std::span<const char* const> enumNames(TextureKind);
 
 // A renderer's look. Each renderer holds its own copy, so fading or scrolling one never

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cassert>
+#include <filesystem>
 #include <thread>
 
 #include "platform/audio/AudioService.h"
@@ -79,6 +80,36 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   audio_ = std::make_unique<AudioService>(openAudioBackend(), &trace_);
   templates_ = std::make_unique<Scene>(*this, "templates", -1, true);
   installBuiltIns(*this);
+  loadStrings();
+}
+
+void Engine::loadStrings() {
+  std::error_code ec;
+  // Data without string tables (a test's own small data folder) shows keys as written.
+  if (!std::filesystem::exists(dataPath("strings/languages.json"), ec)) return;
+  std::string error;
+  if (!localization_.load(dataPath("strings"), "data/strings", error)) {
+    reportFatal(error);
+    return;
+  }
+  applyStoredLanguage();
+}
+
+void Engine::applyStoredLanguage() {
+  if (!localization_.loaded()) return;
+  const LanguageInfo* stored = nullptr;
+  if (settings_->hasKey(Localization::kSettingKey)) {
+    stored = localization_.findLanguageById(settings_->getInt(Localization::kSettingKey, 0));
+  }
+  setLanguage(stored ? stored->code : localization_.matchLocales(config_.locales));
+}
+
+bool Engine::setLanguage(std::string_view code) {
+  const std::uint64_t before = localization_.revision();
+  if (!localization_.setLanguage(code)) return false;
+  if (localization_.revision() == before) return true;
+  for (const auto& listener : languageListeners_) listener();
+  return true;
 }
 
 std::unique_ptr<AudioBackend> Engine::openAudioBackend() {

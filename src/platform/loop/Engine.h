@@ -17,6 +17,7 @@
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 #include "platform/services/TraceWriter.h"
+#include "platform/text/Localization.h"
 
 namespace fb {
 
@@ -41,6 +42,10 @@ struct EngineConfig {
   // Sound through the machine's device; without it (headless runs) nothing is mixed, but
   // every sound is still traced.
   bool sound = false;
+  // The languages the system asks for, most wanted first (the desktop's locale variables,
+  // the browser's navigator.languages); the game follows them until the player chooses one.
+  // Empty: English.
+  std::vector<std::string> locales;
 };
 
 // A background load of a scene with the switch held back until allowed. Progress runs from
@@ -85,6 +90,15 @@ class Engine final : public SceneHost, public DataHost {
   AnalyticsClient& analytics() { return *analytics_; }
   HapticsLibrary& haptics() { return *haptics_; }
   AudioService& audio() { return *audio_; }
+  const Localization& localization() const { return localization_; }
+  // Shows every keyed label of the scene in the language at once; false for a language the
+  // game does not ship. Storing the choice is the settings panel's business.
+  bool setLanguage(std::string_view code);
+  // The player's stored choice ("Language"), or the system's language when there is none;
+  // done at start, and again by whoever writes the settings behind the engine's back (--set).
+  void applyStoredLanguage();
+  // Called after each change of language (the interface brings its labels to it).
+  void addLanguageListener(std::function<void()> listener) { languageListeners_.push_back(std::move(listener)); }
   void setAnalytics(std::unique_ptr<AnalyticsClient> client);
   void setHaptics(std::unique_ptr<HapticsLibrary> library);
   const EngineConfig& config() const { return config_; }
@@ -195,6 +209,7 @@ class Engine final : public SceneHost, public DataHost {
   void reportMissingBuildIndex(int buildIndex);
   void traceLogLine(LogLevel level, std::string_view text);
   void traceStartupErrors();
+  void loadStrings();
 
   EngineConfig config_;
   Log log_;
@@ -202,6 +217,8 @@ class Engine final : public SceneHost, public DataHost {
   std::vector<std::string> startupErrors_;
   bool framesStarted_ = false;
   std::unique_ptr<SettingsStore> settings_;
+  Localization localization_;
+  std::vector<std::function<void()>> languageListeners_;
   Random random_;
   TypeRegistry types_;
   Input input_;

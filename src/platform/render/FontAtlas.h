@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,8 +29,14 @@ struct Glyph {
   bool visible = false;
 };
 
-// A signed-distance atlas of one TrueType font, so that text stays sharp at every size
-// from one texture.
+// A signed-distance atlas, so that text stays sharp at every size from one texture. It draws
+// on a main font (Latin, Cyrillic, Greek) and fallback faces for the scripts it lacks (the
+// cut Japanese and Chinese faces), and holds the glyphs of a chosen set of characters: the
+// current language's, packed when the language is chosen. Distance fields once made are kept,
+// so a change of language only makes the glyphs it has not met before.
+//
+// Shaping is one glyph per codepoint, left to right: a language that needs joining or
+// reordering (Arabic, Hebrew) needs a shaping step before the atlas (see docs/rendering.md).
 class FontAtlas {
  public:
 #ifdef __EMSCRIPTEN__
@@ -45,7 +53,22 @@ class FontAtlas {
   FontAtlas& operator=(const FontAtlas&) = delete;
 
   bool load(const std::string& ttfPath, std::string& error);
+  // The main font and the fallback faces, most wanted first after it; a fallback that is
+  // missing is left out (its script then shows as '?') and named in `missing`.
+  bool load(const std::vector<std::string>& fontPaths, std::string& error, std::string* missing = nullptr);
   bool loaded() const { return !glyphs_.empty(); }
+  // Packs the atlas again for the interface's own characters plus `wanted`, taking a glyph
+  // from the main font first, then from `preferredFace` (an index into the fallbacks, for
+  // the language's own style of shared characters), then from the others.
+  bool rebuild(const std::set<std::uint32_t>& wanted, int preferredFace, std::string& error);
+  // Makes the distance fields of characters not yet met, as a rebuild would take them, for
+  // at most `budgetSeconds`, without touching the atlas: spread over idle frames, it leaves
+  // a later change of language only the packing to do. True once every one is made.
+  bool prepare(const std::set<std::uint32_t>& wanted, int preferredFace, double budgetSeconds);
+  // The fallback faces that loaded, by the index a rebuild takes.
+  int fallbackCount() const { return static_cast<int>(faces_.size()) - 1; }
+  // True when the atlas holds a glyph for the codepoint (no '?' stands in).
+  bool has(std::uint32_t codepoint) const { return findGlyph(codepoint) >= 0; }
 
   // Codepoints the font lacks are drawn as '?'.
   const Glyph& glyph(std::uint32_t codepoint) const;
@@ -62,11 +85,16 @@ class FontAtlas {
   const PixelImage& image() const { return image_; }
 
  private:
+  struct Face;
+  struct CachedGlyph;
   int findGlyph(std::uint32_t codepoint) const;
-  bool pack(std::string& error);
+  bool pack(const std::vector<std::uint32_t>& wanted, int preferredFace, std::string& error);
+  const Face* faceFor(std::uint32_t codepoint, int preferredFace) const;
+  const CachedGlyph& cached(const Face& face, std::uint32_t codepoint);
 
-  std::vector<unsigned char> ttf_;
-  std::unique_ptr<stbtt_fontinfo> info_;
+  std::vector<std::unique_ptr<Face>> faces_;    // the main font first
+  std::map<std::uint64_t, CachedGlyph> cache_;  // by face and codepoint
+  stbtt_fontinfo* info_ = nullptr;              // the main font's
   std::vector<Glyph> glyphs_;
   std::vector<std::uint32_t> codepoints_;  // sorted, parallel to glyphs_
   int asciiGlyph_[128] = {};

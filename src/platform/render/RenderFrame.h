@@ -24,7 +24,7 @@ namespace fb {
 // The textures are made in code at start-up; they are light and tileable so that the
 // material colour tints them, while Lava and Ice carry their own colours.
 inline constexpr int kPrimitiveCount = 6;
-inline constexpr int kTextureKindCount = 5;
+inline constexpr int kTextureKindCount = 9;
 
 struct Camera {
   glm::vec3 position{0.0f, 3.0f, -6.0f};
@@ -134,6 +134,9 @@ struct UiText {
   std::string text;  // UTF-8; '\n' breaks lines, long lines wrap at spaces
   UiRect rect;
   float fontSize = 32.0f;  // pixels
+  // A text too big for its rectangle shrinks down to this size, then wraps (TextLayout::fit);
+  // 0 keeps it at fontSize.
+  float minFontSize = 0.0f;
   glm::vec4 color{1.0f};
   TextAlignH alignH = TextAlignH::Left;
   TextAlignV alignV = TextAlignV::Top;
@@ -141,6 +144,8 @@ struct UiText {
   // Drawn under the letters, this many pixels wide round each; 0 or a clear colour: none.
   glm::vec4 outlineColor{0.0f};
   float outlineWidth = 0.0f;
+  // A plate drawn behind the letters, round their ink with a margin; clear: none.
+  glm::vec4 plateColor{0.0f};
 };
 
 enum class UiItemKind : std::uint8_t { Quad, Text };

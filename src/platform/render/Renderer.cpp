@@ -85,7 +85,11 @@ bool Renderer::init(const RendererDef& def) {
     return fail(std::string("renderer: OpenGL 3.3 or OpenGL ES 3.0 is needed, this context has ") + version);
   }
   std::string detail;
-  if (!font_.load(def.fontPath, detail)) return fail("renderer: " + detail);
+  std::vector<std::string> fonts{def.fontPath};
+  fonts.insert(fonts.end(), def.fallbackFontPaths.begin(), def.fallbackFontPaths.end());
+  std::string missing;
+  if (!font_.load(fonts, detail, &missing)) return fail("renderer: " + detail);
+  missingFonts_ = missing;
   samples_ = def.samples >= 0 ? def.samples : (softwareRasteriser() ? 0 : 4);
   if (!buildPrograms()) return false;
   buildGeometry();
@@ -683,6 +687,19 @@ bool Renderer::saveScreenshot(const std::string& path) {
   if (!file || !file.write(png) || !file.close()) {
     error_ = path + ": cannot write the screenshot (" + (why.empty() ? file.error() : why) + ")";
     return false;
+  }
+  return true;
+}
+
+bool Renderer::setFontCharacters(const std::set<std::uint32_t>& characters, int preferredFace) {
+  std::string detail;
+  if (!font_.rebuild(characters, preferredFace, detail)) {
+    if (log_) log_->error("renderer: font atlas: " + detail);
+    font_.rebuild({}, -1, detail);
+  }
+  fontTexture_.destroy();
+  if (!fontTexture_.create(font_.image(), false, Texture2D::Filter::MipmapLinear)) {
+    return fail("renderer: cannot create the font atlas");
   }
   return true;
 }

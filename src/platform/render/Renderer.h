@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,9 @@ class PictureCatalog;
 
 struct RendererDef {
   std::string fontPath;  // DejaVuSans.ttf, copied beside the game's data by the build
+  // Faces for the scripts the main font lacks, in the order a language's preferred face is
+  // counted in (the cut Japanese and Chinese faces); a missing one is logged and left out.
+  std::vector<std::string> fallbackFontPaths;
   // Multisampling of the frame; 0 draws without it, and it is lowered to what the GPU
   // offers. Automatic means 4 on a graphics card and none on a software rasteriser, where
   // it would cost more than half the frame rate.
@@ -80,6 +84,19 @@ class Renderer {
   void uploadPictures();
   // Where run-time faults (a refused render target) are reported, once.
   void setLog(Log* log) { log_ = log; }
+
+  // Packs the font atlas again for these characters (the language's) and sends it to the
+  // GPU; preferredFace picks the fallback face for characters several faces have. Returns
+  // false, keeping the atlas it had, when the characters do not fit.
+  bool setFontCharacters(const std::set<std::uint32_t>& characters, int preferredFace);
+  // Makes glyphs of these characters ahead of a switch, for at most budgetSeconds; true
+  // once all are made (FontAtlas::prepare).
+  bool prepareFontCharacters(const std::set<std::uint32_t>& characters, int preferredFace, double budgetSeconds) {
+    return font_.prepare(characters, preferredFace, budgetSeconds);
+  }
+  const FontAtlas& font() const { return font_; }
+  // The fallback faces that could not be read at init, comma-separated; empty when all were.
+  const std::string& missingFonts() const { return missingFonts_; }
 
   // Size text would take, in pixels; wrapWidth <= 0 never wraps.
   glm::vec2 measureText(std::string_view text, float fontSize, float wrapWidth = 0.0f);
@@ -151,6 +168,7 @@ class Renderer {
   bool overlayVisible_ = false;
   int samples_ = 0;
   std::string error_;
+  std::string missingFonts_;
   RenderStats stats_;
   StatsOverlay overlay_;
   UiQuad overlayPanel_;

@@ -287,12 +287,14 @@ void SceneRenderer::copyWidget(const UiDrawItem& from, UiItem& to) {
   text.text = label.text;
   text.rect = rect;
   text.fontSize = from.fontSize;
+  text.minFontSize = from.fontSize * label.minScale;
   text.color = from.color;
   text.alignH = static_cast<TextAlignH>(Text::horizontalPlace(label.alignment));
   text.alignV = static_cast<TextAlignV>(Text::verticalPlace(label.alignment));
   text.bold = label.bold;
   text.outlineColor = from.outlineColor;
   text.outlineWidth = from.outlineWidth;
+  text.plateColor = from.plateColor;
 }
 
 void SceneRenderer::fillInterface(RenderFrame& frame) {

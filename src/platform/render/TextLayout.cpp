@@ -8,6 +8,9 @@ namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 constexpr std::uint32_t kReplacement = 0xFFFD;
+// A hair of slack on the box, so that a text exactly as wide as its box (or shrunk to it)
+// neither counts as wider nor wraps; the same in fitting and in laying out.
+constexpr float kSlack = 0.5f;
 
 // Width of the advances from begin to end, with kerning; `last` is the final codepoint.
 float advanceWidth(const FontAtlas& font, std::string_view text, std::size_t begin, std::size_t end, float scale,
@@ -22,6 +25,19 @@ float advanceWidth(const FontAtlas& font, std::string_view text, std::size_t beg
     last = cp;
   }
   return width;
+}
+
+// Chinese and Japanese run without spaces: a line may break before any of their characters
+// (kana, ideographs, their full-width signs), as it may at a space.
+bool breaksAnywhere(std::uint32_t cp) {
+  return (cp >= 0x3000 && cp <= 0x30FF) || (cp >= 0x3400 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+         (cp >= 0xFF00 && cp <= 0xFFEF);
+}
+
+// Closing signs stay at the end of their line, never begin one.
+bool closes(std::uint32_t cp) {
+  return cp == 0x3001 || cp == 0x3002 || cp == 0xFF0C || cp == 0xFF01 || cp == 0xFF1A || cp == 0xFF1F || cp == 0x30FC ||
+         cp == 0x300D || cp == 0xFF09;
 }
 
 }  // namespace
@@ -61,8 +77,12 @@ float TextLayout::lineWidth(const FontAtlas& font, std::string_view text, std::s
 
 void TextLayout::breakLines(const FontAtlas& font, std::string_view text, float scale, float wrapWidth) {
   lines_.clear();
+  cutWord_ = false;
   std::size_t lineStart = 0;
-  std::size_t lastSpace = kNone;
+  // The last place the line may end: a space (dropped at the break) or the start of a
+  // character that may begin a line (kept).
+  std::size_t breakEnd = kNone;
+  std::size_t breakResume = kNone;
   float width = 0.0f;
   std::uint32_t prev = 0;
   std::size_t i = 0;
@@ -72,17 +92,22 @@ void TextLayout::breakLines(const FontAtlas& font, std::string_view text, float 
     if (cp == '\n') {
       lines_.push_back({lineStart, at, 0.0f});
       lineStart = i;
-      lastSpace = kNone;
+      breakEnd = kNone;
       width = 0.0f;
       prev = 0;
       continue;
     }
+    // A line may also end after a hyphen, which stays on it ("Farbenblind-" / "Hilfe").
+    if (at > lineStart && cp != ' ' && !closes(cp) && (breaksAnywhere(cp) || breaksAnywhere(prev) || prev == '-')) {
+      breakEnd = at;
+      breakResume = at;
+    }
     const float advance = font.glyph(cp).advance * scale;
     float step = advance + (prev != 0 ? font.kerning(prev, cp) * scale : 0.0f);
     if (wrapWidth > 0.0f && cp != ' ' && at > lineStart && width + step > wrapWidth) {
-      if (lastSpace != kNone) {
-        lines_.push_back({lineStart, lastSpace, 0.0f});
-        lineStart = lastSpace + 1;
+      if (breakEnd != kNone) {
+        lines_.push_back({lineStart, breakEnd, 0.0f});
+        lineStart = breakResume;
         width = advanceWidth(font, text, lineStart, at, scale, prev);
       } else {
         // A single word wider than the line is cut where it overflows.
@@ -90,11 +115,15 @@ void TextLayout::breakLines(const FontAtlas& font, std::string_view text, float 
         lineStart = at;
         width = 0.0f;
         prev = 0;
+        cutWord_ = true;
       }
-      lastSpace = kNone;
+      breakEnd = kNone;
       step = advance + (prev != 0 ? font.kerning(prev, cp) * scale : 0.0f);
     }
-    if (cp == ' ') lastSpace = at;
+    if (cp == ' ') {
+      breakEnd = at;
+      breakResume = at + 1;
+    }
     width += step;
     prev = cp;
   }
@@ -102,6 +131,26 @@ void TextLayout::breakLines(const FontAtlas& font, std::string_view text, float 
   for (Line& line : lines_) {
     line.width = lineWidth(font, text, line.begin, line.end, scale);
   }
+}
+
+TextLayout::Fit TextLayout::fit(const FontAtlas& font, std::string_view text, const UiRect& rect, float fontSize,
+                                float minSize) {
+  minSize = std::min(minSize, fontSize);
+  if (text.empty() || fontSize <= 0.0f) return {fontSize, true};
+  const float w = rect.w + kSlack;
+  const float h = rect.h + kSlack;
+  const glm::vec2 natural = measure(font, text, fontSize, 0.0f);
+  if (natural.x <= w && natural.y <= h) return {fontSize, true};
+  // On its own lines, shrunk: size scales width and height alike.
+  const float shrink = std::min(w / std::max(natural.x, 1e-3f), h / std::max(natural.y, 1e-3f));
+  if (fontSize * shrink >= minSize) return {fontSize * shrink * 0.999f, true};
+  // Wrapped, as large as the box allows.
+  for (float size = fontSize;; size = std::max(size * 0.96f, minSize)) {
+    const glm::vec2 block = measure(font, text, size, w);
+    if (!cutWord_ && block.x <= w && block.y <= h) return {size, true};
+    if (size <= minSize) break;
+  }
+  return {minSize, false};
 }
 
 float TextLayout::blockHeight(const FontAtlas& font, float scale) const {
@@ -122,7 +171,7 @@ void TextLayout::layout(const FontAtlas& font, std::string_view text, const UiRe
                         TextAlignH alignH, TextAlignV alignV, std::vector<GlyphQuad>& out) {
   if (text.empty() || fontSize <= 0.0f) return;
   const float scale = fontSize / FontAtlas::kBaseSize;
-  breakLines(font, text, scale, rect.w);
+  breakLines(font, text, scale, rect.w + kSlack);
   const float lineHeight = (font.ascent() - font.descent() + font.lineGap()) * scale;
   const float block = blockHeight(font, scale);
   float blockTop = rect.y + rect.h;

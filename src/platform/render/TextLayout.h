@@ -17,9 +17,9 @@ struct GlyphQuad {
   float u0, v0, u1, v1;
 };
 
-// Breaks text into lines (at '\n', and at spaces where a line would overflow the wrap
-// width) and places the glyphs by the alignment. Keeps its working lists between calls, so
-// laying out every frame allocates nothing once warm.
+// Breaks text into lines (at '\n', and at spaces or between Chinese and Japanese characters
+// where a line would overflow the wrap width) and places the glyphs by the alignment. Keeps its working lists between
+// calls, so laying out every frame allocates nothing once warm.
 class TextLayout {
  public:
   // Appends the glyphs of `text` set in `rect` to `out`.
@@ -29,6 +29,16 @@ class TextLayout {
   glm::vec2 measure(const FontAtlas& font, std::string_view text, float fontSize, float wrapWidth);
 
   static std::uint32_t decodeUtf8(std::string_view text, std::size_t& index);
+
+  // How a text goes into its box: at its size when it fits on its lines; else shrunk, down
+  // to minSize, until it does; else wrapped onto more lines where the box is tall enough,
+  // at the largest size from fontSize down to minSize that fits. `fits` is false when even
+  // that overflows the box or cuts a word: the label needs a bigger box or a shorter text.
+  struct Fit {
+    float size = 0.0f;
+    bool fits = true;
+  };
+  Fit fit(const FontAtlas& font, std::string_view text, const UiRect& rect, float fontSize, float minSize);
 
  private:
   struct Line {
@@ -41,6 +51,7 @@ class TextLayout {
   float blockHeight(const FontAtlas& font, float scale) const;
 
   std::vector<Line> lines_;
+  bool cutWord_ = false;  // the last breakLines() had to cut a word wider than the line
 };
 
 }  // namespace fb

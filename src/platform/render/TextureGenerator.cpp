@@ -91,6 +91,30 @@ glm::vec3 checker(float u, float v) {
   return glm::vec3{light ? 1.0f : 0.8f};
 }
 
+// Ice under a lattice of white crystal lines (across, along and, from the second stage, on
+// the diagonal) whose count across the tile grows with the stage; between them the ice is
+// dimmed, so the lines stand out by brightness alone. Whole line counts keep the tile seamless.
+glm::vec3 frostMarks(float u, float v, int stage) {
+  const float lines = static_cast<float>(1 + stage);
+  const float width = 0.06f + 0.03f * static_cast<float>(stage);
+  const float directions[3] = {u, v, u + v};
+  float mark = 0.0f;
+  for (int d = 0; d < (stage >= 2 ? 3 : 2); ++d) {
+    const float t = directions[d] * lines;
+    const float distance = std::fabs(t - std::round(t));
+    mark = std::max(mark, std::clamp((width - distance) / 0.02f, 0.0f, 1.0f));
+  }
+  return mix3(ice(u, v) * 0.55f, glm::vec3{1.0f}, mark);
+}
+
+// Lava crossed by near-black diagonal bands, as a warning is painted.
+glm::vec3 lavaBanded(float u, float v) {
+  const float t = (u + v) * 3.0f;
+  const float band = t - std::floor(t);
+  const float dark = std::clamp((band - 0.5f) / 0.04f, 0.0f, 1.0f) * std::clamp((0.96f - band) / 0.04f, 0.0f, 1.0f);
+  return mix3(lava(u, v), glm::vec3{0.06f, 0.03f, 0.03f}, dark);
+}
+
 glm::vec3 sample(TextureKind texture, float u, float v) {
   switch (texture) {
     case TextureKind::Lava:
@@ -101,6 +125,14 @@ glm::vec3 sample(TextureKind texture, float u, float v) {
       return stripes(u, v);
     case TextureKind::Checker:
       return checker(u, v);
+    case TextureKind::FrostMarks1:
+      return frostMarks(u, v, 1);
+    case TextureKind::FrostMarks2:
+      return frostMarks(u, v, 2);
+    case TextureKind::FrostMarks3:
+      return frostMarks(u, v, 3);
+    case TextureKind::LavaBanded:
+      return lavaBanded(u, v);
     case TextureKind::None:
       break;
   }

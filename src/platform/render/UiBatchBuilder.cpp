@@ -212,14 +212,36 @@ void UiBatchBuilder::addGlyphs(std::uint32_t color, float softness, float edge, 
   }
 }
 
+void UiBatchBuilder::addPlate(const glm::vec4& color, float fontSize) {
+  UiRect ink{glyphs_.front().x0, glyphs_.front().y0, 0.0f, 0.0f};
+  float right = glyphs_.front().x1;
+  float top = glyphs_.front().y1;
+  for (const GlyphQuad& g : glyphs_) {
+    ink.x = std::min(ink.x, g.x0);
+    ink.y = std::min(ink.y, g.y0);
+    right = std::max(right, g.x1);
+    top = std::max(top, g.y1);
+  }
+  const float margin = 0.3f * fontSize;
+  UiQuad plate;
+  plate.rect = {ink.x - margin, ink.y - margin, right - ink.x + 2.0f * margin, top - ink.y + 2.0f * margin};
+  plate.color = color;
+  plate.cornerRadius = margin;
+  addQuad(plate, 0);
+}
+
 void UiBatchBuilder::addText(const UiText& text, const FontAtlas& font, TextLayout& layout) {
   if (text.text.empty() || text.color.a <= 0.0f || text.fontSize <= 0.0f) return;
   glyphs_.clear();
-  layout.layout(font, text.text, text.rect, text.fontSize, text.alignH, text.alignV, glyphs_);
+  const float size = text.minFontSize > 0.0f
+                         ? layout.fit(font, text.text, text.rect, text.fontSize, text.minFontSize).size
+                         : text.fontSize;
+  layout.layout(font, text.text, text.rect, size, text.alignH, text.alignV, glyphs_);
   if (glyphs_.empty()) return;
+  if (text.plateColor.a > 0.0f) addPlate(text.plateColor, size);
   joinAnyRun();
   glyphCount_ += static_cast<int>(glyphs_.size());
-  const float scale = text.fontSize / FontAtlas::kBaseSize;
+  const float scale = size / FontAtlas::kBaseSize;
   // Half a screen pixel of the distance field, so glyph edges are antialiased at any size.
   const float softness = 0.5f * font.distancePerPixel() / scale;
   // Bold moves the outline outwards by a few atlas pixels, well inside the field's reach.

@@ -55,6 +55,8 @@ class UiBatchBuilder {
   // `picture` 0 draws the quad in its plain colour.
   void addQuad(const UiQuad& quad, unsigned picture);
   void addText(const UiText& text, const FontAtlas& font, TextLayout& layout);
+  // A plain plate under the laid-out glyphs (high-contrast labels).
+  void addPlate(const glm::vec4& color, float fontSize);
 
   const std::vector<UiVertex>& vertices() const { return vertices_; }
   const std::vector<UiDraw>& draws() const { return draws_; }

@@ -7,6 +7,7 @@
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/services/DataError.h"
+#include "platform/services/SettingsStore.h"
 #include "platform/ui/BuiltinPictures.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -137,6 +138,18 @@ UiSystem::UiSystem(Engine& engine)
   canvases_.reserve(8);
   ordered_.reserve(8);
   targets_.reserve(64);
+  engine.addLanguageListener([this] { showLanguage(); });
+}
+
+float UiSystem::textScale() const {
+  return engine_.settings().getInt(kLargeTextSetting, 0) != 0 ? kLargeTextScale : 1.0f;
+}
+
+void UiSystem::showLanguage() {
+  if (!engine_.hasScene()) return;
+  std::vector<Text*> texts;
+  engine_.scene().findComponents<Text>(texts, true);
+  for (Text* text : texts) text->refreshLanguage();
 }
 
 UiSystem::~UiSystem() {
@@ -315,6 +328,9 @@ bool UiSystem::shownButtonCentre(std::string_view objectName, Vec2& centre) cons
 }
 
 void UiSystem::sceneLoaded(Scene& scene) {
+  std::vector<Text*> texts;
+  scene.findComponents<Text>(texts, true);
+  for (Text* text : texts) text->refreshLanguage();
   layOutScene(scene);
   preloadPictures(scene);
 }
@@ -375,10 +391,16 @@ void UiSystem::addDrawItem(const Image* image, const Text* text, const Mat4& wor
     if (picture) sliceOf(*image, *picture, world, item);
   } else {
     const float scale = glm::length(Vec3(world[1]));
-    item.fontSize = static_cast<float>(text->fontSize) * scale;
+    item.fontSize = static_cast<float>(text->fontSize) * scale * textScale();
     item.outlineColor = text->outlineColor;
     item.outlineColor.a *= alpha;
     item.outlineWidth = text->outlineWidth * scale;
+    if (text->plate && engine_.settings().getInt(kHighContrastSetting, 0) != 0) {
+      item.plateColor = kPlateColor;
+      item.plateColor.a *= alpha * text->color.a;
+      item.color = Color(kPlateTextColor.r, kPlateTextColor.g, kPlateTextColor.b, color.a);
+      item.outlineColor.a = 0.0f;
+    }
   }
   out.push_back(item);
 }

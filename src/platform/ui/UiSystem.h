@@ -29,6 +29,7 @@ struct UiDrawItem {
   float fontSize = 0;        // text only: screen pixels
   Color outlineColor{0.0f};  // text only: faded by the groups like the letters
   float outlineWidth = 0;    // text only: screen pixels
+  Color plateColor{0.0f};    // text only: the high-contrast plate behind it, clear for none
   // Sliced pictures only: the border in screen pixels (left, bottom, right, top) and the
   // same border as fractions of the picture (its texture coordinates); zero when not sliced.
   Vec4 slice{0.0f};
@@ -54,6 +55,17 @@ class UiSystem : public EngineSystem, public ButtonLocator {
 
   bool shownButtonCentre(std::string_view objectName, Vec2& centre) const override;
   void forEachShownButton(const ShownButtonVisit& visit) const override;
+
+  // The player's text size: "LargeText" set scales every label by kLargeTextScale (a label
+  // too big for its box then shrinks and wraps as any other).
+  static constexpr const char* kLargeTextSetting = "LargeText";
+  static constexpr float kLargeTextScale = 1.25f;
+  float textScale() const;
+  // "HighContrast" set: labels marked `plate` are drawn white on a near-black plate (about
+  // 20:1, whatever lies behind).
+  static constexpr const char* kHighContrastSetting = "HighContrast";
+  static constexpr Color kPlateColor{0.02f, 0.03f, 0.06f, 1.0f};
+  static constexpr Color kPlateTextColor{1.0f, 1.0f, 1.0f, 1.0f};
 
   PictureCatalog& pictures() { return pictures_; }
   // Lays out every shown canvas now (the frame does it twice; tools and tests may need it
@@ -90,6 +102,8 @@ class UiSystem : public EngineSystem, public ButtonLocator {
   void press(Vec2 point);
   void release(Vec2 point);
   void dropPress();
+  // Brings every keyed label of the scene, shown or not, to the chosen language.
+  void showLanguage();
   void preloadPictures(Scene& scene);
   static void sliceOf(const Image& image, const Picture& picture, const Mat4& world, UiDrawItem& item);
   void addDrawItem(const Image* image, const Text* text, const Mat4& world, const RectTransform::Rect& rect,

@@ -2,6 +2,8 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "platform/services/AnalyticsFanout.h"
 #include "platform/services/SettingsStore.h"
 #include "platform/services/TraceAnalytics.h"
+#include "platform/ui/Text.h"
 #include "platform/web/BrowserAnalytics.h"
 #include "platform/web/BrowserHaptics.h"
 
@@ -127,6 +130,17 @@ EM_JS(void, pageInstallQueries, (), {
               width: b[3] / scale, height: b[4] / scale};
     });
   };
+  page.text = function(name) {
+    var size = lengthBytesUTF8(name) + 1;
+    var text = _malloc(size);
+    stringToUTF8(name, text, size);
+    var found = _frostbeam_text(text);
+    _free(text);
+    if (!found) return null;
+    var answer = UTF8ToString(found);
+    _free(found);
+    return answer;
+  };
   page.object = function(name) {
     var found = ask(_frostbeam_object, name);
     return found ? {shown: found[0] > 0, x: found[1], y: found[2], z: found[3]} : null;
@@ -184,6 +198,18 @@ EMSCRIPTEN_KEEPALIVE int frostbeam_object(const char* name, double* out) {
   out[2] = at.y;
   out[3] = at.z;
   return 1;
+}
+
+// What the label on the object of that name shows, in a malloc'd string; null without one.
+EMSCRIPTEN_KEEPALIVE char* frostbeam_text(const char* name) {
+  if (!fb::Engine::hasCurrent() || !fb::Engine::current().hasScene()) return nullptr;
+  const fb::SceneObject* object = fb::Engine::current().scene().find(name, true);
+  const fb::Text* label = object ? object->getComponent<fb::Text>() : nullptr;
+  if (label == nullptr) return nullptr;
+  char* out = static_cast<char*>(std::malloc(label->text.size() + 1));
+  if (out == nullptr) return nullptr;
+  std::memcpy(out, label->text.c_str(), label->text.size() + 1);
+  return out;
 }
 
 }  // extern "C"

@@ -235,6 +235,23 @@ TEST(DesignerData, TheCheckWalksThroughLoopsOfLinks) {
                         "data/templates/loop_b.json: cannot open the file: Too many levels of symbolic links"}));
 }
 
+TEST(DesignerData, TheCheckNamesAMissingTextKeyWithItsFileAndPlaceInEveryLanguage) {
+  DataFolder data;
+  std::filesystem::create_directories(data.dir.file("strings"));
+  data.write("strings/languages.json", R"({ "languages": [ { "code": "en", "id": 1 }, { "code": "de", "id": 5 } ] })");
+  data.write("strings/en.json", R"({ "language": "en", "name": "English", "strings": { "a.play": "PLAY" } })");
+  data.write("strings/de.json", R"({ "language": "de", "name": "Deutsch", "strings": { "a.play": "SPIELEN" } })");
+  data.write("scenes/Main.json", R"({ "objects": [ { "id": "label", "components": [
+      { "type": "Text", "key": "a.play" }, { "type": "Text", "key": "a.pley" } ] } ] })");
+  auto engine = data.engine();
+  fb::DataCheck check(*engine);
+  const std::vector<std::string> errors = check.run();
+  const std::vector<std::string> expected = {
+      "data/scenes/Main.json: objects[0].components[1].key: no text \"a.pley\" in data/strings/en.json",
+      "data/scenes/Main.json: objects[0].components[1].key: no text \"a.pley\" in data/strings/de.json"};
+  EXPECT_EQ(errors, expected);
+}
+
 // A lava puddle as the levels had it: the lava's top and its wider rim's top both at y 0.03.
 std::string puddleLevel(const std::string& rim, const std::string& rimLook = R"({ "color": [0.32, 0.25, 0.27] })") {
   return R"({ "objects": [ { "id": "level", "name": "Level" },

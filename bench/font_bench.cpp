@@ -1,0 +1,112 @@
+// The font atlas packed again for a change of language: what a player waits for between
+// pressing the language row and seeing the new texts. The goal is one frame budget of 50 ms
+// for any switch, the first visit of a language (its glyphs made) as much as a return to one.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "platform/render/FontAtlas.h"
+#include "platform/text/Localization.h"
+
+namespace {
+
+std::string binDataPath(const std::string& rel) {
+  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "data" / rel).string();
+}
+
+int preferredFace(const std::string& language) {
+  if (language == "ja") return 0;
+  if (language.rfind("zh", 0) == 0) return 1;
+  return -1;
+}
+
+struct Fonts {
+  fb::Localization strings;
+  fb::FontAtlas font;
+  bool ready = false;
+  Fonts() {
+    std::string error;
+    ready = strings.load(binDataPath("strings"), "data/strings", error) &&
+            font.load({binDataPath("fonts/DejaVuSans.ttf"), binDataPath("fonts/NotoSansCJKjp-Subset.otf"),
+                       binDataPath("fonts/NotoSansCJKsc-Subset.otf")},
+                      error);
+  }
+  void show(const std::string& code) {
+    std::string error;
+    strings.setLanguage(code);
+    font.rebuild(strings.codepointsInUse(), preferredFace(code), error);
+  }
+};
+
+// English to the language and back, on a fresh atlas each time: the switch's first visit, with
+// every glyph of the language made.
+void BM_FirstSwitchToLanguage(benchmark::State& state, const char* code) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    Fonts fonts;
+    if (!fonts.ready) {
+      state.SkipWithError("fonts or tables missing");
+      return;
+    }
+    state.ResumeTiming();
+    fonts.show(code);
+    benchmark::DoNotOptimize(fonts.font.image().pixels.data());
+  }
+  state.SetLabel("goal: under 50 ms");
+}
+
+// Back and forth between English and the language once both have been met.
+void BM_SwitchBackAndForth(benchmark::State& state, const char* code) {
+  Fonts fonts;
+  if (!fonts.ready) {
+    state.SkipWithError("fonts or tables missing");
+    return;
+  }
+  fonts.show(code);
+  fonts.show("en");
+  bool there = false;
+  for (auto _ : state) {
+    there = !there;
+    fonts.show(there ? code : "en");
+    benchmark::DoNotOptimize(fonts.font.image().pixels.data());
+  }
+  state.SetLabel("goal: under 50 ms");
+}
+
+// The switch as the game makes it: the glyphs of every language were made in idle frames
+// (FontAtlas::prepare) beforehand, so the switch packs and nothing more.
+void BM_SwitchAfterIdleFrames(benchmark::State& state, const char* code) {
+  Fonts fonts;
+  if (!fonts.ready) {
+    state.SkipWithError("fonts or tables missing");
+    return;
+  }
+  for (const fb::LanguageInfo& language : fonts.strings.languages()) {
+    std::set<std::uint32_t> characters;
+    fonts.strings.table(language.code)->collectCodepoints(characters);
+    while (!fonts.font.prepare(characters, preferredFace(language.code), 0.002)) {
+    }
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    fonts.show("en");
+    state.ResumeTiming();
+    fonts.show(code);
+    benchmark::DoNotOptimize(fonts.font.image().pixels.data());
+  }
+  state.SetLabel("goal: under 50 ms");
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(BM_SwitchAfterIdleFrames, ja, "ja")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SwitchAfterIdleFrames, zh, "zh-Hans")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstSwitchToLanguage, de, "de")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstSwitchToLanguage, ru, "ru")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstSwitchToLanguage, ja, "ja")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstSwitchToLanguage, zh, "zh-Hans")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SwitchBackAndForth, ja, "ja")->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
