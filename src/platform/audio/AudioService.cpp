@@ -10,6 +10,10 @@ namespace fb {
 namespace {
 
 constexpr float kMinPitch = 0.05f;
+// How fast the music goes down under a fanfare and comes back after it: quick enough to
+// clear the way, slow enough not to be heard as a jump.
+constexpr float kDuckDownPerSecond = 8.0f;
+constexpr float kDuckUpPerSecond = 1.5f;
 
 }  // namespace
 
@@ -32,7 +36,7 @@ AudioService::~AudioService() {
 
 int AudioService::add(const SoundClip& clip) {
   Sound sound{clip.name, clip.bus, backend_->createBuffer(clip.samples.data(), clip.samples.size(), clip.sampleRate),
-              clip.duration()};
+              clip.duration(), clip.repeats};
   const int existing = find(clip.name);
   if (existing >= 0) {
     sounds_[static_cast<size_t>(existing)] = std::move(sound);
@@ -105,6 +109,11 @@ SoundHandle AudioService::start(int index, int sound, const PlayParams& params) 
   v.fade = 1.0f;
   v.fadeTarget = 1.0f;
   v.fadeSpeed = 0.0f;
+  v.played = 0.0f;
+  if (params.fadeIn > 0.0f) {
+    v.fade = 0.0f;
+    v.fadeSpeed = 1.0f / params.fadeIn;
+  }
   if (v.bus == AudioBus::Effects)
     backend_->setPosition(v.source, params.placed ? params.position : Vec3(0.0f), !params.placed);
   backend_->setPitch(v.source, v.pitch);
@@ -153,7 +162,29 @@ void AudioService::stop(SoundHandle handle) {
   if (Voice* v = voiceOf(handle)) release(*v, true);
 }
 
+void AudioService::stop(SoundHandle handle, float fadeSeconds) {
+  if (Voice* v = voiceOf(handle)) fadeOut(*v, fadeSeconds);
+}
+
+void AudioService::fadeBack(SoundHandle handle, float fadeSeconds) {
+  Voice* v = voiceOf(handle);
+  if (!v || v->fadeTarget > 0.0f) return;
+  fadeTo(*v, 1.0f, fadeSeconds);
+  // Heard as the sound starting again, so traced as that.
+  traceStart(sounds_[static_cast<size_t>(v->sound)], v->pitch);
+}
+
 bool AudioService::isPlaying(SoundHandle handle) const { return voiceOf(handle) != nullptr; }
+
+bool AudioService::isStopping(SoundHandle handle) const {
+  const Voice* v = voiceOf(handle);
+  return v && v->fadeTarget <= 0.0f;
+}
+
+void AudioService::fadeTo(Voice& voice, float target, float seconds) {
+  voice.fadeTarget = target;
+  voice.fadeSpeed = seconds > 0.0f ? 1.0f / seconds : 1e6f;
+}
 
 void AudioService::setPitch(SoundHandle handle, float pitch) {
   Voice* v = voiceOf(handle);
@@ -178,7 +209,23 @@ void AudioService::setPosition(SoundHandle handle, Vec3 position) {
 }
 
 void AudioService::applyGain(const Voice& voice) {
-  backend_->setGain(voice.source, voice.gain * voice.fade * buses_[static_cast<int>(voice.bus)].volume);
+  const float duck = voice.bus == AudioBus::Music ? duck_ : 1.0f;
+  backend_->setGain(voice.source, voice.gain * voice.fade * duck * buses_[static_cast<int>(voice.bus)].volume);
+}
+
+void AudioService::duckMusic(float level, float seconds) {
+  duckLevel_ = std::clamp(level, 0.0f, 1.0f);
+  duckHold_ = std::max(duckHold_, seconds);
+}
+
+void AudioService::moveDuck(float dt) {
+  const float target = duckHold_ > 0.0f ? duckLevel_ : 1.0f;
+  duckHold_ = std::max(0.0f, duckHold_ - dt);
+  if (duck_ == target) return;
+  duck_ = duck_ > target ? std::max(target, duck_ - kDuckDownPerSecond * dt)
+                         : std::min(target, duck_ + kDuckUpPerSecond * dt);
+  for (const Voice& v : voices_)
+    if (v.active && v.bus == AudioBus::Music) applyGain(v);
 }
 
 void AudioService::playMusic(std::string_view name, float fadeSeconds) {
@@ -186,11 +233,13 @@ void AudioService::playMusic(std::string_view name, float fadeSeconds) {
   if (sound < 0 || sounds_[static_cast<size_t>(sound)].bus != AudioBus::Music) return;
   if (sound == musicSound_) return;
   musicSound_ = sound;
+  musicEnded_ = false;
   startMusic(fadeSeconds);
 }
 
 void AudioService::stopMusic(float fadeSeconds) {
   musicSound_ = -1;
+  musicEnded_ = false;
   if (musicVoice_ >= 0) fadeOut(voices_[static_cast<size_t>(musicVoice_)], fadeSeconds);
   musicVoice_ = -1;
 }
@@ -217,15 +266,20 @@ void AudioService::fadeOut(Voice& voice, float fadeSeconds) {
 // The wanted track on the music voice that is not playing the old one, fading in while the
 // old one fades out.
 void AudioService::startMusic(float fadeSeconds) {
-  if (!buses_[static_cast<int>(AudioBus::Music)].enabled || hold_ != 0 || musicSound_ < 0) return;
+  if (!buses_[static_cast<int>(AudioBus::Music)].enabled || hold_ != 0 || musicSound_ < 0 || musicEnded_) return;
   const int oldVoice = musicVoice_;
   const int index = oldVoice == kEffectVoices ? kEffectVoices + 1 : kEffectVoices;
   Voice& v = voices_[static_cast<size_t>(index)];
   if (v.active) release(v, true);
   if (oldVoice >= 0) fadeOut(voices_[static_cast<size_t>(oldVoice)], fadeSeconds);
+  Sound& track = sounds_[static_cast<size_t>(musicSound_)];
   PlayParams params;
-  params.loop = true;
+  params.loop = track.repeats;
   start(index, musicSound_, params);
+  if (track.repeats && track.resumeAt > 0.0f && track.resumeAt < track.duration) {
+    backend_->seek(v.source, track.resumeAt);
+    v.played = track.resumeAt;
+  }
   if (fadeSeconds > 0.0f) {
     v.fade = 0.0f;
     v.fadeTarget = 1.0f;
@@ -274,8 +328,15 @@ void AudioService::setHold(unsigned reason, bool on) {
 
 void AudioService::update(float dt) {
   if (hold_ != 0 || dt <= 0.0f) return;
+  moveDuck(dt);
   for (Voice& v : voices_) {
     if (!v.active) continue;
+    if (v.bus == AudioBus::Music) {
+      Sound& track = sounds_[static_cast<size_t>(v.sound)];
+      v.played += dt * v.pitch;
+      if (track.duration > 0.0f && v.played >= track.duration) v.played -= track.duration;
+      track.resumeAt = v.played;
+    }
     if (v.fadeSpeed > 0.0f) {
       const float step = v.fadeSpeed * dt;
       v.fade = v.fade < v.fadeTarget ? std::min(v.fadeTarget, v.fade + step) : std::max(v.fadeTarget, v.fade - step);
@@ -292,7 +353,13 @@ void AudioService::update(float dt) {
     v.remaining -= dt * v.pitch;
     // The mixer runs on its own clock and may be behind the game's on a loaded machine: a
     // source told to stop here could lose the end of its sound, or all of a short one.
-    if (v.remaining <= 0.0f) forget(v);
+    if (v.remaining <= 0.0f) {
+      if (&v - voices_.data() == musicVoice_) {
+        musicVoice_ = -1;
+        musicEnded_ = true;
+      }
+      forget(v);
+    }
   }
 }
 

@@ -30,6 +30,8 @@ struct PlayParams {
   // Placed sounds are heard from where they happen; the others from the listener.
   bool placed = false;
   Vec3 position{0.0f};
+  // Seconds to rise from silence: a sound that swells in instead of starting with a click.
+  float fadeIn = 0.0f;
 };
 
 // Plays the game's sounds by name on a fixed pool of voices, and one music track at a time
@@ -65,17 +67,30 @@ class AudioService {
   SoundHandle play(int sound, const PlayParams& params = {});
   SoundHandle play(std::string_view name, const PlayParams& params = {});
   void stop(SoundHandle handle);
+  // Fades out over so many seconds and then stops; the handle plays on until then, and
+  // `fadeBack` can turn it round on the same voice with no new start.
+  void stop(SoundHandle handle, float fadeSeconds);
+  void fadeBack(SoundHandle handle, float fadeSeconds);
   bool isPlaying(SoundHandle handle) const;
+  // Playing, but on its way out after a stop with a fade.
+  bool isStopping(SoundHandle handle) const;
   void setPitch(SoundHandle handle, float pitch);
   void setGain(SoundHandle handle, float gain);
   void setPosition(SoundHandle handle, Vec3 position);
 
   // Switches to the named track over `fadeSeconds`; the same track again changes nothing. A
-  // track asked for while music is switched off starts when it is switched on.
+  // track asked for while music is switched off starts when it is switched on. A track heard
+  // before goes on from where it was left, so coming back to it is no restart. A sting (a
+  // clip that does not repeat) plays once and leaves silence.
   void playMusic(std::string_view name, float fadeSeconds);
   void stopMusic(float fadeSeconds);
   // The track asked for last; empty for none.
   std::string_view music() const;
+
+  // Turns the music down to `level` (0..1) for `seconds`, then back up, so that a fanfare
+  // or a prize is heard over it; a second call while ducked extends it.
+  void duckMusic(float level, float seconds);
+  float musicDuck() const { return duck_; }
 
   void setBusVolume(AudioBus bus, float volume);
   float busVolume(AudioBus bus) const { return buses_[static_cast<int>(bus)].volume; }
@@ -102,6 +117,8 @@ class AudioService {
     AudioBus bus = AudioBus::Effects;
     unsigned buffer = 0;
     float duration = 0.0f;
+    bool repeats = true;
+    float resumeAt = 0.0f;  // music: seconds into the track where it was last heard
   };
   struct Voice {
     unsigned source = 0;
@@ -116,6 +133,7 @@ class AudioService {
     float fade = 1.0f;
     float fadeTarget = 1.0f;
     float fadeSpeed = 0.0f;  // per second; 0 when not fading
+    float played = 0.0f;     // music: seconds into the track, at a pitch of 1
   };
   struct Bus {
     float volume = 1.0f;
@@ -137,6 +155,8 @@ class AudioService {
   void startMusic(float fadeSeconds);
   void fadeOut(Voice& voice, float fadeSeconds);
   void setHold(unsigned reason, bool on);
+  void moveDuck(float dt);
+  void fadeTo(Voice& voice, float target, float seconds);
   void traceStart(const Sound& sound, float pitch);
 
   std::unique_ptr<AudioBackend> backend_;
@@ -144,8 +164,12 @@ class AudioService {
   std::vector<Sound> sounds_;
   std::array<Voice, kVoiceCount> voices_{};
   std::array<Bus, kAudioBusCount> buses_{};
-  int musicSound_ = -1;  // wanted
-  int musicVoice_ = -1;  // playing it, or -1
+  int musicSound_ = -1;      // wanted
+  int musicVoice_ = -1;      // playing it, or -1
+  bool musicEnded_ = false;  // the wanted track was a sting and has been heard
+  float duck_ = 1.0f;
+  float duckLevel_ = 1.0f;
+  float duckHold_ = 0.0f;
   unsigned hold_ = 0;
   std::string buttonSound_;
 };

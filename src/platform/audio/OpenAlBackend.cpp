@@ -123,6 +123,10 @@ void OpenAlBackend::setPosition(unsigned source, Vec3 position, bool relative) {
   alSource3f(s, AL_POSITION, p.x, p.y, p.z);
 }
 
+void OpenAlBackend::seek(unsigned source, float seconds) {
+  if (const ALuint s = at(handles_->sources, source)) alSourcef(s, AL_SEC_OFFSET, seconds);
+}
+
 void OpenAlBackend::setListener(Vec3 position, Vec3 forward, Vec3 up) {
   const Vec3 p = toAl(position);
   const Vec3 f = toAl(forward);

@@ -27,6 +27,7 @@ class OpenAlBackend final : public AudioBackend {
   void setPitch(unsigned source, float pitch) override;
   void setPosition(unsigned source, Vec3 position, bool relative) override;
   void setListener(Vec3 position, Vec3 forward, Vec3 up) override;
+  void seek(unsigned source, float seconds) override;
 
  private:
   struct Handles;
