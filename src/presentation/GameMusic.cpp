@@ -234,15 +234,27 @@ bool IsMusicName(std::string_view name) {
   return false;
 }
 
+namespace {
+
+// The music sits under the effects: every track is made this far below full scale's headroom.
+constexpr float kMusicLevel = 0.6f;
+
+fb::SoundClip underEffects(fb::SoundClip clip) {
+  for (std::int16_t& sample : clip.samples) sample = static_cast<std::int16_t>(sample * kMusicLevel);
+  return clip;
+}
+
+}  // namespace
+
 fb::SoundClip MakeMusic(std::string_view name) {
   // Each track from a seed of its own, so making one never changes another.
   fb::Synthesiser synth(fb::Synthesiser::kSampleRate, 4049u + static_cast<std::uint32_t>(name.size()));
-  if (name == kCompleteSting) return MusicComposer(completeSting()).composeSting(synth, 2);
+  if (name == kCompleteSting) return underEffects(MusicComposer(completeSting()).composeSting(synth, 2));
   MusicStyle (*const styles[])() = {title,   meadow,      lavaFields, windmillWorks,
                                     glacier, frostFinale, nightFrost, chestRoom};
   for (auto style : styles) {
     MusicStyle m = style();
-    if (m.name == name) return MusicComposer(m).compose(synth);
+    if (m.name == name) return underEffects(MusicComposer(m).compose(synth));
   }
   return {};
 }

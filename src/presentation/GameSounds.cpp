@@ -1,5 +1,8 @@
 #include "presentation/GameSounds.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "platform/audio/AudioService.h"
@@ -272,29 +275,45 @@ fb::SoundClip iceCrack(Synthesiser& s) {
 
 }  // namespace
 
+namespace {
+
+// Every effect at the same peak: their balance is set where they are played, and together
+// they are heard over the music. The beam's tone is left as it is made, under the music.
+constexpr float kEffectPeak = 0.5f;
+
+fb::SoundClip full(fb::SoundClip clip) {
+  int peak = 1;
+  for (std::int16_t s : clip.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+  const float scale = kEffectPeak * 32767.0f / static_cast<float>(peak);
+  for (std::int16_t& s : clip.samples) s = static_cast<std::int16_t>(std::lround(s * scale));
+  return clip;
+}
+
+}  // namespace
+
 std::vector<fb::SoundClip> MakeGameSounds() {
   Synthesiser s(Synthesiser::kSampleRate, kSeed);
   std::vector<fb::SoundClip> clips;
   clips.reserve(24);
-  clips.push_back(button(s));
-  clips.push_back(crackle(s));
-  clips.push_back(shatter(s));
-  clips.push_back(thud(s));
-  clips.push_back(coin(s));
-  clips.push_back(coinTick(s));
-  clips.push_back(death(s));
-  clips.push_back(fanfare(s));
-  clips.push_back(chestOpen(s));
-  clips.push_back(keySpent(s));
-  clips.push_back(bestPrize(s));
+  clips.push_back(full(button(s)));
+  clips.push_back(full(crackle(s)));
+  clips.push_back(full(shatter(s)));
+  clips.push_back(full(thud(s)));
+  clips.push_back(full(coin(s)));
+  clips.push_back(full(coinTick(s)));
+  clips.push_back(full(death(s)));
+  clips.push_back(full(fanfare(s)));
+  clips.push_back(full(chestOpen(s)));
+  clips.push_back(full(keySpent(s)));
+  clips.push_back(full(bestPrize(s)));
   clips.push_back(hum(s));
-  clips.push_back(beamDry(s));
-  clips.push_back(beamFull(s));
-  clips.push_back(step(s));
-  clips.push_back(scrape(s));
-  clips.push_back(bubble(s));
-  clips.push_back(whoosh(s));
-  clips.push_back(iceCrack(s));
+  clips.push_back(full(beamDry(s)));
+  clips.push_back(full(beamFull(s)));
+  clips.push_back(full(step(s)));
+  clips.push_back(full(scrape(s)));
+  clips.push_back(full(bubble(s)));
+  clips.push_back(full(whoosh(s)));
+  clips.push_back(full(iceCrack(s)));
   // The title's track is heard at once; the others are made when first asked for.
   clips.push_back(MakeMusic(kTitleMusic));
   return clips;

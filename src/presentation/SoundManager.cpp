@@ -20,11 +20,16 @@ namespace {
 constexpr float kMusicFade = 0.8f;
 // The music under a fanfare or the best prize, as a share of its level.
 constexpr float kDuckLevel = 0.3f;
+// A fanfare and a prize are the loudest moments; this keeps them within the headroom.
+constexpr float kOverMusicGain = 0.8f;
+// Sounds that come in quick runs and pile up on each other.
+constexpr float kCoinGain = 0.6f;
+constexpr float kFreezeGain = 0.7f;
 // The beam swells in and dies away rather than switching: no click at either end, nor when
 // the finger lifts again while it is still dying away.
 constexpr float kBeamAttack = 0.06f;
 constexpr float kBeamRelease = 0.1f;
-constexpr float kBeamGain = 0.42f;
+constexpr float kBeamGain = 0.2f;  // a few dB under the music
 // Footfalls: one each stride at the runner's pace, never slower or faster than a runner's.
 constexpr float kStride = 1.3f;
 constexpr float kSlowestStep = 0.5f;
@@ -94,8 +99,10 @@ void SoundManager::ChooseMusic() {
     return;
   } else if ((panels && shown(panels->chestPanel)) || (game->levelManager && game->levelManager->IsBonusLevel())) {
     track = kChestRoomMusic;
-  } else if (panels && shown(panels->levelCompletePanel) && game->CheckState(GameState::Completed)) {
+  } else if (panels && shown(panels->levelCompletePanel) && game->CheckState(GameState::Completed) && !stingHeard_) {
+    // Once; then the level's track comes back under the panel.
     track = kCompleteSting;
+    stingHeard_ = true;
   } else {
     track = LevelTrack();
   }
@@ -127,7 +134,9 @@ void SoundManager::PlayOverMusic(std::string_view name) {
   fb::AudioService& audio = engine().audio();
   const int sound = audio.find(name);
   if (sound < 0) return;
-  audio.play(sound);
+  fb::PlayParams params;
+  params.gain = kOverMusicGain;
+  audio.play(sound, params);
   audio.duckMusic(kDuckLevel, audio.durationOf(sound));
 }
 
@@ -211,6 +220,7 @@ void SoundManager::FollowSteps(const Player* player) {
 void SoundManager::PlayFreeze(int stage, fb::Vec3 at) {
   fb::PlayParams params;
   params.pitch = std::pow(kFreezeStep, static_cast<float>(std::clamp(stage, 1, 4) - 1));
+  params.gain = kFreezeGain;
   params.placed = true;
   params.position = at;
   engine().audio().play("Crackle", params);
@@ -227,6 +237,7 @@ void SoundManager::PlayCoin(fb::Vec3 at) {
   lastCoinAt_ = now;
   fb::PlayParams params;
   params.pitch = std::exp2(static_cast<float>(coinRun_) / 12.0f);
+  params.gain = kCoinGain;
   params.placed = true;
   params.position = at;
   engine().audio().play("Coin", params);

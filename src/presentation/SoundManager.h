@@ -54,5 +54,6 @@ class SoundManager : public fb::Component {
   bool leftFoot_ = false;
   bool runnerSeen_ = false;
   fb::Vec3 runnerWas_{0.0f};
+  bool stingHeard_ = false;
   std::string_view levelTrack_;  // one of the theme names, once the level names it
 };

@@ -14,6 +14,8 @@ constexpr float kMinPitch = 0.05f;
 // clear the way, slow enough not to be heard as a jump.
 constexpr float kDuckDownPerSecond = 8.0f;
 constexpr float kDuckUpPerSecond = 1.5f;
+// The track a sting interrupted comes back this gently.
+constexpr float kAfterStingFade = 1.5f;
 
 }  // namespace
 
@@ -232,6 +234,8 @@ void AudioService::playMusic(std::string_view name, float fadeSeconds) {
   const int sound = find(name);
   if (sound < 0 || sounds_[static_cast<size_t>(sound)].bus != AudioBus::Music) return;
   if (sound == musicSound_) return;
+  const bool sting = !sounds_[static_cast<size_t>(sound)].repeats;
+  afterSting_ = sting && musicSound_ >= 0 && sounds_[static_cast<size_t>(musicSound_)].repeats ? musicSound_ : -1;
   musicSound_ = sound;
   musicEnded_ = false;
   startMusic(fadeSeconds);
@@ -239,6 +243,7 @@ void AudioService::playMusic(std::string_view name, float fadeSeconds) {
 
 void AudioService::stopMusic(float fadeSeconds) {
   musicSound_ = -1;
+  afterSting_ = -1;
   musicEnded_ = false;
   if (musicVoice_ >= 0) fadeOut(voices_[static_cast<size_t>(musicVoice_)], fadeSeconds);
   musicVoice_ = -1;
@@ -263,15 +268,21 @@ void AudioService::fadeOut(Voice& voice, float fadeSeconds) {
   voice.fadeSpeed = voice.fade / fadeSeconds;
 }
 
-// The wanted track on the music voice that is not playing the old one, fading in while the
-// old one fades out.
+// The wanted track on the quieter music voice, fading in while the other fades out. After
+// quick changes the quieter one may be the track asked for just before, barely begun: it
+// gives way, and what is still heard from before fades out under the new track instead of
+// stopping.
 void AudioService::startMusic(float fadeSeconds) {
   if (!buses_[static_cast<int>(AudioBus::Music)].enabled || hold_ != 0 || musicSound_ < 0 || musicEnded_) return;
-  const int oldVoice = musicVoice_;
-  const int index = oldVoice == kEffectVoices ? kEffectVoices + 1 : kEffectVoices;
+  auto level = [&](int i) {
+    const Voice& voice = voices_[static_cast<size_t>(i)];
+    return voice.active ? voice.fade : -1.0f;
+  };
+  const int index = level(kEffectVoices) <= level(kEffectVoices + 1) ? kEffectVoices : kEffectVoices + 1;
+  const int other = index == kEffectVoices ? kEffectVoices + 1 : kEffectVoices;
   Voice& v = voices_[static_cast<size_t>(index)];
   if (v.active) release(v, true);
-  if (oldVoice >= 0) fadeOut(voices_[static_cast<size_t>(oldVoice)], fadeSeconds);
+  fadeOut(voices_[static_cast<size_t>(other)], fadeSeconds);
   Sound& track = sounds_[static_cast<size_t>(musicSound_)];
   PlayParams params;
   params.loop = track.repeats;
@@ -354,11 +365,17 @@ void AudioService::update(float dt) {
     // The mixer runs on its own clock and may be behind the game's on a loaded machine: a
     // source told to stop here could lose the end of its sound, or all of a short one.
     if (v.remaining <= 0.0f) {
-      if (&v - voices_.data() == musicVoice_) {
-        musicVoice_ = -1;
-        musicEnded_ = true;
-      }
+      const bool stingOver = &v - voices_.data() == musicVoice_;
       forget(v);
+      if (stingOver) {
+        musicVoice_ = -1;
+        musicEnded_ = afterSting_ < 0;
+        if (afterSting_ >= 0) {
+          musicSound_ = afterSting_;
+          afterSting_ = -1;
+          startMusic(kAfterStingFade);
+        }
+      }
     }
   }
 }

@@ -167,6 +167,7 @@ class AudioService {
   int musicSound_ = -1;      // wanted
   int musicVoice_ = -1;      // playing it, or -1
   bool musicEnded_ = false;  // the wanted track was a sting and has been heard
+  int afterSting_ = -1;      // the track a sting returns to
   float duck_ = 1.0f;
   float duckLevel_ = 1.0f;
   float duckHold_ = 0.0f;

@@ -268,10 +268,10 @@ TEST(AudioServiceTest, MusicDucksGoesOnWhereItWasLeftAndAStingPlaysOnce) {
   f.audio->playMusic("Sting", 0.0f);
   EXPECT_FALSE(f.backend->playingBuffer(3)->loop);
   for (int i = 0; i < 90; ++i) f.audio->update(1.0f / 60.0f);
-  f.audio->setPaused(true);
-  f.audio->setPaused(false);
-  EXPECT_EQ(f.audio->playingCount(), 0) << "heard once; a pause does not bring it back";
-  EXPECT_EQ(f.audio->music(), "Sting");
+  EXPECT_EQ(f.audio->music(), "Meadow") << "after the sting, the level's track comes back";
+  EXPECT_EQ(f.backend->playingBuffer(3), nullptr) << "heard once";
+  ASSERT_NE(f.backend->playingBuffer(meadowBuffer), nullptr);
+  EXPECT_GT(f.backend->playingBuffer(meadowBuffer)->seekedTo, 4.7f) << "from where it was left";
 }
 
 }  // namespace
