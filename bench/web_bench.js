@@ -24,7 +24,8 @@ function percentile(values, share) {
 
 function gzippedSize() {
   let total = 0;
-  for (const name of ['index.html', 'frostbeam.js', 'frostbeam.wasm', 'frostbeam.data']) {
+  const version = fs.readFileSync(path.join(SITE, 'VERSION'), 'utf8').trim();
+  for (const name of ['index.html', `${version}/frostbeam.js`, `${version}/frostbeam.wasm`, `${version}/frostbeam.data`]) {
     total += zlib.gzipSync(fs.readFileSync(path.join(SITE, name)), { level: 9 }).length;
   }
   return total;

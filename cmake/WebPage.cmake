@@ -1,8 +1,21 @@
-# The page: frostbeam.js and frostbeam.wasm with the game's data packed beside them as
-# frostbeam.data, and our own index page, all in site/ of the build folder.
-set(WEB_SITE ${CMAKE_BINARY_DIR}/site)
-set_target_properties(frostbeam PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE})
-set(WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+# The game: frostbeam.js and frostbeam.wasm with the game's data packed beside them as
+# frostbeam.data, in game/ of the build folder. scripts/web lays the site out from them
+# (scripts/web_site.py: the page, its service worker, the versioned files, the icons).
+set(WEB_GAME ${CMAKE_BINARY_DIR}/game)
+set_target_properties(frostbeam PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${WEB_GAME})
+# The font, cut to the alphabets the game may write (Latin, Greek, Cyrillic, punctuation
+# and a few symbols) and without hinting, which the font atlas never reads: a quarter of
+# the download, where the whole font would be the largest file of the page.
+set(WEB_FONT ${CMAKE_BINARY_DIR}/font/DejaVuSans.ttf)
+set(WEB_FONT_SOURCE /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+set(WEB_FONT_UNICODES "U+0000-024F,U+0300-036F,U+0370-03FF,U+0400-052F,U+1E00-1EFF,U+2000-206F,U+20A0-20CF,U+2100-215F,U+2190-21FF,U+2212,U+25A0-25FF,U+2600-2609,U+2713-2717")
+add_custom_command(OUTPUT ${WEB_FONT}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/font
+  COMMAND pyftsubset ${WEB_FONT_SOURCE} --unicodes=${WEB_FONT_UNICODES} --no-hinting --output-file=${WEB_FONT}
+  DEPENDS ${WEB_FONT_SOURCE}
+  COMMENT "Cutting the interface font for the browser")
+add_custom_target(frostbeam_web_font DEPENDS ${WEB_FONT})
+add_dependencies(frostbeam frostbeam_web_font)
 file(GLOB_RECURSE WEB_DATA CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
 target_link_options(frostbeam PRIVATE
   -sENVIRONMENT=web
@@ -16,5 +29,4 @@ target_link_options(frostbeam PRIVATE
   # build copies it beside its data.
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
   "SHELL:--preload-file ${WEB_FONT}@/data/fonts/DejaVuSans.ttf")
-set_property(TARGET frostbeam APPEND PROPERTY LINK_DEPENDS ${WEB_DATA})
-configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${WEB_SITE}/index.html COPYONLY)
+set_property(TARGET frostbeam APPEND PROPERTY LINK_DEPENDS ${WEB_DATA} ${WEB_FONT})

@@ -32,7 +32,9 @@ build_preset() {
 
 # The browser build and its end-to-end test: Debian's emscripten (with dpkg-dev for
 # `apt-get source`), Debian's Chromium, and Node.js with npm for the test's driver.
-WEB_PACKAGES=(emscripten dpkg-dev chromium python3)
+# binaryen's wasm-opt shrinks the game, brotli compresses the site, fonttools cuts the font
+# and ImageMagick cuts the icons from a screenshot of the title.
+WEB_PACKAGES=(emscripten dpkg-dev chromium python3 binaryen brotli python3-fonttools imagemagick)
 WEB_DIR="$ROOT/build-web"
 
 ensure_web_packages() {
@@ -79,7 +81,7 @@ build_web_bullet() {
     -DBUILD_SHARED_LIBS=OFF -DINSTALL_LIBS=ON -DCMAKE_INSTALL_PREFIX="$deps/bullet" \
     >"$deps/bullet-configure.log" 2>&1 || { tail -n 30 "$deps/bullet-configure.log" >&2; exit 1; }
   echo "scripts/web: compiling Bullet from Debian's source package (once; kept in build-web/deps)"
-  cmake --build "$deps/bullet-build" -j "$(nproc)" --target BulletDynamics BulletCollision LinearMath \
+  cmake --build "$deps/bullet-build" -j "${FROSTBEAM_JOBS:-$(nproc)}" --target BulletDynamics BulletCollision LinearMath \
     >"$deps/bullet-build.log" || { tail -n 30 "$deps/bullet-build.log" >&2; exit 1; }
   mkdir -p "$deps/bullet/lib" "$deps/bullet/include/bullet"
   cp "$deps"/bullet-build/src/{BulletDynamics,BulletCollision,LinearMath}/*.a "$deps/bullet/lib/"
@@ -122,7 +124,20 @@ build_web() {
   link_web_headers
   emcmake cmake -S "$ROOT" -B "$WEB_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DFROSTBEAM_WEB_DEPS="$WEB_DIR/deps" >/dev/null
-  cmake --build "$WEB_DIR" -j "$(nproc)" --target frostbeam
+  cmake --build "$WEB_DIR" -j "${FROSTBEAM_JOBS:-$(nproc)}" --target frostbeam
+  local version
+  version="$(python3 "$ROOT/scripts/web_site.py" "$WEB_DIR/game" "$WEB_DIR/site")"
+  # The icons are cut from the game's own title screen, shot in headless Chromium once per
+  # version of the game.
+  local shot="$WEB_DIR/icons/title.png"
+  if [ "$(cat "$WEB_DIR/icons/version" 2>/dev/null)" != "$version" ] || [ ! -f "$shot" ]; then
+    mkdir -p "$WEB_DIR/icons"
+    [ -d "$ROOT/tests/web/node_modules/playwright-core" ] ||
+      (cd "$ROOT/tests/web" && npm ci --no-audit --no-fund --silent)
+    node "$ROOT/scripts/web_shot.js" "$WEB_DIR/site" "$shot"
+    echo "$version" >"$WEB_DIR/icons/version"
+  fi
+  python3 "$ROOT/scripts/web_site.py" "$WEB_DIR/game" "$WEB_DIR/site" --shot "$shot" >/dev/null
 }
 
 serve_web() {

@@ -147,6 +147,8 @@ bool Autoplay::pressButtons(GameManager& game) {
   if (state == GameState::GameOver && pressWhenReady(kRetry)) return true;
   if (state == GameState::Completed && pressWhenReady(kNext)) return true;
   if (state == GameState::Completed && pressChest()) return true;
+  // Out of keys: the room's gift of keys, as any player would take it, and then no thanks.
+  if (state == GameState::Completed && takeMoreKeys()) return true;
   if (state == GameState::Completed && pressWhenReady(kNoThanks)) return true;
   if (state != GameState::Start) shopped_ = false;
   if (state == GameState::Start && shop()) return true;
@@ -191,6 +193,12 @@ bool Autoplay::shop() {
   if (panel->Kind() != kind) return pressWhenReady("Tab" + std::string(OutfitKindName(kind)));
   if (panel->Selected() != item) return pressWhenReady("ShopItem" + std::to_string(item));
   return pressWhenReady("ShopBuyButton");
+}
+
+bool Autoplay::takeMoreKeys() {
+  const ChestPanel* room = engine_.scene().findComponent<ChestPanel>();
+  if (!room || room->AdditionalKeysTaken()) return false;
+  return pressWhenReady("AdditionalKeyButton");
 }
 
 // One closed chest per key left, while the room takes presses.

@@ -65,6 +65,7 @@ class Autoplay {
   static Sweep sweepOf(const Rot_03& piece);
   bool pressButtons(GameManager& game);
   bool pressWhenReady(const std::string& name);
+  bool takeMoreKeys();
   bool pressChest();
   bool shop();
   void startRun(GameManager& game);

@@ -46,6 +46,10 @@ constexpr const char* kFontFile = "DejaVuSans.ttf";
 // While the game is paused the window is only kept painted, a few times a second.
 constexpr double kPausedRedrawSeconds = 0.1;
 constexpr double kFirstFrameSeconds = 1.0 / 60.0;
+// A frame that comes this long after the last one means the page or the machine was frozen
+// or throttled (a phone's browser in the background, a suspended laptop): the player was
+// not playing meanwhile, so the game pauses instead of jumping by the gap.
+constexpr double kFrozenGapSeconds = 1.0;
 
 // The build and the install put the font in the game's data; an installed Debian font will
 // do when a data folder given with --data has none.
@@ -191,6 +195,9 @@ void WindowedGame::resizeScreen() {
   if (size.x <= 0 || size.y <= 0) return;
   framebuffer_ = size;
   engine_.input().setScreenSize(size.x, size.y);
+  const glm::vec4 safe = window_.safeInsets();
+  engine_.input().setSafeInsets({safe.x, safe.y, safe.z, safe.w});
+  engine_.input().setMinTouchSize(window_.fingertip());
 }
 
 void WindowedGame::handleEvents() {
@@ -296,9 +303,13 @@ bool WindowedGame::runFrame() {
   }
   if (beforeFrame_) beforeFrame_(engine_);
   const Clock::time_point now = Clock::now();
-  const double dt =
+  double dt =
       lastFrame_ == Clock::time_point{} ? kFirstFrameSeconds : std::chrono::duration<double>(now - lastFrame_).count();
   lastFrame_ = now;
+  if (dt > kFrozenGapSeconds && pausesWithoutFocus_) {
+    engine_.requestPause(false);
+    dt = kFirstFrameSeconds;
+  }
   engine_.frame(dt, [this] { drawFrame(); });
   // A scene that loaded at the end of this frame has its pictures on the GPU before its
   // first frame is drawn.
@@ -410,6 +421,11 @@ int runWindowed(fb::Engine& engine, const CommandLine& options, fb::InputScript*
   std::string error;
   if (!game.start(error)) {
     std::cerr << error << "\n";
+#ifdef __EMSCRIPTEN__
+    // The page's own check found WebGL 2, yet the game could not draw: the page must not
+    // stay blank.
+    fb::BrowserHost::reportStartFailure(error);
+#endif
     return 2;
   }
 #ifdef __EMSCRIPTEN__

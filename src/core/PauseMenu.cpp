@@ -46,8 +46,15 @@ void PauseMenu::Resume() {
 }
 
 void PauseMenu::Restart() {
-  Resume();
-  if (GameManager* game = GameManager::Instance()) game->SetState(GameState::Replay);
+  GameManager* game = GameManager::Instance();
+  if (!game) {
+    Resume();
+    return;
+  }
+  // The reload happens at the end of the frame that took the press: resuming first would let
+  // the rest of that frame play (a step of the run, a coin picked up). The game stays frozen
+  // until the scene goes, and going unfreezes it.
+  game->SetState(GameState::Replay);
 }
 
 void PauseMenu::Show(bool shown) {

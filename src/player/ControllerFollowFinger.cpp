@@ -31,23 +31,29 @@ void ControllerFollowFinger::onStart() {
 }
 
 // The lava carry, the ice glide and knock-backs move the rig in world space, not through the
-// steering. The marker goes along on the axes the steering leaves alone, as does the drag's
-// anchor, or from then on the rig would face where it used to be.
-void ControllerFollowFinger::KeepMarkerWithRig() {
-  const fb::Vec3 R = object().localPosition();
-  fb::Vec3 shift = R - lastRigPosition;
-  lastRigPosition = R;
-  if (!indicatorChild) return;
-  if (movementType != ControllerDirection::Vertical) shift.x = 0.0f;
-  if (movementType != ControllerDirection::Horizontal) shift.z = 0.0f;
-  if (shift == fb::Vec3(0.0f)) return;
-  indicatorChild->setLocalPosition(indicatorChild->localPosition() + shift);
-  worldDistance.x -= shift.x;
-  worldDistance.y -= shift.z;
+// steering. Along the axes the steering leaves alone that travel belongs to the holder: it is
+// handed over to it (the rig staying where it is in the world), so that the holder's origin,
+// the marker, the drag's anchor and the marker's range all stay where the rig is. Left on the
+// rig, several carries would take it past the end of the marker's range and it would face
+// the marker behind it.
+void ControllerFollowFinger::KeepRigAtHolderOrigin() {
+  fb::SceneObject& rig = object();
+  const fb::Vec3 R = rig.localPosition();
+  fb::Vec3 drift(movementType == ControllerDirection::Vertical ? R.x - lastRigPosition.x : 0.0f, 0.0f,
+                 movementType == ControllerDirection::Horizontal ? R.z - lastRigPosition.z : 0.0f);
+  if (!parentChild || drift == fb::Vec3(0.0f)) {
+    lastRigPosition = R;
+    return;
+  }
+  fb::SceneObject& holder = *parentChild;
+  const fb::Vec3 world = rig.position();
+  holder.setPosition(holder.transformPoint(drift));
+  rig.setPosition(world);
+  lastRigPosition = rig.localPosition();
 }
 
 void ControllerFollowFinger::onUpdate() {
-  KeepMarkerWithRig();
+  KeepRigAtHolderOrigin();
   const Player* p = player.get();
   if (p && (p->mos || p->finish)) return;
   GameManager* game = GameManager::Instance();

@@ -58,7 +58,7 @@ class ControllerFollowFinger : public fb::Component {
   void Movement();
   void MovementFollow();
   fb::Vec3 PointerPosition() const;
-  void KeepMarkerWithRig();
+  void KeepRigAtHolderOrigin();
 
   bool ShowStop = false;
   fb::Vec2 worldStartPos{0.0f};

@@ -50,6 +50,7 @@ struct Piece {
   float freezeZ = 0;  // a freezable hazard: where the part the beam must reach begins
   float minX, maxX;
   float slideEnd = 0;  // an ice slide: where the glide puts the runner down
+  float turn = 0;      // a sweeper: its hub's speed_rotate, degrees a frame
 };
 
 const char* nameOf(Kind kind) {
@@ -197,7 +198,11 @@ bool read(const fb::SceneObject& o, Piece& p) {
     return false;  // track pieces, scenery, hints
   }
   extent(o, p);
-  if (p.kind == Kind::Sweeper) sweep(o.getComponentInChildren<Rot_02>(true)->object(), p);
+  if (p.kind == Kind::Sweeper) {
+    const Rot_02* hub = o.getComponentInChildren<Rot_02>(true);
+    sweep(hub->object(), p);
+    p.turn = hub->speed_rotate;
+  }
   switch (p.kind) {
     case Kind::SlidingBox:
       p.freezeZ = nearestPart<Box_Target>(o, p.nearZ);
@@ -263,6 +268,12 @@ void LevelRules::Check(const fb::SceneObject& level, const std::string& file, bo
     }
     if (freezable(p.kind) && std::fabs(p.place.x) > 1e-3f)
       fail(where(p) + ": placed at x " + number(p.place.x) + ", off the centre line");
+    // Faster, the arm comes round more often than the beam can freeze it from the centre line and
+    // stands somewhere else when the runner arrives than the levels were laid out for.
+    if (p.kind == Kind::Sweeper && (p.turn < kSweeperSlowest - 1e-3f || p.turn > kSweeperFastest + 1e-3f))
+      fail(where(p) + ": turns at " + number(p.turn) + " degrees a frame, outside " + number(kSweeperSlowest) + " to " +
+           number(kSweeperFastest) + "; override its hub's speed_rotate ({\"id\": \"hub\", \"type\": " +
+           "\"Rot_02\", \"speed_rotate\": ...}) with a value in that range");
     if (p.kind == Kind::Puddle) {
       if (std::max(std::fabs(p.minX), std::fabs(p.maxX)) > kTrackReach + 1e-3f)
         fail(where(p) + ": reaches x " + number(std::fabs(p.minX) > std::fabs(p.maxX) ? p.minX : p.maxX) + ", beyond " +

@@ -22,6 +22,9 @@ class LevelRules {
   static constexpr float kBesidePuddle = 1.2f;     // free track beside a lava puddle
   static constexpr float kTrackEdge = 3.0f;
   static constexpr float kGroundAfterFinish = 12.0f;
+  // A sweeper's turning speed (its hub's speed_rotate), in degrees a frame.
+  static constexpr float kSweeperSlowest = 1.0f;
+  static constexpr float kSweeperFastest = 1.2f;
 
   // `first`: the level is one of the first kFirstLevels of the playing order.
   static void Check(const fb::SceneObject& level, const std::string& file, bool first,

@@ -17,6 +17,7 @@
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 
 namespace {
 
@@ -91,6 +92,35 @@ TEST(PauseTest, RestartReloadsOntoTheTitleScreenAndAReloadNeverLeavesTheGameFroz
   g.engine->loadScene("Game");  // from elsewhere, while paused
   g.frames(2);
   EXPECT_FALSE(g.engine->paused());
+}
+
+// The finger on the restart button, as a player presses it: the press is taken inside a
+// frame, and no more of the run may play after it, so not a step, not a coin.
+TEST(PauseTest, RestartByTheFingerReloadsWithoutPlayingAnotherFrame) {
+  ShippedGame g;
+  g.toHud();
+  g.engine->input().pointerDown(fb::Vec2(540.0f, 900.0f));
+  g.frames(30);
+  ASSERT_EQ(GameManager::Instance()->gameState, GameState::Play);
+  g.press("PauseButton");
+  g.frames(1);
+  ASSERT_TRUE(g.engine->paused());
+  g.engine->input().pointerUp();
+  g.frames(1);
+  const double pausedAt = g.engine->elapsedTime();
+  const fb::RectTransform::Rect rect = fb::RectTransform::screenRectOf(*g.object("RestartButton"));
+  const fb::Vec2 button = 0.5f * (rect.min() + rect.max());
+  const fb::Ref<GameManager> before = GameManager::Instance();
+  g.engine->input().pointerDown(button);
+  g.frames(1);
+  g.engine->input().pointerUp(button);
+  for (int i = 0; i < 5 && before; ++i) g.frames(1);
+  ASSERT_FALSE(before) << "the restart button reloaded the scene";
+  EXPECT_EQ(g.engine->elapsedTime(), pausedAt) << "a frame of the old run played after the press";
+  EXPECT_FALSE(g.engine->paused());
+  g.frames(1);
+  EXPECT_GT(g.engine->elapsedTime(), pausedAt) << "the new scene runs";
+  EXPECT_TRUE(g.shown("HomePanel"));
 }
 
 TEST(PauseTest, AScriptPressesThePauseButtonAndTheClockAndTheSoundsStandStill) {

@@ -23,65 +23,17 @@
 #include "player/Player.h"
 #include "progress/LevelManager.h"
 #include "support/EngineHarness.h"
+#include "support/ViewCheck.h"
 
 namespace {
 
+using testsupport::Box;
+using testsupport::crosses;
+using testsupport::distanceTo;
+using testsupport::kNearPlane;
+using testsupport::pieces;
+
 constexpr double kFrame = 1.0 / 60.0;
-constexpr float kNearPlane = 0.1f;  // the renderer's
-
-struct Box {
-  std::string name;
-  fb::Vec3 lo, hi;
-};
-
-bool under(const fb::SceneObject& o, const fb::SceneObject& top) {
-  for (const fb::SceneObject* p = &o; p; p = p->parent())
-    if (p == &top) return true;
-  return false;
-}
-
-// Every shown piece of the scene but the runner's own, as a world box around it.
-std::vector<Box> pieces(fb::Scene& scene, const fb::SceneObject& runner) {
-  std::vector<Box> out;
-  std::vector<fb::MeshRenderer*> renderers;
-  for (const auto& o : scene.objects()) {
-    if (o->isDestroyed() || !o->activeInHierarchy() || under(*o, runner)) continue;
-    renderers.clear();
-    o->getComponents(renderers);
-    const fb::Mat4 m = o->localToWorld();
-    for (const fb::MeshRenderer* r : renderers) {
-      if (!r->isActiveAndEnabled() || r->material.color.a < 0.1f) continue;
-      const fb::Vec3 half = fb::primitiveHalfExtents(r->mesh);
-      fb::Vec3 extent(0.0f);
-      for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) extent[j] += std::fabs(m[i][j]) * half[i];
-      out.push_back({o->name(), fb::Vec3(m[3]) - extent, fb::Vec3(m[3]) + extent});
-    }
-  }
-  return out;
-}
-
-float distanceTo(const Box& b, fb::Vec3 p) {
-  return fb::magnitude(glm::max(glm::max(b.lo - p, p - b.hi), fb::Vec3(0.0f)));
-}
-
-// The box's name when the segment from a to b passes through it.
-bool crosses(const Box& box, fb::Vec3 a, fb::Vec3 b) {
-  float enter = 0, leave = 1;
-  for (int i = 0; i < 3; ++i) {
-    const float d = b[i] - a[i];
-    if (std::fabs(d) < 1e-6f) {
-      if (a[i] < box.lo[i] || a[i] > box.hi[i]) return false;
-      continue;
-    }
-    float t0 = (box.lo[i] - a[i]) / d, t1 = (box.hi[i] - a[i]) / d;
-    if (t0 > t1) std::swap(t0, t1);
-    enter = std::max(enter, t0);
-    leave = std::min(leave, t1);
-    if (enter > leave) return false;
-  }
-  return true;
-}
 
 struct Measure {
   int frames = 0;
@@ -123,13 +75,8 @@ Measure finishView(const std::string& level) {
     const fb::Vec3 eye = view.finalPosition();
     const fb::SceneObject& runner = game->player->object();
     const std::string at = level + " " + std::to_string(frame - finishedAt) + " frames after the finish: ";
-    // The runner's middle, in the camera's axes, within the field of view.
     const fb::Vec3 middle = runner.position() + fb::Vec3(0, 0.9f, 0);
-    const fb::Vec3 local = fb::inverse(view.finalOrientation()) * (middle - eye);
-    const float tanHalf = std::tan(view.fieldOfView * 0.5f * fb::kDegToRad);
-    if (local.z <= kNearPlane || std::fabs(local.y / local.z) > tanHalf ||
-        std::fabs(local.x / local.z) > tanHalf * aspect)
-      m.fault(m.outOfPicture, at + "the runner is out of the picture");
+    if (!testsupport::inPicture(view, middle, aspect)) m.fault(m.outOfPicture, at + "the runner is out of the picture");
     bool hidden = false;
     for (const Box& box : pieces(engine.scene(), runner)) {
       const float d = distanceTo(box, eye);

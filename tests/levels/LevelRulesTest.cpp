@@ -16,17 +16,13 @@
 #include "progress/LevelManager.h"
 #include "progress/LevelRules.h"
 #include "support/EngineHarness.h"
+#include "support/ShippedLevels.h"
 
 namespace {
 
-// In playing order, then the bonus levels.
-constexpr const char* kPlayed[] = {
-    "levels/level_01.json", "levels/level_06.json", "levels/level_02.json", "levels/level_07.json",
-    "levels/level_03.json", "levels/level_08.json", "levels/level_09.json", "levels/level_10.json",
-    "levels/level_04.json", "levels/level_05.json", "levels/level_11.json", "levels/level_12.json",
-    "levels/level_13.json", "levels/level_14.json", "levels/level_15.json", "levels/bonus_01.json",
-    "levels/bonus_02.json", "levels/bonus_03.json",
-};
+// The game's lists: the regular levels in playing order, then the bonus levels.
+const std::vector<std::string> kPlayed = testsupport::shippedLevels().all();
+const int kRegular = static_cast<int>(testsupport::shippedLevels().regular.size());
 
 std::vector<std::string> rulesOf(fb::Engine& engine, const std::string& path, bool first) {
   std::string error;
@@ -40,7 +36,8 @@ std::vector<std::string> rulesOf(fb::Engine& engine, const std::string& path, bo
 TEST(LevelRules, EveryLevelTheGamePlaysKeepsTheSpacingRules) {
   testsupport::EngineHarness h;
   auto& engine = h.engine;
-  for (int i = 0; i < static_cast<int>(std::size(kPlayed)); ++i) {
+  ASSERT_GT(kRegular, LevelRules::kFirstLevels);
+  for (int i = 0; i < static_cast<int>(kPlayed.size()); ++i) {
     SCOPED_TRACE(kPlayed[i]);
     EXPECT_EQ(rulesOf(*engine, kPlayed[i], i < LevelRules::kFirstLevels), std::vector<std::string>{});
   }
@@ -49,7 +46,7 @@ TEST(LevelRules, EveryLevelTheGamePlaysKeepsTheSpacingRules) {
 TEST(LevelRules, NoLevelHasCoplanarPiecesOfDifferentLooks) {
   testsupport::EngineHarness h;
   auto& engine = h.engine;
-  std::vector<std::string> levels(std::begin(kPlayed), std::end(kPlayed));
+  std::vector<std::string> levels = kPlayed;
   levels.push_back("levels/level_test.json");
   for (const std::string& path : levels) {
     SCOPED_TRACE(path);
@@ -108,6 +105,14 @@ TEST(LevelRules, EachRuleBrokenIsOneLineWithTheDistanceFound) {
        false,
        {f + "sliding box at z 32: 11 of clear track in front of it after the sliding box at z 20, less than the "
             "beam's reach of 12 (docs/levels.md)"}},
+      {"a sweeper as the template turns it", at("rot_y", 0, 40), false, {}},
+      {"a sweeper turning faster than the levels are laid out for",
+       R"(, { "template": "templates/rot_y.json", "parent": "level", "position": [0, 0, 40],
+              "overrides": [ { "id": "hub", "type": "Rot_02", "speed_rotate": 1.5 } ] })",
+       false,
+       {f + "sweeper at z 40: turns at 1.5 degrees a frame, outside 1 to 1.2; override its hub's speed_rotate "
+            "({\"id\": \"hub\", \"type\": \"Rot_02\", \"speed_rotate\": ...}) with a value in that range "
+            "(docs/levels.md)"}},
       {"a box off the centre line",
        at("box_slider", 1, 20),
        false,
@@ -152,7 +157,7 @@ TEST(LevelRules, TheGameSceneListsTheLevelsInThisOrder) {
   ASSERT_NE(manager, nullptr);
   std::vector<fb::Prefab> order = manager->levels;
   order.insert(order.end(), manager->bonusLevels.begin(), manager->bonusLevels.end());
-  ASSERT_EQ(order.size(), std::size(kPlayed));
+  ASSERT_EQ(order.size(), kPlayed.size());
   for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], engine->prefab(kPlayed[i])) << kPlayed[i];
 }
 

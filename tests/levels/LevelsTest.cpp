@@ -20,6 +20,7 @@
 #include "level_objects/Ice_Dude.h"
 #include "level_objects/Lava_Sup.h"
 #include "level_objects/Rot.h"
+#include "level_objects/Rot_02.h"
 #include "level_objects/Rot_03.h"
 #include "level_objects/Sup.h"
 #include "level_objects/Win_Dude.h"
@@ -32,19 +33,15 @@
 #include "player/Player.h"
 #include "progress/LevelManager.h"
 #include "support/EngineHarness.h"
+#include "support/ShippedLevels.h"
 
 namespace {
 
-// In playing order: one new thing at a time, then mixed levels.
-constexpr const char* kLevels[] = {
-    "levels/level_01.json", "levels/level_06.json", "levels/level_02.json", "levels/level_07.json",
-    "levels/level_03.json", "levels/level_08.json", "levels/level_09.json", "levels/level_10.json",
-    "levels/level_04.json", "levels/level_05.json", "levels/level_11.json", "levels/level_12.json",
-    "levels/level_13.json", "levels/level_14.json", "levels/level_15.json",
-};
+// The game's own list, in playing order: one new thing at a time, then mixed levels.
+const std::vector<std::string> kLevels = testsupport::shippedLevels().regular;
+const int kLevelCount = static_cast<int>(kLevels.size());
 // The teaching levels, which the random tail after the last level never draws.
 constexpr int kTeachingLevels = 6;
-constexpr int kLevelCount = sizeof(kLevels) / sizeof(kLevels[0]);
 
 // The part of the track a runner can stand on, in world x and z.
 struct Span {
@@ -98,14 +95,34 @@ void collect(fb::SceneObject& level, const char* what, std::vector<Placed>& out)
   for (T* c : found) out.push_back({what, c->object().position()});
 }
 
+// A sweeper's arm stands wherever its turn has taken it; what must lie on the track is the
+// circle it sweeps round its hub, which crosses the centre line.
+void collectSweeperArms(fb::SceneObject& level, std::vector<Placed>& out) {
+  std::vector<Rot_03*> arms;
+  level.getComponentsInChildren(arms, true);
+  for (Rot_03* arm : arms) {
+    const Rot_02* hub = arm->rot.get();
+    if (!hub) continue;
+    const fb::Vec3 pivot = hub->object().position();
+    const fb::Vec3 at = arm->object().position();
+    const float radius = std::hypot(at.x - pivot.x, at.z - pivot.z);
+    // The point of the circle nearest the centre line, as far along the track as the pivot.
+    const float x = std::fabs(pivot.x) <= radius ? 0.0f : pivot.x - std::copysign(radius, pivot.x);
+    out.push_back({"sweeper arm", fb::Vec3(x, at.y, pivot.z)});
+  }
+}
+
 TEST(LevelsTest, TheGameScenePlaysTheShippedLevelsInOrderAndNeverDrawsTheTestLevel) {
   ShippedLevel game(0);
   ASSERT_TRUE(game.loaded) << game.engine->fatalError();
   LevelManager* manager = GameManager::Instance()->levelManager.get();
   ASSERT_NE(manager, nullptr);
+  ASSERT_GT(kLevelCount, kTeachingLevels);
   ASSERT_EQ(static_cast<int>(manager->levels.size()), kLevelCount);
+  const fb::Prefab testLevel = game.engine->prefab("levels/level_test.json");
   for (int i = 0; i < kLevelCount; ++i) {
     EXPECT_EQ(manager->levels[i], game.engine->prefab(kLevels[i])) << "entry " << i;
+    EXPECT_NE(manager->levels[i], testLevel) << "entry " << i << " is the test level";
   }
   // The random tail after the last level only draws from the list itself, and never a
   // teaching level.
@@ -152,7 +169,7 @@ TEST(LevelsTest, EveryShippedLevelLoadsRunsAndKeepsItsHazardsOnTheTrackBeforeOne
     collect<Box_Target_02>(*spawned, "standing box", placed);
     collect<Lava_Sup>(*spawned, "lava pick-up", placed);
     collect<Rot>(*spawned, "windmill bar", placed);
-    collect<Rot_03>(*spawned, "sweeper arm", placed);
+    collectSweeperArms(*spawned, placed);
     collect<Ice_Dude>(*spawned, "ice slide", placed);
     collect<freeze_box>(*spawned, "ice blocks", placed);
     collect<winter_box>(*spawned, "ice crystal", placed);

@@ -72,10 +72,17 @@ TEST(AutoplayRun, ABonusLevelEndsInOneChestRoomAndLeadsOnToTheRegularLevel) {
   for (const std::string& line : linesWith(lines, {"\"type\":\"panel\"", "\"panel\":\"LevelCompletePanel\""}))
     EXPECT_GT(frameOf(line), endAt) << "a bonus level has no level-complete screen: " << line;
 
-  // Prizes reached the wallet while the room was open.
+  // Nine chests and three keys: three chosen, the room's gift of three more taken, three more
+  // chosen, and no thanks when the keys run out again. Every prize shown is paid, those not
+  // yet banked as the room ends.
+  int banked = 0;
   int paid = 0;
-  for (const std::string& line : settingWrites(lines, "Coin")) paid += frameOf(line) > roomAt && frameOf(line) < endAt;
-  EXPECT_EQ(paid, 2) << "the first two prizes are banked; the third falls due after the reload";
+  for (const std::string& line : settingWrites(lines, "Coin")) {
+    banked += frameOf(line) > roomAt && frameOf(line) < endAt;
+    paid += frameOf(line) > roomAt && frameOf(line) <= endAt;
+  }
+  EXPECT_GE(banked, 3) << "prizes reached the wallet while the room was open";
+  EXPECT_EQ(paid, 6) << "six chests opened with the three keys and the gift of three";
 
   // The reload comes in the same frame and opens on the in-play panel.
   const auto scenes = linesWith(lines, {"\"type\":\"scene\"", "\"name\":\"Game\""});

@@ -48,14 +48,23 @@ async function waitForServer(port, deadline) {
   throw new Error(`the page's server did not start on port ${port}`);
 }
 
-// The same server as `scripts/web --serve`, on a free port of 127.0.0.1.
-async function startServer() {
-  const port = await freePort();
-  const child = spawn('python3', [path.join(ROOT, 'scripts', 'serve_web.py'), SITE, String(port)], {
+// The same server as `scripts/web --serve`, on 127.0.0.1 (a free port unless given: a test
+// that stands for a new version on the same site serves another folder on the same port).
+async function startServer(folder = SITE, givenPort = null) {
+  const port = givenPort || (await freePort());
+  const child = spawn('python3', [path.join(ROOT, 'scripts', 'serve_web.py'), folder, String(port)], {
     stdio: ['ignore', 'ignore', 'inherit'],
   });
   await waitForServer(port, Date.now() + 10000);
-  return { url: `http://127.0.0.1:${port}/`, stop: () => child.kill('SIGTERM') };
+  const exited = new Promise((resolve) => child.once('exit', resolve));
+  return {
+    url: `http://127.0.0.1:${port}/`,
+    port,
+    stop: () => {
+      child.kill('SIGTERM');
+      return exited;
+    },
+  };
 }
 
 const CHROMIUM_ARGS = [
@@ -90,6 +99,23 @@ async function phonePage(browser, userDataOptions = {}) {
     ...userDataOptions,
   });
   const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  return { context, page, cdp };
+}
+
+// The same phone in a profile of its own on disk: what an installable app needs (Chromium
+// never offers to install from an incognito window, which a plain context is).
+async function launchPhoneProfile(profileFolder) {
+  const context = await chromium.launchPersistentContext(profileFolder, {
+    executablePath: findChromium(),
+    headless: true,
+    args: CHROMIUM_ARGS,
+    viewport: { width: 390, height: 844 },
+    deviceScaleFactor: 2,
+    isMobile: true,
+    hasTouch: true,
+  });
+  const page = context.pages()[0] || (await context.newPage());
   const cdp = await context.newCDPSession(page);
   return { context, page, cdp };
 }
@@ -129,4 +155,4 @@ async function waitFor(page, predicate, arg, timeout = 20000) {
   await page.waitForFunction(predicate, arg, { timeout, polling: 50 });
 }
 
-module.exports = { ROOT, SITE, startServer, launch, phonePage, Finger, state, waitFor, findChromium };
+module.exports = { ROOT, SITE, startServer, launch, phonePage, launchPhoneProfile, Finger, state, waitFor, findChromium };

@@ -4,9 +4,12 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
+const { execFileSync } = require('child_process');
 const fs = require('fs');
+const http = require('http');
+const os = require('os');
 const path = require('path');
-const { ROOT, startServer, launch, phonePage, Finger, state, waitFor } = require('./browser');
+const { ROOT, SITE, startServer, launch, phonePage, launchPhoneProfile, Finger, state, waitFor } = require('./browser');
 
 const SHOTS = path.join(ROOT, 'docs', 'screenshots');
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -60,6 +63,24 @@ test('a browser without WebGL 2 is told so, and a desktop mouse plays', { timeou
     assert.equal(await page.evaluate(() => window.frostbeam.running), false);
     await context.close();
   });
+  await t.test("when the game's own drawing context fails, the page says WebGL 2 is missing", async () => {
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+    const page = await context.newPage();
+    // The page's probe (a canvas of its own) passes; the game's canvas gets no context.
+    await page.addInitScript(() => {
+      const original = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+        if (this.id === 'canvas' && /webgl/.test(type)) return null;
+        return original.call(this, type, ...rest);
+      };
+    });
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.frostbeam && window.frostbeam.failure === 'webgl', null, { timeout: LOAD_MS });
+    assert.match(await page.textContent('#message'), /WebGL 2/);
+    assert.ok(await page.isVisible('#message'), 'the message is on show, not a blank page');
+    assert.match(await page.evaluate(() => window.frostbeam.failed), /window/);
+    await context.close();
+  });
   await t.test('a mouse on a desktop browser presses play', async () => {
     const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
     const page = await context.newPage();
@@ -81,8 +102,11 @@ test('the browser build plays on a phone', { timeout: 480000 }, async (t) => {
   });
   const { page, cdp } = await phonePage(browser);
   const problems = [];
+  const chatter = [];
   page.on('console', (message) => {
     if (message.type() === 'error') problems.push(`console: ${message.text()}`);
+    // Without ?debug the console gets the game's warnings and errors only.
+    if (message.type() === 'log' && !page.url().includes('debug')) chatter.push(message.text());
   });
   page.on('pageerror', (error) => problems.push(`page: ${error.message}`));
   const finger = new Finger(cdp);
@@ -316,6 +340,204 @@ test('the browser build plays on a phone', { timeout: 480000 }, async (t) => {
     // That line was asked for; nothing else may have gone wrong.
     const index = problems.findIndex((p) => p.includes('was damaged'));
     if (index >= 0) problems.splice(index, 1);
+  });
+
+  await t.test('nothing went wrong on the console, and it heard none of the game\'s own chatter', () => {
+    assert.deepEqual(problems, []);
+    assert.deepEqual(chatter, []);
+  });
+});
+
+// One raw request to the page's server, as a browser would make it.
+function get(url, headers = {}) {
+  return new Promise((resolve, reject) => {
+    const request = http.get(url, { headers, insecureHTTPParser: true }, (response) => {
+      const chunks = [];
+      response.on('data', (chunk) => chunks.push(chunk));
+      response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks) }));
+    });
+    request.on('error', reject);
+  });
+}
+
+function pngSize(buffer) {
+  assert.equal(buffer.subarray(1, 4).toString(), 'PNG');
+  return [buffer.readUInt32BE(16), buffer.readUInt32BE(20)];
+}
+
+async function assertFingertips(page, screen) {
+  const buttons = await page.evaluate(() => window.frostbeam.buttons());
+  assert.ok(buttons.length > 0, `${screen}: no buttons found`);
+  for (const b of buttons) {
+    assert.ok(b.width >= 43.5 && b.height >= 43.5, `${screen}: ${b.name} catches a finger over ${b.width}x${b.height} px`);
+  }
+  return buttons;
+}
+
+test('the page is an app a phone keeps: installable, offline, its shape, its pauses', { timeout: 420000 }, async (t) => {
+  const server = await startServer();
+  const nextSite = fs.mkdtempSync(path.join(os.tmpdir(), 'frostbeam-next-'));
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'frostbeam-profile-'));
+  const { context, page, cdp } = await launchPhoneProfile(profile);
+  let nextServer = null;
+  t.after(async () => {
+    await context.close();
+    await server.stop();
+    if (nextServer) await nextServer.stop();
+    fs.rmSync(nextSite, { recursive: true, force: true });
+    fs.rmSync(profile, { recursive: true, force: true });
+  });
+  const problems = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push(`console: ${message.text()}`);
+  });
+  page.on('pageerror', (error) => problems.push(`page: ${error.message}`));
+  const finger = new Finger(cdp);
+  const version = fs.readFileSync(path.join(SITE, 'VERSION'), 'utf8').trim();
+
+  await t.test('Chromium finds it installable, from a manifest and icons of the right sizes', async () => {
+    await page.goto(server.url);
+    await waitForTitle(page);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+    const manifest = JSON.parse((await get(`${server.url}manifest.webmanifest`)).body.toString());
+    assert.equal(manifest.orientation, 'portrait');
+    assert.ok(['fullscreen', 'standalone'].includes(manifest.display));
+    for (const key of ['name', 'short_name', 'start_url', 'scope', 'theme_color', 'background_color']) {
+      assert.ok(manifest[key], `the manifest has ${key}`);
+    }
+    const icons = [...manifest.icons, { src: 'icons/apple-touch-icon.png', sizes: '180x180' }];
+    assert.ok(manifest.icons.some((i) => i.purpose === 'maskable'), 'a maskable icon');
+    for (const size of ['192x192', '512x512']) assert.ok(manifest.icons.some((i) => i.sizes === size), size);
+    for (const icon of icons) {
+      const answer = await get(server.url + icon.src);
+      assert.equal(answer.status, 200, icon.src);
+      assert.equal(pngSize(answer.body).join('x'), icon.sizes, icon.src);
+    }
+    assert.equal(await page.getAttribute('link[rel="apple-touch-icon"]', 'href'), 'icons/apple-touch-icon.png');
+  });
+
+  await t.test('the server sends brotli and gzip copies, keeps versioned files a year, and refuses a NUL', async () => {
+    const wasm = `${server.url}${version}/frostbeam.wasm`;
+    const br = await get(wasm, { 'Accept-Encoding': 'gzip, deflate, br' });
+    assert.equal(br.headers['content-encoding'], 'br');
+    assert.equal(br.headers['content-type'], 'application/wasm');
+    assert.match(br.headers['cache-control'], /max-age=31536000/);
+    const gz = await get(wasm, { 'Accept-Encoding': 'gzip' });
+    assert.equal(gz.headers['content-encoding'], 'gzip');
+    const plain = await get(wasm, { 'Accept-Encoding': 'br;q=0' });
+    assert.equal(plain.headers['content-encoding'], undefined);
+    assert.ok(plain.body.length > br.body.length * 2, 'the brotli copy is the smaller');
+    const index = await get(server.url, { 'Accept-Encoding': 'br' });
+    assert.equal(index.headers['cache-control'], 'no-cache', 'the page is checked at every visit');
+    assert.equal((await get(`${server.url}a%00b`)).status, 400);
+    assert.equal((await get(server.url)).status, 200, 'the server still serves');
+  });
+
+  await t.test('every button on the title catches a fingertip (44 px)', async () => {
+    const buttons = await assertFingertips(page, 'title');
+    const told = await page.evaluate(() => window.frostbeam.told);
+    assert.equal(told.screen, 'Title screen');
+    assert.ok(told.buttons.includes('Play button'), told.buttons.join(', '));
+    assert.ok(buttons.some((b) => b.name === 'PlayButton'));
+    const listed = await page.$$eval('#screen-buttons li', (items) => items.map((i) => i.textContent));
+    assert.ok(listed.includes('Play button'), `the screen reader's list: ${listed.join(', ')}`);
+  });
+
+  await t.test('safe-area insets move the interface clear of a notch', async () => {
+    const before = await buttonCentre(page, 'SettingsButton');
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
+    await waitFor(page, (y) => { const c = window.frostbeam.buttonCentre('SettingsButton'); return c && c.y > y + 20; },
+                  before.y, STEP_MS);
+    const after = await buttonCentre(page, 'SettingsButton');
+    assert.ok(after.y - 20 >= 47 * 0.5, `the settings button sits under the notch at ${after.y}`);
+    const play = await buttonCentre(page, 'PlayButton');
+    assert.ok(play.y < 844 - 34, 'the play button is above the home bar');
+  });
+
+  await t.test('in play, the HUD and the pause panel catch fingertips too', async () => {
+    await press(finger, page, 'PlayButton');
+    await waitFor(page, () => window.frostbeam.state.panels.HUDPanel === true, null, STEP_MS);
+    await waitForButton(page, 'PauseButton');
+    await assertFingertips(page, 'HUD');
+    const pause = await buttonCentre(page, 'PauseButton');
+    assert.ok(pause.y > 47, 'the pause button is below the notch');
+    await press(finger, page, 'PauseButton');
+    await waitForButton(page, 'ResumeButton');
+    await assertFingertips(page, 'pause panel');
+    await waitFor(page, () => window.frostbeam.told.screen === 'Paused', null, STEP_MS);
+    await press(finger, page, 'ResumeButton');
+    await waitFor(page, () => !window.frostbeam.object('PausePanel').shown, null, STEP_MS);
+  });
+
+  await t.test('held sideways, the game waits paused under the turn screen', async () => {
+    await finger.down(195, 620);
+    await waitFor(page, () => window.frostbeam.state.state === 'Play', null, STEP_MS);
+    await finger.up();
+    await page.setViewportSize({ width: 844, height: 390 });
+    await waitFor(page, () => !document.getElementById('turn').classList.contains('hidden'), null, STEP_MS);
+    await sleep(300);
+    const at = (await state(page)).time;
+    await sleep(700);
+    assert.ok((await state(page)).time - at < 0.05, 'the game clock ran on under the turn screen');
+    assert.equal(await page.evaluate(() => window.frostbeam.wakeLock), null, 'no wake lock while it waits');
+    await page.setViewportSize({ width: 390, height: 844 });
+    await waitFor(page, () => document.getElementById('turn').classList.contains('hidden'), null, STEP_MS);
+    await waitForButton(page, 'ResumeButton');
+    await press(finger, page, 'ResumeButton');
+    await waitFor(page, () => !window.frostbeam.object('PausePanel').shown, null, STEP_MS);
+  });
+
+  await t.test('a page frozen for over a second pauses instead of jumping ahead', async () => {
+    await finger.down(195, 620);
+    await waitFor(page, () => window.frostbeam.state.state === 'Play', null, STEP_MS);
+    const before = (await state(page)).time;
+    await page.evaluate(() => {
+      const until = performance.now() + 1500;
+      while (performance.now() < until) {
+        // The page's thread is held, as a throttled background tab's would be.
+      }
+    });
+    await finger.up();
+    await waitFor(page, () => window.frostbeam.object('PausePanel').shown, null, STEP_MS);
+    const after = (await state(page)).time;
+    assert.ok(after - before < 0.6, `the clock jumped by ${after - before} s`);
+  });
+
+  await t.test('offline after the first visit: the title shows and level 1 plays', async () => {
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await waitFor(page, () => !!navigator.serviceWorker.controller, null, STEP_MS);
+    await server.stop();
+    await context.setOffline(true);
+    await page.reload();
+    await waitForTitle(page);
+    assert.equal(await page.evaluate(() => window.frostbeam.version), version);
+    await press(finger, page, 'PlayButton');
+    await waitFor(page, () => window.frostbeam.state.panels.HUDPanel === true, null, STEP_MS);
+    await finger.down(195, 620);
+    await waitFor(page, () => window.frostbeam.state.state === 'Play', null, STEP_MS);
+    const at = (await state(page)).time;
+    await waitFor(page, (t0) => window.frostbeam.state.time > t0 + 0.5, at, STEP_MS);
+    await finger.up();
+  });
+
+  await t.test('a new build on the server is what the next visit runs, with none of the old files', async () => {
+    execFileSync('python3', [path.join(ROOT, 'scripts', 'web_site.py'), path.join(ROOT, 'build-web', 'game'), nextSite,
+                             '--salt', 'next', '--shot', path.join(ROOT, 'build-web', 'icons', 'title.png')]);
+    const next = fs.readFileSync(path.join(nextSite, 'VERSION'), 'utf8').trim();
+    assert.notEqual(next, version);
+    nextServer = await startServer(nextSite, server.port);
+    await context.setOffline(false);
+    await page.goto(server.url);
+    await waitForTitle(page);
+    assert.equal(await page.evaluate(() => window.frostbeam.version), next);
+    const loaded = await page.evaluate(() =>
+      performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname).filter((p) => p.includes('/frostbeam.')));
+    assert.ok(loaded.length >= 3 && loaded.every((p) => p.startsWith(`/${next}/`)), loaded.join(', '));
+    // The new worker takes over and drops the old version's cache.
+    await waitFor(page, (v) => caches.keys().then((keys) => keys.length === 1 && keys[0] === `frostbeam-${v}`), next,
+                  STEP_MS);
   });
 
   await t.test('nothing went wrong on the console', () => {

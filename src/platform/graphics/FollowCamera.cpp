@@ -88,7 +88,8 @@ void FollowCamera::describe(TypeBuilder<FollowCamera>& type) {
       .field("noiseAmplitude", &FollowCamera::noiseAmplitude)
       .field("noiseFrequency", &FollowCamera::noiseFrequency)
       .field("fieldOfView", &FollowCamera::fieldOfView)
-      .field("priority", &FollowCamera::priority);
+      .field("priority", &FollowCamera::priority)
+      .field("cut", &FollowCamera::cut);
 }
 
 }  // namespace fb

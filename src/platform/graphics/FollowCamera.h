@@ -27,6 +27,9 @@ class FollowCamera : public Component {
   float noiseFrequency = 0.5f;
   float fieldOfView = 60.0f;
   int priority = 10;
+  // The view cuts to this rig and away from it instead of blending: for a rig somewhere else
+  // entirely (a stage far off the level), where a blend would sweep across everything between.
+  bool cut = false;
 
   void setFollow(SceneObject* target) { follow = target; }
   const CameraState& state() const { return state_; }

@@ -21,6 +21,7 @@ void GraphicsSystem::sceneLoaded(Scene&) {
   rigs_.clear();
   live_ = nullptr;
   liveFollow_ = nullptr;
+  liveCuts_ = false;
   goRound_ = false;
   hasView_ = false;
   blendLeft_ = 0.0f;
@@ -41,12 +42,15 @@ void GraphicsSystem::afterLateUpdate(Engine& engine) {
   if (!best) return;
   const CameraState& goal = best->state();
   if (best != live_) {
-    if (hasView_ && blendTime > 0.0f) {
+    if (best->cut || liveCuts_) {
+      blendLeft_ = 0.0f;
+    } else if (hasView_ && blendTime > 0.0f) {
       blendFrom_ = view_;
       blendLeft_ = blendTime;
       goRound_ = path_.begin(blendFrom_, goal, engine.scene(), best->follow.get(), liveFollow_.get());
     }
     live_ = best;
+    liveCuts_ = best->cut;
   }
   liveFollow_ = best->follow.get();
   if (blendLeft_ > 0.0f) {

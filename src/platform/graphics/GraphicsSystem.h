@@ -38,6 +38,7 @@ class GraphicsSystem : public EngineSystem {
   float blendLeft_ = 0.0f;
   BlendPath path_;
   bool goRound_ = false;
+  bool liveCuts_ = false;        // the live rig cuts: so does leaving it, even once it is hidden
   Ref<SceneObject> liveFollow_;  // what the live rig followed, left out of the blend's pieces
   bool hasView_ = false;
 };

@@ -16,6 +16,22 @@ class Input {
   void pointerUp();
   void pointerUp(Vec2 position);
   void setScreenSize(int width, int height);
+  // The part of the screen that no notch, rounded corner or home bar covers, as insets in
+  // screen pixels from each edge; the interface is laid out inside it.
+  struct Insets {
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+    bool operator==(const Insets&) const = default;
+  };
+  void setSafeInsets(Insets insets) { safe_ = insets; }
+  const Insets& safeInsets() const { return safe_; }
+  // The least width and height, in screen pixels, that a button catches a finger over (a
+  // smaller button catches it in a box this size round its centre); 0 leaves every button
+  // its own size.
+  void setMinTouchSize(float pixels) { minTouch_ = pixels; }
+  float minTouchSize() const { return minTouch_; }
 
   // Hears every raw sample as it comes in, whoever feeds it: what records an input script.
   enum class Sample { Down, Move, Up };
@@ -44,6 +60,8 @@ class Input {
   Listener listener_;
   int width_ = 1080;
   int height_ = 1920;
+  Insets safe_;
+  float minTouch_ = 0.0f;
 };
 
 }  // namespace fb

@@ -13,6 +13,18 @@ constexpr double kMilliseconds = 1000.0;
 
 double nowSeconds() { return emscripten_get_now() / kMilliseconds; }
 
+// clang-format off
+EM_JS(int, pageTurned, (), {
+  var page = window.frostbeam;
+  return page && page.turned && page.turned() ? 1 : 0;
+});
+EM_JS(void, pageSafeInsets, (float* out), {
+  var page = window.frostbeam;
+  var insets = page && page.safeInsets ? page.safeInsets() : [0, 0, 0, 0];
+  for (var i = 0; i < 4; ++i) HEAPF32[(out >> 2) + i] = Number(insets[i]) || 0;
+});
+// clang-format on
+
 float devicePixelRatio() {
   const double ratio = emscripten_get_device_pixel_ratio();
   return ratio > 0.0 ? static_cast<float>(ratio) : 1.0f;
@@ -71,6 +83,7 @@ void BrowserPage::takeEvents(std::vector<WindowEvent>& into) {
 // The canvas fills the page through its style; its drawing buffer follows the page size
 // times the render scale.
 void BrowserPage::resize() {
+  readPage();
   double width = 0.0;
   double height = 0.0;
   emscripten_get_element_css_size(canvas_.c_str(), &width, &height);
@@ -82,6 +95,27 @@ void BrowserPage::resize() {
   drawing_ = drawing;
   emscripten_set_canvas_element_size(canvas_.c_str(), drawing_.x, drawing_.y);
   events_.push_back({WindowEventKind::Resized});
+}
+
+// A phone turned sideways is covered and counts as hidden until it is upright again; new
+// insets lay the interface out again.
+void BrowserPage::readPage() {
+  float insets[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  pageSafeInsets(insets);
+  const glm::vec4 safe{std::max(insets[0], 0.0f), std::max(insets[1], 0.0f), std::max(insets[2], 0.0f),
+                       std::max(insets[3], 0.0f)};
+  if (safe != safe_) {
+    safe_ = safe;
+    events_.push_back({WindowEventKind::Resized});
+  }
+  const bool turned = pageTurned() != 0;
+  if (turned == turned_) return;
+  const bool wasVisible = visible();
+  turned_ = turned;
+  if (wasVisible == visible()) return;
+  if (!visible()) tracker_.release();
+  events_.push_back({visible() ? WindowEventKind::FocusGained : WindowEventKind::FocusLost});
+  lastPresented_ = 0.0;
 }
 
 void BrowserPage::framePresented(double now) {
@@ -134,11 +168,13 @@ int BrowserPage::onMouse(int type, const EmscriptenMouseEvent* event, void* self
 
 int BrowserPage::onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* self) {
   auto& page = *static_cast<BrowserPage*>(self);
-  const bool visible = event->hidden == 0;
-  if (visible == page.visible_) return EM_FALSE;
-  page.visible_ = visible;
-  if (!visible) page.tracker_.release();
-  page.events_.push_back({visible ? WindowEventKind::FocusGained : WindowEventKind::FocusLost});
+  const bool shown = event->hidden == 0;
+  if (shown == page.visible_) return EM_FALSE;
+  const bool wasVisible = page.visible();
+  page.visible_ = shown;
+  if (wasVisible == page.visible()) return EM_FALSE;
+  if (!page.visible()) page.tracker_.release();
+  page.events_.push_back({page.visible() ? WindowEventKind::FocusGained : WindowEventKind::FocusLost});
   // The time away is no frame interval.
   page.lastPresented_ = 0.0;
   return EM_FALSE;

@@ -21,6 +21,11 @@ namespace fb {
 // come too slowly), and the page being hidden or shown. The browser's window layer turns
 // touches into mouse events at a stale place and ignores the pixel ratio, so the page
 // listens to the canvas itself. One page per canvas; it must not move once attached.
+//
+// The page tells it two things more (window.frostbeam.safeInsets() and .turned()): the
+// safe area's insets in page pixels (env(safe-area-inset-*)), and whether a phone is held
+// sideways, when the page covers the game with its "turn your phone" screen and the game
+// counts as hidden.
 class BrowserPage {
  public:
   explicit BrowserPage(std::string canvas = "#canvas");
@@ -39,7 +44,11 @@ class BrowserPage {
   void clearEdges() { tracker_.clearEdges(); }
   glm::dvec2 pageSize() const { return cssSize_; }
   glm::ivec2 drawingSize() const { return drawing_; }
-  bool visible() const { return visible_; }
+  bool visible() const { return visible_ && !turned_; }
+  // The safe area's insets in drawing pixels (left, top, right, bottom).
+  glm::vec4 safeInsets() const { return safe_ * static_cast<float>(drawing_.x / cssSize_.x); }
+  // A fingertip's size, 44 page pixels, in drawing pixels.
+  float fingertip() const { return kFingertipPagePixels * static_cast<float>(drawing_.x / cssSize_.x); }
 
   // Called once a frame is on show: the pace of these decides the render scale.
   void framePresented(double now);
@@ -52,6 +61,9 @@ class BrowserPage {
   static int onResize(int type, const EmscriptenUiEvent* event, void* self);
   static int onBlur(int type, const EmscriptenFocusEvent* event, void* self);
   void resize();
+  void readPage();
+
+  static constexpr float kFingertipPagePixels = 44.0f;
 
   std::string canvas_;
   TouchTracker tracker_;
@@ -60,7 +72,9 @@ class BrowserPage {
   glm::ivec2 drawing_{1};
   std::vector<WindowEvent> events_;
   double lastPresented_ = 0.0;
+  glm::vec4 safe_{0.0f};
   bool visible_ = true;
+  bool turned_ = false;
   bool attached_ = false;
 };
 

@@ -202,6 +202,20 @@ glm::ivec2 Window::windowSize() const {
   return size;
 }
 
+glm::vec4 Window::safeInsets() const {
+#ifdef __EMSCRIPTEN__
+  if (page_) return page_->safeInsets();
+#endif
+  return glm::vec4(0.0f);
+}
+
+float Window::fingertip() const {
+#ifdef __EMSCRIPTEN__
+  if (page_) return page_->fingertip();
+#endif
+  return 0.0f;
+}
+
 bool Window::focused() const {
 #ifdef __EMSCRIPTEN__
   // A page in a tab that is shown counts as focused, whatever else has the keyboard.

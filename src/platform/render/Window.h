@@ -72,6 +72,12 @@ class Window {
   WindowPointer pointer() const;
   glm::ivec2 framebufferSize() const;
   glm::ivec2 windowSize() const;
+  // What a notch or a home bar covers, in framebuffer pixels from each edge (left, top,
+  // right, bottom): nothing on the desktop.
+  glm::vec4 safeInsets() const;
+  // The least size a button catches a finger over, in framebuffer pixels: a fingertip on a
+  // touch screen, nothing for a desktop's mouse.
+  float fingertip() const;
   // False while another window has the keyboard or this one is minimised.
   bool focused() const;
   bool closeRequested() const;

@@ -18,17 +18,40 @@ float Canvas::scaleFor(Vec2 screen, Vec2 reference, float match) {
   return std::exp2(lerp(logWidth, logHeight, match));
 }
 
+namespace {
+
+// The screen less what a notch or a home bar covers: the interface fits inside it, while
+// the world is drawn over the whole screen.
+void safeArea(const Input& input, Vec2& size, Vec2& centre) {
+  const Vec2 screen(static_cast<float>(std::max(input.screenWidth(), 0)),
+                    static_cast<float>(std::max(input.screenHeight(), 0)));
+  const Input::Insets& in = input.safeInsets();
+  // Insets that leave too little (a bad report from the platform) are ignored.
+  const Vec2 inside(screen.x - in.left - in.right, screen.y - in.top - in.bottom);
+  if (!(inside.x >= screen.x * 0.5f && inside.y >= screen.y * 0.5f)) {
+    size = screen;
+    centre = screen * 0.5f;
+    return;
+  }
+  size = inside;
+  // Screen pixels have y up: the top inset comes off the high end.
+  centre = Vec2(in.left + size.x * 0.5f, in.bottom + size.y * 0.5f);
+}
+
+}  // namespace
+
 float Canvas::scaleFactor() const {
-  const Input& input = engine().input();
-  return scaleFor(Vec2(static_cast<float>(input.screenWidth()), static_cast<float>(input.screenHeight())),
-                  referenceResolution, matchWidthOrHeight);
+  Vec2 area{0.0f};
+  Vec2 centre{0.0f};
+  safeArea(engine().input(), area, centre);
+  return scaleFor(area, referenceResolution, matchWidthOrHeight);
 }
 
 Vec2 Canvas::size() const {
-  const Input& input = engine().input();
-  const Vec2 screen(static_cast<float>(std::max(input.screenWidth(), 0)),
-                    static_cast<float>(std::max(input.screenHeight(), 0)));
-  return screen / scaleFactor();
+  Vec2 area{0.0f};
+  Vec2 centre{0.0f};
+  safeArea(engine().input(), area, centre);
+  return area / scaleFactor();
 }
 
 RectTransform::Rect Canvas::localRect() const {
@@ -44,10 +67,11 @@ bool Canvas::isRoot() const {
 
 void Canvas::place() {
   SceneObject& o = object();
-  const Input& input = engine().input();
   const float k = scaleFactor();
-  const Vec3 centre(static_cast<float>(input.screenWidth()) * 0.5f, static_cast<float>(input.screenHeight()) * 0.5f,
-                    o.position().z);
+  Vec2 area{0.0f};
+  Vec2 middle{0.0f};
+  safeArea(engine().input(), area, middle);
+  const Vec3 centre(middle.x, middle.y, o.position().z);
   // Written only on change, so that an idle interface leaves transform stamps alone.
   if (o.position() != centre) o.setPosition(centre);
   if (o.localScale() != Vec3(k)) o.setLocalScale(Vec3(k));

@@ -8,7 +8,8 @@ namespace fb {
 // The root of an interface: widgets below it are laid out against a reference resolution
 // and scaled to the screen, blending between matching its width (0) and its height (1).
 //
-// The engine places a root canvas itself: its object sits at the centre of the screen and
+// The engine places a root canvas itself: its object sits at the centre of the safe area
+// (the screen less any notch or home bar, see Input::safeInsets) and
 // is scaled by scaleFactor(), so that world positions below it are screen pixels. A canvas
 // inside another canvas is an ordinary widget of the outer one.
 class Canvas : public Component {

@@ -109,6 +109,21 @@ bool catchesPointer(const Button& button) {
   return !image || !image->isActiveAndEnabled() || image->raycastTarget;
 }
 
+// A button smaller than a fingertip still catches a finger over a fingertip's box round its
+// centre; its picture keeps its size.
+RectTransform::Rect touchRect(const RectTransform::Rect& rect, float least) {
+  RectTransform::Rect out = rect;
+  if (out.width < least) {
+    out.x -= (least - out.width) * 0.5f;
+    out.width = least;
+  }
+  if (out.height < least) {
+    out.y -= (least - out.height) * 0.5f;
+    out.height = least;
+  }
+  return out;
+}
+
 bool onScreen(Vec2 p, const Input& input) {
   return p.x >= 0.0f && p.y >= 0.0f && p.x <= static_cast<float>(input.screenWidth()) &&
          p.y <= static_cast<float>(input.screenHeight());
@@ -181,14 +196,37 @@ void UiSystem::collectTargets() const {
 }
 
 int UiSystem::topmostTargetAt(Vec2 point) const {
-  for (int i = static_cast<int>(targets_.size()) - 1; i >= 0; --i) {
-    const Target& t = targets_[static_cast<size_t>(i)];
-    if (!t.pressable || !t.rect.contains(point)) continue;
-    if (t.button ? t.button->isActiveAndEnabled() && t.button->interactable && catchesPointer(*t.button)
-                 : t.joystick->isActiveAndEnabled())
-      return i;
+  // A widget's own rectangle first; only then the fingertip boxes of small buttons, so that
+  // a box reaching over a neighbour never takes a press the neighbour's picture got.
+  const float least = engine_.input().minTouchSize();
+  for (int pass = 0; pass < (least > 0.0f ? 2 : 1); ++pass) {
+    for (int i = static_cast<int>(targets_.size()) - 1; i >= 0; --i) {
+      const Target& t = targets_[static_cast<size_t>(i)];
+      if (!t.pressable) continue;
+      const bool inside = pass == 0 ? t.rect.contains(point) : t.button && touchRect(t.rect, least).contains(point);
+      if (!inside) continue;
+      if (t.button ? t.button->isActiveAndEnabled() && t.button->interactable && catchesPointer(*t.button)
+                   : t.joystick->isActiveAndEnabled())
+        return i;
+    }
   }
   return -1;
+}
+
+void UiSystem::forEachShownButton(const ShownButtonVisit& visit) const {
+  layOutShown();
+  collectTargets();
+  const Input& input = engine_.input();
+  const float least = input.minTouchSize();
+  for (int i = 0; i < static_cast<int>(targets_.size()); ++i) {
+    const Button* b = targets_[static_cast<size_t>(i)].button;
+    if (!b || !b->acceptsPresses() || !catchesPointer(*b)) continue;
+    const RectTransform::Rect own = targets_[static_cast<size_t>(i)].rect;
+    const Vec2 c = own.centre();
+    if (!onScreen(c, input) || topmostTargetAt(c) != i) continue;
+    const RectTransform::Rect hit = touchRect(own, least);
+    visit(b->object().name(), hit.min(), hit.size());
+  }
 }
 
 void UiSystem::afterInput(Engine& engine) {
@@ -211,7 +249,8 @@ void UiSystem::handlePointer(Engine& engine) {
     if (!b->acceptsPresses()) {
       dropPress();
     } else {
-      b->pressed_ = input.held() && RectTransform::screenRectOf(b->object()).contains(at);
+      b->pressed_ =
+          input.held() && touchRect(RectTransform::screenRectOf(b->object()), input.minTouchSize()).contains(at);
     }
   }
   if (Joystick* j = joystick_.get()) {
@@ -248,7 +287,8 @@ void UiSystem::release(Vec2 point) {
   if (j) j->release();
   if (!b) return;
   b->pressed_ = false;
-  if (b->acceptsPresses() && catchesPointer(*b) && RectTransform::screenRectOf(b->object()).contains(point)) b->click();
+  const RectTransform::Rect hit = touchRect(RectTransform::screenRectOf(b->object()), engine_.input().minTouchSize());
+  if (b->acceptsPresses() && catchesPointer(*b) && hit.contains(point)) b->click();
 }
 
 void UiSystem::dropPress() {

@@ -53,6 +53,7 @@ class UiSystem : public EngineSystem, public ButtonLocator {
   void sceneUnloading(Scene& scene) override;
 
   bool shownButtonCentre(std::string_view objectName, Vec2& centre) const override;
+  void forEachShownButton(const ShownButtonVisit& visit) const override;
 
   PictureCatalog& pictures() { return pictures_; }
   // Lays out every shown canvas now (the frame does it twice; tools and tests may need it

@@ -17,7 +17,7 @@ EM_JS(void, pageAnalytics, (const char* status, const char* first, const char* s
   };
   var page = window.frostbeam;
   if (page && page.analytics) page.analytics.push(event);
-  console.log('analytics: ' + JSON.stringify(event));
+  if (page && page.debug) console.log('analytics: ' + JSON.stringify(event));
 });
 // clang-format on
 
@@ -26,7 +26,7 @@ EM_JS(void, pageDesignEvent, (const char* id, int hasValue, double value), {
   var event = {eventId : UTF8ToString(id), value : hasValue ? value : null};
   var page = window.frostbeam;
   if (page && page.analytics) page.analytics.push(event);
-  console.log('analytics: ' + JSON.stringify(event));
+  if (page && page.debug) console.log('analytics: ' + JSON.stringify(event));
 });
 // clang-format on
 

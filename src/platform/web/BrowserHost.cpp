@@ -81,6 +81,13 @@ EM_JS(void, pageSettings, (const char* key, int length, int value), {
 });
 // clang-format on
 
+// clang-format off
+EM_JS(void, pageStartFailed, (const char* reason, int length), {
+  var page = window.frostbeam;
+  if (page && page.gameFailed) page.gameFailed(UTF8ToString(reason, length));
+});
+// clang-format on
+
 // Questions a page may ask between frames, answered from C++ below: where a shown button
 // is (in page pixels, for a finger to press it) and how an object stands.
 // clang-format off
@@ -107,6 +114,19 @@ EM_JS(void, pageInstallQueries, (), {
     var scale = drawing[0] / box.width;
     return {x: box.left + centre[0] / scale, y: box.top + (drawing[1] - centre[1]) / scale};
   };
+  // Every button a player could press now: its object's name and the box that catches a
+  // finger, in page pixels from the top left.
+  page.buttons = function() {
+    var text = _frostbeam_shown_buttons();
+    var list = JSON.parse(UTF8ToString(text));
+    var box = Module.canvas.getBoundingClientRect();
+    var drawing = page.state.drawing;
+    var scale = drawing[0] / box.width;
+    return list.map(function(b) {
+      return {name: b[0], x: box.left + b[1] / scale, y: box.top + (drawing[1] - b[2] - b[4]) / scale,
+              width: b[3] / scale, height: b[4] / scale};
+    });
+  };
   page.object = function(name) {
     var found = ask(_frostbeam_object, name);
     return found ? {shown: found[0] > 0, x: found[1], y: found[2], z: found[3]} : null;
@@ -128,6 +148,29 @@ EMSCRIPTEN_KEEPALIVE int frostbeam_button_centre(const char* name, double* out) 
   out[0] = centre.x;
   out[1] = centre.y;
   return 1;
+}
+
+// The shown buttons as JSON, [[name, x, y, width, height], ...] in drawing pixels with y up;
+// the text lives until the next call.
+EMSCRIPTEN_KEEPALIVE const char* frostbeam_shown_buttons() {
+  static std::string text;
+  text = "[";
+  if (fb::Engine::hasCurrent()) {
+    if (const fb::ButtonLocator* buttons = fb::Engine::current().buttonLocator()) {
+      buttons->forEachShownButton([](std::string_view name, fb::Vec2 corner, fb::Vec2 size) {
+        if (text.size() > 1) text += ",";
+        text += "[\"";
+        for (const char c : name) {
+          if (c == '"' || c == '\\') text += '\\';
+          if (static_cast<unsigned char>(c) >= 0x20) text += c;
+        }
+        text += "\"," + std::to_string(corner.x) + "," + std::to_string(corner.y) + "," + std::to_string(size.x) + "," +
+                std::to_string(size.y) + "]";
+      });
+    }
+  }
+  text += "]";
+  return text.c_str();
 }
 
 // Whether the object of that name is shown, and its place in the world.
@@ -163,6 +206,10 @@ void BrowserHost::install() {
   for (const auto& [key, value] : engine_.settings().all()) {
     pageSettings(key.data(), static_cast<int>(key.size()), value);
   }
+}
+
+void BrowserHost::reportStartFailure(const std::string& reason) {
+  pageStartFailed(reason.data(), static_cast<int>(reason.size()));
 }
 
 SceneObject* BrowserHost::runner() {

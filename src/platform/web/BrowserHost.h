@@ -24,6 +24,10 @@ class BrowserHost {
   BrowserHost& operator=(const BrowserHost&) = delete;
 
   void install();
+  // The game could not start (no drawing context after all, a shader the browser refused):
+  // the page shows its message for a browser without WebGL and keeps the reason in
+  // window.frostbeam.failed.
+  static void reportStartFailure(const std::string& reason);
   // After each frame.
   void publishFrame(glm::ivec2 drawingSize, glm::ivec2 pageSize, const RenderStats& drawn);
 
