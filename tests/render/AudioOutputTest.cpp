@@ -178,21 +178,18 @@ TEST(AudioOutputTest, TheWrittenSoundIsSilentThenHeardWhereTheTraceSaysAndNeverC
 
 namespace {
 
-// Runs the game in a window with the wave-file output for each set of extra options, all at
-// once, each into its own folder as run<i>.wav with its trace t<i>.jsonl; true when every one
-// exits well.
+// Plays the game headless for each set of extra options, all at once, each into its own
+// folder, with its sound mixed at the game's clock into run<i>.wav and its trace in
+// t<i>.jsonl; true when every one exits well. Each file holds exactly what its frames asked
+// for, however the runs share the machine, so the figures below are the same on every run.
 bool listen(const testsupport::TempDir& dir, const std::vector<std::string>& extras, std::string& failure) {
   std::string command;
   for (size_t i = 0; i < extras.size(); ++i) {
     const std::string n = std::to_string(i);
-    testsupport::writeFile(dir.file("alsoft" + n + ".conf"),
-                           "[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\n"
-                           "frequency = 22050\n\n[wave]\nfile = " +
-                               dir.file("run" + n + ".wav") + "\n");
-    command += "( ALSOFT_CONF='" + dir.file("alsoft" + n + ".conf") + "' ALSOFT_DRIVERS=wave '" + FROSTBEAM_BINARY +
-               "' --autoplay " + extras[i] + " --watch Player --data-dir '" + dir.path() + "/data" + n + "' --trace '" +
-               dir.file("t" + n + ".jsonl") + "' > '" + dir.file("out" + n + ".txt") + "' 2>&1; echo $? > '" +
-               dir.file("rc" + n) + "' ) & ";
+    command += "( '" + std::string(FROSTBEAM_BINARY) + "' --headless --autoplay " + extras[i] +
+               " --watch Player --data-dir '" + dir.path() + "/data" + n + "' --sound-out '" +
+               dir.file("run" + n + ".wav") + "' --trace '" + dir.file("t" + n + ".jsonl") + "' > '" +
+               dir.file("out" + n + ".txt") + "' 2>&1; echo $? > '" + dir.file("rc" + n) + "' ) & ";
   }
   command += "wait";
   std::system(command.c_str());
@@ -222,8 +219,7 @@ double clockOf(const std::vector<std::string>& lines, const std::string& a, cons
   return -1.0;
 }
 
-// Where sound first comes out of a file, in seconds: the writer keeps the wall clock's time,
-// which a loaded machine's game clock falls behind, so the file is read from what it holds.
+// Where sound first comes out of a file, in seconds.
 double onsetOf(const testsupport::Wave& w) {
   for (size_t i = 0; i < w.left.size(); ++i)
     if (std::abs(w.left[i]) > 0.01f || std::abs(w.right[i]) > 0.01f) return static_cast<double>(i) / w.rate;
@@ -237,7 +233,6 @@ double onsetOf(const testsupport::Wave& w) {
 constexpr double kOwnThemeAtMost = 4.5;
 
 TEST(AudioOutputTest, EveryThemeIsHeardOnItsLevelsAndSoundsLikeNoOther) {
-  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display to open a window on";
   // One level of each theme, music alone (effects off), all at once.
   const std::vector<std::pair<std::string, std::string>> levels = {
       {"level_01", "MusicMeadow"},  {"level_02", "MusicLavaFields"},  {"level_03", "MusicWindmillWorks"},
@@ -284,7 +279,6 @@ TEST(AudioOutputTest, EveryThemeIsHeardOnItsLevelsAndSoundsLikeNoOther) {
 // A player's first level from the title, its finish and the change to the next level:
 // everything at once, the music alone and the effects alone.
 TEST(AudioOutputTest, ALevelAndTheChangeToTheNextSoundBalancedLoudEnoughAndClean) {
-  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display to open a window on";
   testsupport::TempDir dir;
   std::string failure;
   ASSERT_TRUE(listen(dir, {"--seconds 36", "--seconds 36 --set Sound=0", "--seconds 36 --set Music=0"}, failure))

@@ -32,6 +32,10 @@ class AudioBackend {
   // Moves a playing source to so many seconds into its buffer; a backend that cannot
   // simply plays from the start.
   virtual void seek(unsigned /*source*/, float /*seconds*/) {}
+  // A backend that mixes on demand instead of to a device: the rate it mixes at, else 0.
+  virtual int renderRate() const { return 0; }
+  // Mixes the next so many frames of interleaved left and right samples into `stereo`.
+  virtual void render(std::int16_t* /*stereo*/, int /*frames*/) {}
 };
 
 }  // namespace fb

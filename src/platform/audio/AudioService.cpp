@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "platform/services/TraceWriter.h"
 
@@ -16,6 +17,8 @@ constexpr float kDuckDownPerSecond = 8.0f;
 constexpr float kDuckUpPerSecond = 1.5f;
 // The track a sting interrupted comes back this gently.
 constexpr float kAfterStingFade = 1.5f;
+// A recording mixes in pieces of at most this many sample frames.
+constexpr int kRecordChunk = 4096;
 
 }  // namespace
 
@@ -337,8 +340,36 @@ void AudioService::setHold(unsigned reason, bool on) {
   if (hold_ == 0 && musicSound_ >= 0 && !playingMusic(musicSound_)) startMusic(0.0f);
 }
 
+bool AudioService::record(const std::string& path, std::string& error) {
+  const int rate = backend_->renderRate();
+  if (rate <= 0) {
+    error = "this sound output cannot be recorded";
+    return false;
+  }
+  if (!recording_.open(path, rate, 2, error)) return false;
+  mixed_.assign(2 * kRecordChunk, 0);
+  recordedTime_ = 0.0;
+  recordedFrames_ = 0;
+  return true;
+}
+
+// As many sample frames as bring the file to the game's clock, so that rounding never adds up.
+void AudioService::recordFrame(float dt) {
+  recordedTime_ += dt;
+  const int rate = backend_->renderRate();
+  long due = std::lround(recordedTime_ * rate) - recordedFrames_;
+  while (due > 0) {
+    const int n = static_cast<int>(std::min<long>(due, kRecordChunk));
+    backend_->render(mixed_.data(), n);
+    recording_.write(mixed_.data(), n);
+    recordedFrames_ += n;
+    due -= n;
+  }
+}
+
 void AudioService::update(float dt) {
   if (hold_ != 0 || dt <= 0.0f) return;
+  if (recording_.isOpen()) recordFrame(dt);
   moveDuck(dt);
   for (Voice& v : voices_) {
     if (!v.active) continue;

@@ -9,6 +9,7 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioBus.h"
 #include "platform/audio/SoundClip.h"
+#include "platform/audio/WaveWriter.h"
 #include "platform/math/Math.h"
 
 namespace fb {
@@ -103,8 +104,14 @@ class AudioService {
   void setSuspended(bool suspended) { setHold(kHoldSuspend, suspended); }
   bool paused() const { return hold_ != 0; }
 
-  // Once per frame with the frame's game time: ends one-shots and moves fades on.
+  // Once per frame with the frame's game time: ends one-shots and moves fades on, and while
+  // recording mixes the frame's time of sound into the file.
   void update(float dt);
+
+  // Writes everything heard from now on to a stereo WAV file at the game's clock, one frame's
+  // time of sound each frame; only a backend that mixes on demand can. False with the reason.
+  bool record(const std::string& path, std::string& error);
+  bool recording() const { return recording_.isOpen(); }
   int playingCount() const;
 
   // What a button plays when pressed, unless it names a sound of its own.
@@ -158,6 +165,7 @@ class AudioService {
   void moveDuck(float dt);
   void fadeTo(Voice& voice, float target, float seconds);
   void traceStart(const Sound& sound, float pitch);
+  void recordFrame(float dt);
 
   std::unique_ptr<AudioBackend> backend_;
   TraceWriter* trace_;
@@ -173,6 +181,10 @@ class AudioService {
   float duckHold_ = 0.0f;
   unsigned hold_ = 0;
   std::string buttonSound_;
+  WaveWriter recording_;
+  double recordedTime_ = 0.0;  // game time recorded so far
+  long recordedFrames_ = 0;    // sample frames written so far
+  std::vector<std::int16_t> mixed_;
 };
 
 }  // namespace fb

@@ -41,6 +41,9 @@ struct EngineConfig {
   // Sound through the machine's device; without it (headless runs) nothing is mixed, but
   // every sound is still traced.
   bool sound = false;
+  // Mixes the sound at the game's clock for a recording instead of to a device (rate in Hz);
+  // 0 for none.
+  int renderSoundRate = 0;
 };
 
 // A background load of a scene with the switch held back until allowed. Progress runs from
