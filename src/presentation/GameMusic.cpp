@@ -205,6 +205,8 @@ MusicStyle chestRoom() {
   m.lead = voice(Wave::Sine, 0.26f, kBell);
   m.bass = voice(Wave::Triangle, 0.36f, {0.002f, 0.08f, 0.2f, 0.04f});
   m.arp = voice(Wave::Triangle, 0.09f, kBell);
+  // A faint held chord under the bells, so the room is never quite silent between them.
+  m.pad = voice(Wave::Sine, 0.04f, kPad);
   m.kick = "x.......x.......";
   m.snare = "....x.......x...";
   m.hat = "o.oxo.oxo.oxo.ox";

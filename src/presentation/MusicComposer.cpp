@@ -148,24 +148,26 @@ void MusicComposer::writeTune(NoteSequence& song, int firstBar, const std::array
   }
 }
 
+// Each note of the bass lasts until the next begins (its own release dies away inside it), so
+// that under a resting tune the music never drops to silence.
 void MusicComposer::writeBass(NoteSequence& song, int bar, int chord, int figure) {
   const float at = static_cast<float>(bar * kBeatsPerBar);
   const int root = pitchOf(chord) - 24;
   const int fifth = pitchOf(chord + 4) - 24;
   switch (figure) {
     case 0:
-      song.add({at, 3.4f, root, in_.bass, 1.0f});
-      if (bar % 2 == 1) song.add({at + 3.5f, 0.45f, fifth, in_.bass, 0.7f});
+      song.add({at, bar % 2 == 1 ? 3.5f : 4.0f, root, in_.bass, 1.0f});
+      if (bar % 2 == 1) song.add({at + 3.5f, 0.5f, fifth, in_.bass, 0.7f});
       break;
     case 1:
       for (int e = 0; e < 8; ++e)
-        song.add({at + e * 0.5f, 0.42f, root + (e % 4 == 3 ? 12 : 0), in_.bass, e % 2 == 0 ? 1.0f : 0.7f});
+        song.add({at + e * 0.5f, 0.5f, root + (e % 4 == 3 ? 12 : 0), in_.bass, e % 2 == 0 ? 1.0f : 0.7f});
       break;
     case 2:
-      for (int q = 0; q < 4; ++q) song.add({at + q, 0.8f, q % 2 == 0 ? root : fifth, in_.bass, q == 0 ? 1.0f : 0.8f});
+      for (int q = 0; q < 4; ++q) song.add({at + q, 1.0f, q % 2 == 0 ? root : fifth, in_.bass, q == 0 ? 1.0f : 0.8f});
       break;
     default:
-      for (int s = 0; s < 16; ++s) song.add({at + s * 0.25f, 0.2f, root, in_.bass, s % 4 == 0 ? 1.0f : 0.55f});
+      for (int s = 0; s < 16; ++s) song.add({at + s * 0.25f, 0.25f, root, in_.bass, s % 4 == 0 ? 1.0f : 0.55f});
       break;
   }
 }
