@@ -239,7 +239,7 @@ bool IsMusicName(std::string_view name) {
 namespace {
 
 // The music sits under the effects: every track is made this far below full scale's headroom.
-constexpr float kMusicLevel = 0.6f;
+constexpr float kMusicLevel = 0.67f;
 
 fb::SoundClip underEffects(fb::SoundClip clip) {
   for (std::int16_t& sample : clip.samples) sample = static_cast<std::int16_t>(sample * kMusicLevel);

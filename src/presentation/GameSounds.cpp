@@ -279,7 +279,7 @@ namespace {
 
 // Every effect at the same peak: their balance is set where they are played, and together
 // they are heard over the music. The beam's tone is left as it is made, under the music.
-constexpr float kEffectPeak = 0.5f;
+constexpr float kEffectPeak = 0.77f;
 
 fb::SoundClip full(fb::SoundClip clip) {
   int peak = 1;

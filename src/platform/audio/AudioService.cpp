@@ -77,20 +77,46 @@ SoundHandle AudioService::play(int sound, const PlayParams& params) {
     return {};
   }
   if (!buses_[static_cast<int>(s.bus)].enabled) return {};
-  const int index = pickEffectVoice();
+  // Copies of one sound started together add up in phase: twice as loud, and the mix's
+  // loudest moments. A sound asked for again in the frame it started is heard once, at the
+  // louder of the two gains.
+  for (int i = 0; i < kEffectVoices; ++i) {
+    Voice& v = voices_[static_cast<size_t>(i)];
+    if (!v.active || v.loop || params.loop || v.sound != sound || v.remaining < s.duration) continue;
+    if (v.pitch != std::max(kMinPitch, params.pitch)) continue;
+    if (params.gain > v.gain) {
+      v.gain = params.gain;
+      applyGain(v);
+    }
+    return SoundHandle{i, v.generation};
+  }
+  const int index = pickEffectVoice(sound);
   if (index < 0) return {};
   Voice& v = voices_[static_cast<size_t>(index)];
   if (v.active) release(v, true);
   return start(index, sound, params);
 }
 
-// A free voice, else the one-shot closest to its end; never a loop.
-int AudioService::pickEffectVoice() const {
+// With kMostOfOneSound copies of the sound playing, the one of them closest to its end; else
+// a free voice, else the one-shot closest to its end; never a loop.
+int AudioService::pickEffectVoice(int sound) const {
+  int copies = 0, oldest = -1, free = -1;
+  for (int i = 0; i < kEffectVoices; ++i) {
+    const Voice& v = voices_[static_cast<size_t>(i)];
+    if (!v.active) {
+      if (free < 0) free = i;
+      continue;
+    }
+    if (v.sound != sound || v.loop) continue;
+    ++copies;
+    if (oldest < 0 || v.remaining < voices_[static_cast<size_t>(oldest)].remaining) oldest = i;
+  }
+  if (copies >= kMostOfOneSound) return oldest;
+  if (free >= 0) return free;
   int best = -1;
   float bestLeft = 0.0f;
   for (int i = 0; i < kEffectVoices; ++i) {
     const Voice& v = voices_[static_cast<size_t>(i)];
-    if (!v.active) return i;
     if (v.loop) continue;
     const float left = v.remaining / std::max(v.pitch, kMinPitch);
     if (best < 0 || left < bestLeft) {

@@ -41,13 +41,17 @@ struct PlayParams {
 // sound comes out, so headless runs can be checked for what plays when.
 //
 // When every effect voice is busy, the one-shot sound nearest its end gives way; loops never
-// do, so with every voice looping the new sound is dropped. A switched-off bus plays nothing
-// and its sounds stop. While paused nothing starts, and what plays holds its place.
-// Nothing here allocates once the sounds are made.
+// do, so with every voice looping the new sound is dropped. A one-shot asked for again in
+// the frame it started is heard once, and at most kMostOfOneSound copies of one play at once. A switched-off bus plays
+// nothing and its sounds stop. While paused nothing starts, and what plays holds its place. Nothing here allocates once
+// the sounds are made.
 class AudioService {
  public:
   static constexpr int kEffectVoices = 32;
   static constexpr int kMusicVoices = 2;
+  // One-shots of one sound heard at once; a quick run of them gives up its oldest, so that a
+  // shower of coins or cracks rings without piling up over everything else.
+  static constexpr int kMostOfOneSound = 3;
 
   AudioService(std::unique_ptr<AudioBackend> backend, TraceWriter* trace);
   ~AudioService();
@@ -150,7 +154,7 @@ class AudioService {
   static constexpr unsigned kHoldSuspend = 2;
   static constexpr int kVoiceCount = kEffectVoices + kMusicVoices;
 
-  int pickEffectVoice() const;
+  int pickEffectVoice(int sound) const;
   Voice* voiceOf(SoundHandle handle);
   const Voice* voiceOf(SoundHandle handle) const;
   SoundHandle start(int index, int sound, const PlayParams& params);

@@ -108,11 +108,13 @@ TEST(AudioServiceTest, SoundsAreTracedAndEndAfterTheirLengthAtTheirPitch) {
 
 TEST(AudioServiceTest, WithEveryVoiceBusyTheSoundNearestItsEndGivesWayButNoLoop) {
   Fixture f;
-  const int longer = f.audio->add(clip("Long", 5.0f));
+  std::vector<int> longer;
+  for (int i = 0; i < fb::AudioService::kEffectVoices - 1; ++i)
+    longer.push_back(f.audio->add(clip("Long" + std::to_string(i), 5.0f)));
   const int shorter = f.audio->add(clip("Short", 1.0f));
   f.audio->add(clip("New", 1.0f));
   std::vector<fb::SoundHandle> handles;
-  for (int i = 0; i < fb::AudioService::kEffectVoices - 1; ++i) handles.push_back(f.audio->play(longer));
+  for (const int sound : longer) handles.push_back(f.audio->play(sound));
   const fb::SoundHandle nearEnd = f.audio->play(shorter);
   f.audio->update(0.1f);
   EXPECT_EQ(f.audio->playingCount(), fb::AudioService::kEffectVoices);
@@ -125,6 +127,29 @@ TEST(AudioServiceTest, WithEveryVoiceBusyTheSoundNearestItsEndGivesWayButNoLoop)
   for (int i = 0; i < fb::AudioService::kEffectVoices; ++i) loops.audio->play(hum, {.loop = true});
   EXPECT_FALSE(loops.audio->play(hum).valid());
   EXPECT_EQ(loops.audio->playingCount(), fb::AudioService::kEffectVoices);
+}
+
+// A sound asked for twice in a frame is one sound at the louder gain, not two in phase; a
+// quick run of one sound keeps at most its newest few and leaves the other voices alone.
+TEST(AudioServiceTest, OneSoundNeverPilesUpOnItself) {
+  Fixture f;
+  const int coin = f.audio->add(clip("Coin", 1.0f));
+  const fb::SoundHandle first = f.audio->play(coin, {.gain = 0.4f});
+  const fb::SoundHandle again = f.audio->play(coin, {.gain = 0.9f});
+  EXPECT_EQ(again.voice, first.voice);
+  EXPECT_EQ(f.audio->playingCount(), 1);
+  EXPECT_FLOAT_EQ(f.backend->sources[static_cast<size_t>(first.voice)].gain, 0.9f);
+  EXPECT_EQ(f.lines().size(), 1u) << "heard, and traced, once";
+
+  std::vector<fb::SoundHandle> run{first};
+  for (int i = 1; i < fb::AudioService::kMostOfOneSound + 2; ++i) {
+    f.audio->update(0.05f);
+    run.push_back(f.audio->play(coin));
+  }
+  EXPECT_EQ(f.audio->playingCount(), fb::AudioService::kMostOfOneSound);
+  EXPECT_FALSE(f.audio->isPlaying(run[0]));
+  EXPECT_FALSE(f.audio->isPlaying(run[1]));
+  for (size_t i = 2; i < run.size(); ++i) EXPECT_TRUE(f.audio->isPlaying(run[i])) << i;
 }
 
 TEST(AudioServiceTest, SwitchedOffBusAndPauseStartNothing) {
@@ -148,6 +173,7 @@ TEST(AudioServiceTest, SwitchedOffBusAndPauseStartNothing) {
   EXPECT_TRUE(f.audio->play("Coin").valid());
 
   f.audio->setBusVolume(fb::AudioBus::Effects, 0.25f);
+  f.audio->update(0.1f);
   const fb::SoundHandle quiet = f.audio->play("Coin", {.gain = 0.5f});
   EXPECT_FLOAT_EQ(f.backend->sources[static_cast<size_t>(quiet.voice)].gain, 0.125f);
 
