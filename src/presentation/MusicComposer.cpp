@@ -243,7 +243,9 @@ fb::SoundClip MusicComposer::composeSting(fb::Synthesiser& synth, int bars) {
   addInstruments(sting);
   // Up the tonic chord, then the chord held with a crash.
   const int run[] = {0, 2, 4, 7, 9, 11};
-  for (int i = 0; i < 6; ++i) sting.add({i * 0.5f, 0.45f, pitchOf(run[i]), in_.lead, 0.8f + 0.04f * i});
+  // Legato over a held bass, so the run has no silence between its notes.
+  for (int i = 0; i < 6; ++i) sting.add({i * 0.5f, 0.5f, pitchOf(run[i]), in_.lead, 0.8f + 0.04f * i});
+  sting.add({0.0f, 3.0f, pitchOf(0) - 24, in_.bass, 0.8f});
   const float hold = length - 3.0f;
   sting.add({3.0f, hold, pitchOf(14), in_.lead, 1.0f});
   for (int t : kTriad) {

@@ -99,8 +99,10 @@ void SoundManager::ChooseMusic() {
     return;
   } else if ((panels && shown(panels->chestPanel)) || (game->levelManager && game->levelManager->IsBonusLevel())) {
     track = kChestRoomMusic;
-  } else if (panels && shown(panels->levelCompletePanel) && game->CheckState(GameState::Completed) && !stingHeard_) {
-    // Once; then the level's track comes back under the panel.
+  } else if (panels && shown(panels->levelCompletePanel) && game->CheckState(GameState::Completed)) {
+    // Once, whole; the audio service then brings the level's track back under the panel.
+    // Asking for that track here would cross-fade the sting away as it begins.
+    if (stingHeard_) return;
     track = kCompleteSting;
     stingHeard_ = true;
   } else {

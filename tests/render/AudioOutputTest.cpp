@@ -278,6 +278,8 @@ TEST(AudioOutputTest, EveryThemeIsHeardOnItsLevelsAndSoundsLikeNoOther) {
 
 // A player's first level from the title, its finish and the change to the next level:
 // everything at once, the music alone and the effects alone.
+constexpr float kClick = 0.35f;
+
 TEST(AudioOutputTest, ALevelAndTheChangeToTheNextSoundBalancedLoudEnoughAndClean) {
   testsupport::TempDir dir;
   std::string failure;
@@ -309,8 +311,21 @@ TEST(AudioOutputTest, ALevelAndTheChangeToTheNextSoundBalancedLoudEnoughAndClean
   const auto lines = testsupport::readLines(dir.file("t0.jsonl"));
   EXPECT_GT(clockOf(lines, "\"type\":\"scene\"", "\"name\":\"Game\"", 1), 0.0) << "the run reached the next level";
   const size_t from = static_cast<size_t>((onsetOf(all) + 0.5) * all.rate);
-  // The last moments are the game quitting, which ends every sound at once.
-  const size_t to = all.left.size() - static_cast<size_t>(2.0 * all.rate);
+  const size_t to = all.left.size();
+  // The sting is heard whole before the level's track comes back.
+  double sting = -1.0, back = -1.0;
+  for (const std::string& line : lines) {
+    if (line.find("\"type\":\"sound\"") == std::string::npos) continue;
+    if (line.find(std::string(kCompleteSting)) != std::string::npos) sting = number(line, "\"t\":");
+    if (sting >= 0.0 && back < 0.0 && line.find("\"bus\":\"music\"") != std::string::npos &&
+        line.find(std::string(kCompleteSting)) == std::string::npos)
+      back = number(line, "\"t\":");
+  }
+  ASSERT_GE(sting, 0.0) << "the level ends on its sting";
+  // ... or until the player leaves the panel for the next level.
+  const double left = clockOf(lines, "\"type\":\"scene\"", "\"name\":\"Game\"", 1);
+  EXPECT_GE(back - sting, std::min(left - sting, MakeMusic(kCompleteSting).duration() - 0.1))
+      << "the sting was cut short";
   const size_t window = static_cast<size_t>(0.02 * all.rate);
   double quietest = 0.0, quietestAt = 0.0;
   for (size_t at = from; at + window <= to; at += window / 2) {
@@ -332,8 +347,12 @@ TEST(AudioOutputTest, ALevelAndTheChangeToTheNextSoundBalancedLoudEnoughAndClean
       jumpAt = static_cast<double>(i) / all.rate;
     }
   }
-  std::cout << "largest step between samples " << jump << " of full scale; quietest 20 ms " << quietest << " dBFS\n";
-  EXPECT_LT(jump, 0.5f) << "a click at " << jumpAt << " s of the file";
+  std::cout << "largest step between samples " << jump << " at " << jumpAt << " s, of full scale; quietest 20 ms "
+            << quietest << " dBFS at " << quietestAt << " s\n";
+  // Measured on this run at 48 kHz: the largest step the mix itself makes is under 0.3 of
+  // full scale (a kick's attack over the coins); a cut of the music at its usual level, or a
+  // sound starting at full gain, steps further.
+  EXPECT_LT(jump, kClick) << "a click at " << jumpAt << " s of the file";
 }
 
 }  // namespace
