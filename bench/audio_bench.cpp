@@ -4,7 +4,8 @@
 //   build/bench/audio_bench [--benchmark_filter=...]
 //
 // Goals: a frame of the audio service with 32 sounds playing under 0.02 ms and no heap
-// allocation; every sound and both music loops made in under 30 ms.
+// allocation; every sound and the title's music made in under 30 ms at start-up, and each
+// level theme's track in under 30 ms when it is first needed.
 //
 // The frame is measured on OpenAL Soft's null output (real sources, no sound card needed)
 // where OpenAL opens, else on the silent backend; the label says which.
@@ -17,6 +18,8 @@
 #include "platform/audio/AudioService.h"
 #include "platform/audio/OpenAlBackend.h"
 #include "platform/audio/SilentBackend.h"
+#include "platform/audio/Synthesiser.h"
+#include "presentation/GameMusic.h"
 #include "presentation/GameSounds.h"
 #include "support/AllocationCounter.h"
 
@@ -41,7 +44,8 @@ void BM_AudioFrame32Sounds(benchmark::State& state) {
   std::string label;
   fb::AudioService audio(backend(label), nullptr);
   AddGameSounds(audio);
-  audio.playMusic("MusicPlay", 0.8f);
+  AddMusic(audio, kThemeMusic[0]);
+  audio.playMusic(kThemeMusic[0], 0.8f);
   fb::PlayParams loop;
   loop.loop = true;
   const fb::SoundHandle hum = audio.play("Hum", loop);
@@ -87,7 +91,7 @@ void BM_AudioFrameStealing(benchmark::State& state) {
 }
 BENCHMARK(BM_AudioFrameStealing)->Unit(benchmark::kMicrosecond);
 
-// Every sound and both music loops, from nothing.
+// Every sound and the title's music, from nothing: what start-up pays.
 void BM_MakeGameSounds(benchmark::State& state) {
   size_t samples = 0;
   for (auto _ : state) {
@@ -100,6 +104,33 @@ void BM_MakeGameSounds(benchmark::State& state) {
   state.SetLabel("goal < 30 ms");
 }
 BENCHMARK(BM_MakeGameSounds)->Unit(benchmark::kMillisecond);
+
+// One track of a level's theme, made the first time a level of that theme is played.
+void BM_MakeThemeTrack(benchmark::State& state) {
+  const std::string_view name = kThemeMusic[static_cast<size_t>(state.range(0))];
+  size_t samples = 0;
+  for (auto _ : state) {
+    fb::SoundClip clip = MakeMusic(name);
+    samples = clip.samples.size();
+    benchmark::DoNotOptimize(clip.samples.data());
+  }
+  state.counters["seconds"] = static_cast<double>(samples) / fb::Synthesiser::kSampleRate;
+  state.SetLabel(std::string(name) + "; goal < 30 ms");
+}
+BENCHMARK(BM_MakeThemeTrack)->DenseRange(0, static_cast<int>(kThemeMusic.size()) - 1)->Unit(benchmark::kMillisecond);
+
+// Every track of music at once, for comparison: what making them all at start-up would cost.
+void BM_MakeAllMusic(benchmark::State& state) {
+  const std::string_view names[] = {kTitleMusic,    kThemeMusic[0], kThemeMusic[1],  kThemeMusic[2], kThemeMusic[3],
+                                    kThemeMusic[4], kThemeMusic[5], kChestRoomMusic, kCompleteSting};
+  for (auto _ : state)
+    for (std::string_view name : names) {
+      fb::SoundClip clip = MakeMusic(name);
+      benchmark::DoNotOptimize(clip.samples.data());
+    }
+  state.SetLabel("made one at a time as levels need them");
+}
+BENCHMARK(BM_MakeAllMusic)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -57,7 +57,7 @@ const char* CommandLine::usage() {
   return "usage: frostbeam [--headless] [--dt S] [--frames N | --seconds S] [--input FILE] [--trace FILE|-]\n"
          "                 [--data DIR] [--data-dir DIR] [--set KEY=INT]... [--seed N] [--screen WxH] [--scene NAME]\n"
          "                 [--window WxH] [--screenshot FRAME:PATH]... [--autoplay] [--level NAME]\n"
-         "                 [--record FILE] [--watch NAME[,NAME...]]\n"
+         "                 [--record FILE] [--watch NAME[,NAME...]] [--sound-out FILE.wav]\n"
          "       frostbeam --check-data\n";
 }
 
@@ -110,6 +110,8 @@ bool CommandLine::parse(int argc, char** argv, CommandLine& out, std::string& er
       if (!value(out.inputPath)) return false;
     } else if (opt == "--record") {
       if (!value(out.recordPath)) return false;
+    } else if (opt == "--sound-out") {
+      if (!value(out.soundPath)) return false;
     } else if (opt == "--trace") {
       if (!value(out.tracePath)) return false;
     } else if (opt == "--data-dir") {

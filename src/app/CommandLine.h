@@ -14,6 +14,7 @@ struct CommandLine {
   std::string inputPath;
   std::string recordPath;  // --record: the input script of this run's pointer, for a replay
   std::string tracePath;
+  std::string soundPath;  // --sound-out: the run's sound, mixed at the game's clock, as a WAV file
   std::string dataDir;
   std::string gameData;  // --data: the read-only game data; empty = found beside the binary
   std::vector<std::pair<std::string, int>> settings;

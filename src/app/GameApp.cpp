@@ -10,6 +10,7 @@
 #include "app/Autoplay.h"
 #include "core/GameComponents.h"
 #include "core/GameTexts.h"
+#include "platform/audio/AudioService.h"
 #include "platform/builtin/DataCheck.h"
 #include "platform/data/InputRecorder.h"
 #include "platform/data/InputScript.h"
@@ -33,6 +34,9 @@ namespace {
 std::atomic<bool> gSignalled{false};
 
 void onSignal(int) { gSignalled = true; }
+
+// A phone's own rate: what a player's speaker is given.
+constexpr int kSoundOutRate = 48000;
 
 int fail(const std::string& line) {
   // A value from a file or the command line may hold a newline; the line stays one line.
@@ -150,6 +154,8 @@ int runGame(const CommandLine& options) {
   if (!findGameData(options, config.dataRoot, error)) return fail(error);
   config.headless = options.headless;
   config.sound = !options.headless;
+  // A recording is mixed at the game's clock, never to the device as well.
+  if (!options.soundPath.empty()) config.renderSoundRate = kSoundOutRate;
   config.seed = options.seed;
   // With the trace on standard output the log's own echo would interleave with it.
   config.echoLog = options.tracePath != "-";
@@ -169,6 +175,9 @@ int runGame(const CommandLine& options) {
   if (!options.tracePath.empty() && !engine.trace().open(options.tracePath))
     return fail(
         fb::DataError{"frostbeam: --trace " + options.tracePath, "", "cannot open the file for writing"}.text());
+
+  if (!options.soundPath.empty() && !engine.audio().record(options.soundPath, error))
+    return fail(fb::DataError{"frostbeam: --sound-out " + options.soundPath, "", error}.text());
 
   std::unique_ptr<fb::InputRecorder> recorder;
   if (!options.recordPath.empty()) {

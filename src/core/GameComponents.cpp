@@ -64,6 +64,7 @@
 #include "presentation/Rotation.h"
 #include "presentation/Skin.h"
 #include "presentation/SkinManager.h"
+#include "presentation/LevelMusic.h"
 #include "presentation/SoundManager.h"
 #include "presentation/TapticManager.h"
 #include "progress/CoinManager.h"
@@ -149,6 +150,7 @@ void registerGameComponents(fb::Engine& engine) {
   types.add<Rotation>();
   types.add<TapticManager>();
   types.add<SoundManager>();
+  types.add<LevelMusic>();
   AddGameSounds(engine.audio());
 
   const auto kinds = enumNames(HapticKind{});

@@ -1,10 +1,14 @@
 #include "presentation/GameSounds.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "platform/audio/AudioService.h"
 #include "platform/audio/NoteSequence.h"
 #include "platform/audio/Synthesiser.h"
+#include "presentation/GameMusic.h"
 
 namespace {
 
@@ -158,68 +162,131 @@ fb::SoundClip bestPrize(Synthesiser& s) {
   return s.finish("BestPrize", AudioBus::Effects, mix);
 }
 
-// The beam's drone: whole cycles of every part fit the loop, so it repeats without a click.
+// The beam's voice: a soft open fifth with a slow shimmer from two strings a hertz apart.
+// Every part has whole cycles in the loop's second, so it repeats without a click.
 fb::SoundClip hum(Synthesiser& s) {
   std::vector<float> mix = s.silence(1.0f);
   constexpr Envelope kFlat{0.0f, 0.0f, 1.0f, 0.0f};
-  ToneDef low = tone(Wave::Saw, 110.0f, 1.0f, 0.25f, kFlat);
-  low.lowPass = 700.0f;
-  s.add(low, 0.0f, mix, true);
-  ToneDef body = tone(Wave::Sine, 220.0f, 1.0f, 0.35f, kFlat);
-  body.vibratoHz = 6.0f;
-  body.vibratoDepth = 0.1f;
-  s.add(body, 0.0f, mix, true);
-  s.add(tone(Wave::Sine, 330.0f, 1.0f, 0.15f, kFlat), 0.0f, mix, true);
+  s.add(tone(Wave::Sine, 392.0f, 1.0f, 0.3f, kFlat), 0.0f, mix, true);
+  s.add(tone(Wave::Sine, 393.0f, 1.0f, 0.22f, kFlat), 0.0f, mix, true);
+  s.add(tone(Wave::Sine, 588.0f, 1.0f, 0.12f, kFlat), 0.0f, mix, true);
+  ToneDef under = tone(Wave::Triangle, 196.0f, 1.0f, 0.14f, kFlat);
+  under.lowPass = 900.0f;
+  s.add(under, 0.0f, mix, true);
+  s.add(tone(Wave::Sine, 1176.0f, 1.0f, 0.04f, kFlat), 0.0f, mix, true);
   return s.finish("Hum", AudioBus::Effects, mix);
 }
 
-// In play: 8 bars of 4 beats at 132 beats a minute, a driving bass, a plucked lead and hats.
-fb::SoundClip musicPlay(Synthesiser& s) {
-  NoteSequence m(132.0f, 32.0f);
-  ToneDef bassTone = tone(Wave::Saw, 110.0f, 0.2f, 0.28f, {0.003f, 0.08f, 0.5f, 0.04f});
-  bassTone.lowPass = 800.0f;
-  const int bass = m.addInstrument(bassTone);
-  ToneDef leadTone = tone(Wave::Square, 440.0f, 0.2f, 0.12f, {0.004f, 0.1f, 0.35f, 0.06f});
-  leadTone.duty = 0.25f;
-  leadTone.lowPass = 3200.0f;
-  const int lead = m.addInstrument(leadTone);
-  ToneDef hatTone = tone(Wave::Noise, 0.0f, 0.05f, 0.12f, {0.001f, 0.02f, 0.2f, 0.02f});
-  hatTone.highPass = 6000.0f;
-  const int hat = m.addInstrument(hatTone);
-  ToneDef kickTone = tone(Wave::Sine, 150.0f, 0.2f, 0.5f, kHit);
-  kickTone.frequencyEnd = 50.0f;
-  const int kick = m.addInstrument(kickTone);
-  // A minor, F, C, G: two bars each chord root.
-  const int roots[] = {45, 41, 48, 43};
-  for (int bar = 0; bar < 8; ++bar) {
-    const int root = roots[bar / 2];
-    for (int eighth = 0; eighth < 8; ++eighth) {
-      const int midi = root + (eighth % 4 == 3 ? 12 : 0);
-      m.add({bar * 4.0f + eighth * 0.5f, 0.45f, midi, bass, eighth % 2 == 0 ? 1.0f : 0.7f});
-    }
+// The gauge has run dry: the beam's note falls away and sputters.
+fb::SoundClip beamDry(Synthesiser& s) {
+  std::vector<float> mix = s.silence(0.45f);
+  ToneDef fall = tone(Wave::Square, 392.0f, 0.35f, 0.16f, {0.004f, 0.1f, 0.5f, 0.15f});
+  fall.frequencyEnd = 110.0f;
+  fall.duty = 0.3f;
+  fall.lowPass = 2200.0f;
+  s.add(fall, 0.0f, mix);
+  for (int i = 0; i < 3; ++i) {
+    ToneDef fizz = tone(Wave::Noise, 0.0f, 0.05f, 0.18f - 0.04f * i, kHit);
+    fizz.highPass = 1500.0f;
+    s.add(fizz, 0.12f + 0.09f * i, mix);
   }
-  m.addEveryBar({0.0f, 0.4f, 36, kick, 1.0f}, 1.0f);
-  for (int i = 0; i < 64; ++i) m.add({i * 0.5f + 0.25f, 0.1f, 0, hat, i % 2 == 0 ? 1.0f : 0.6f});
-  const int melody[] = {69, 72, 76, 74, 72, 69, 67, 69, 65, 69, 72, 70, 69, 65, 64, 65,
-                        72, 76, 79, 77, 76, 72, 71, 72, 67, 71, 74, 72, 71, 67, 66, 67};
-  for (int i = 0; i < 32; ++i) m.add({i * 1.0f, 0.6f, melody[i] + 12, lead, i % 4 == 0 ? 1.0f : 0.75f});
-  return m.render(s, "MusicPlay", AudioBus::Music);
+  return s.finish("BeamDry", AudioBus::Effects, mix);
 }
 
-// The home screen: slow pads and a soft bell tune, 4 bars at 80 beats a minute.
-fb::SoundClip musicHome(Synthesiser& s) {
-  NoteSequence m(80.0f, 16.0f);
-  ToneDef padTone = tone(Wave::Triangle, 220.0f, 1.0f, 0.14f, {0.6f, 0.3f, 0.8f, 0.9f});
-  padTone.vibratoHz = 4.0f;
-  padTone.vibratoDepth = 0.08f;
-  const int pad = m.addInstrument(padTone);
-  const int bell = m.addInstrument(tone(Wave::Sine, 440.0f, 1.0f, 0.2f, {0.002f, 0.3f, 0.2f, 0.4f}));
-  const int chords[4][3] = {{57, 60, 64}, {53, 57, 60}, {55, 59, 62}, {52, 55, 59}};
-  for (int bar = 0; bar < 4; ++bar)
-    for (int note : chords[bar]) m.add({bar * 4.0f, 4.2f, note, pad, 1.0f});
-  const int tune[] = {76, 79, 81, 79, 77, 76, 74, 72};
-  for (int i = 0; i < 8; ++i) m.add({i * 2.0f + 0.5f, 1.8f, tune[i], bell, i % 2 == 0 ? 1.0f : 0.8f});
-  return m.render(s, "MusicHome", AudioBus::Music);
+// The gauge is full again: a bright rising pair, ready.
+fb::SoundClip beamFull(Synthesiser& s) {
+  std::vector<float> mix = s.silence(0.4f);
+  s.add(tone(Wave::Triangle, 1174.7f, 0.12f, 0.28f, kPluck), 0.0f, mix);
+  s.add(tone(Wave::Triangle, 1568.0f, 0.3f, 0.28f, {0.002f, 0.08f, 0.4f, 0.18f}), 0.07f, mix);
+  s.add(tone(Wave::Sine, 3136.0f, 0.25f, 0.08f, kPluck), 0.07f, mix);
+  return s.finish("BeamFull", AudioBus::Effects, mix);
+}
+
+// A footfall on the track: a soft knock and a scuff.
+fb::SoundClip step(Synthesiser& s) {
+  std::vector<float> mix = s.silence(0.09f);
+  ToneDef knock = tone(Wave::Sine, 160.0f, 0.07f, 0.5f, {0.001f, 0.03f, 0.2f, 0.03f});
+  knock.frequencyEnd = 70.0f;
+  s.add(knock, 0.0f, mix);
+  ToneDef scuff = tone(Wave::Noise, 0.0f, 0.06f, 0.3f, {0.001f, 0.02f, 0.15f, 0.03f});
+  scuff.lowPass = 2500.0f;
+  scuff.highPass = 300.0f;
+  s.add(scuff, 0.0f, mix);
+  return s.finish("Step", AudioBus::Effects, mix);
+}
+
+// A box dragged along the track: rough filtered noise, even enough to loop.
+fb::SoundClip scrape(Synthesiser& s) {
+  std::vector<float> mix = s.silence(1.0f);
+  constexpr Envelope kFlat{0.0f, 0.0f, 1.0f, 0.0f};
+  ToneDef grit = tone(Wave::Noise, 0.0f, 1.0f, 0.5f, kFlat);
+  grit.lowPass = 1800.0f;
+  grit.highPass = 350.0f;
+  s.add(grit, 0.0f, mix, true);
+  // A grind whose 40 cycles fit the second.
+  ToneDef grind = tone(Wave::Saw, 40.0f, 1.0f, 0.12f, kFlat);
+  grind.lowPass = 500.0f;
+  s.add(grind, 0.0f, mix, true);
+  return s.finish("Scrape", AudioBus::Effects, mix);
+}
+
+// Lava simmering: a low rumble with bubbles popping at uneven times.
+fb::SoundClip bubble(Synthesiser& s) {
+  std::vector<float> mix = s.silence(2.0f);
+  constexpr Envelope kFlat{0.0f, 0.0f, 1.0f, 0.0f};
+  ToneDef rumble = tone(Wave::Noise, 0.0f, 2.0f, 0.35f, kFlat);
+  rumble.lowPass = 220.0f;
+  s.add(rumble, 0.0f, mix, true);
+  const float pops[][2] = {{0.07f, 180.0f}, {0.38f, 240.0f}, {0.55f, 150.0f}, {0.91f, 300.0f},
+                           {1.22f, 200.0f}, {1.43f, 260.0f}, {1.78f, 170.0f}};
+  for (const auto& p : pops) {
+    ToneDef pop = tone(Wave::Sine, p[1], 0.09f, 0.35f, {0.005f, 0.03f, 0.4f, 0.04f});
+    pop.frequencyEnd = p[1] * 2.6f;
+    s.add(pop, p[0], mix, true);
+  }
+  return s.finish("Bubble", AudioBus::Effects, mix);
+}
+
+// A bar sweeping past: air swelling and falling away.
+fb::SoundClip whoosh(Synthesiser& s) {
+  std::vector<float> mix = s.silence(0.45f);
+  ToneDef air = tone(Wave::Noise, 0.0f, 0.42f, 0.55f, {0.16f, 0.05f, 0.8f, 0.2f});
+  air.lowPass = 1400.0f;
+  air.highPass = 250.0f;
+  s.add(air, 0.0f, mix);
+  ToneDef body = tone(Wave::Sine, 110.0f, 0.4f, 0.15f, {0.15f, 0.05f, 0.8f, 0.2f});
+  body.frequencyEnd = 70.0f;
+  s.add(body, 0.0f, mix);
+  return s.finish("Whoosh", AudioBus::Effects, mix);
+}
+
+// Ice giving way under strain: two sharp cracks and a glassy ring.
+fb::SoundClip iceCrack(Synthesiser& s) {
+  std::vector<float> mix = s.silence(0.35f);
+  for (float at : {0.0f, 0.07f}) {
+    ToneDef snap = tone(Wave::Noise, 0.0f, 0.05f, 0.6f, {0.0005f, 0.015f, 0.2f, 0.03f});
+    snap.highPass = 1800.0f;
+    s.add(snap, at, mix);
+  }
+  s.add(tone(Wave::Sine, 2349.0f, 0.25f, 0.12f, kPluck), 0.01f, mix);
+  s.add(tone(Wave::Sine, 3322.0f, 0.2f, 0.08f, kPluck), 0.075f, mix);
+  return s.finish("IceCrack", AudioBus::Effects, mix);
+}
+
+}  // namespace
+
+namespace {
+
+// Every effect at the same peak: their balance is set where they are played, and together
+// they are heard over the music. The beam's tone is left as it is made, under the music.
+constexpr float kEffectPeak = 0.77f;
+
+fb::SoundClip full(fb::SoundClip clip) {
+  int peak = 1;
+  for (std::int16_t s : clip.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+  const float scale = kEffectPeak * 32767.0f / static_cast<float>(peak);
+  for (std::int16_t& s : clip.samples) s = static_cast<std::int16_t>(std::lround(s * scale));
+  return clip;
 }
 
 }  // namespace
@@ -227,21 +294,28 @@ fb::SoundClip musicHome(Synthesiser& s) {
 std::vector<fb::SoundClip> MakeGameSounds() {
   Synthesiser s(Synthesiser::kSampleRate, kSeed);
   std::vector<fb::SoundClip> clips;
-  clips.reserve(14);
-  clips.push_back(button(s));
-  clips.push_back(crackle(s));
-  clips.push_back(shatter(s));
-  clips.push_back(thud(s));
-  clips.push_back(coin(s));
-  clips.push_back(coinTick(s));
-  clips.push_back(death(s));
-  clips.push_back(fanfare(s));
-  clips.push_back(chestOpen(s));
-  clips.push_back(keySpent(s));
-  clips.push_back(bestPrize(s));
+  clips.reserve(24);
+  clips.push_back(full(button(s)));
+  clips.push_back(full(crackle(s)));
+  clips.push_back(full(shatter(s)));
+  clips.push_back(full(thud(s)));
+  clips.push_back(full(coin(s)));
+  clips.push_back(full(coinTick(s)));
+  clips.push_back(full(death(s)));
+  clips.push_back(full(fanfare(s)));
+  clips.push_back(full(chestOpen(s)));
+  clips.push_back(full(keySpent(s)));
+  clips.push_back(full(bestPrize(s)));
   clips.push_back(hum(s));
-  clips.push_back(musicPlay(s));
-  clips.push_back(musicHome(s));
+  clips.push_back(full(beamDry(s)));
+  clips.push_back(full(beamFull(s)));
+  clips.push_back(full(step(s)));
+  clips.push_back(full(scrape(s)));
+  clips.push_back(full(bubble(s)));
+  clips.push_back(full(whoosh(s)));
+  clips.push_back(full(iceCrack(s)));
+  // The title's track is heard at once; the others are made when first asked for.
+  clips.push_back(MakeMusic(kTitleMusic));
   return clips;
 }
 
@@ -253,4 +327,19 @@ const std::vector<fb::SoundClip>& GameSoundClips() {
 void AddGameSounds(fb::AudioService& audio) {
   for (const fb::SoundClip& clip : GameSoundClips()) audio.add(clip);
   audio.setButtonSound("Button");
+}
+
+bool AddMusic(fb::AudioService& audio, std::string_view name) {
+  if (audio.find(name) >= 0) return true;
+  if (!IsMusicName(name)) return false;
+  // Kept for the life of the process, as the other clips are: a new engine takes them again.
+  static std::vector<fb::SoundClip> made;
+  for (const fb::SoundClip& clip : made)
+    if (clip.name == name) {
+      audio.add(clip);
+      return true;
+    }
+  made.push_back(MakeMusic(name));
+  audio.add(made.back());
+  return true;
 }

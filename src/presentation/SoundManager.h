@@ -5,10 +5,14 @@
 #include "platform/audio/AudioService.h"
 #include "platform/math/Math.h"
 #include "platform/object/Component.h"
+#include "presentation/WorldSounds.h"
+
+class Player;
 
 // What the game sounds like: it keeps the buses to the player's switches, picks the music
-// for the screen on show, hums while the beam fires, and answers a death and a finish. Level
-// objects and screens ask it for their own sounds. It sits beside the game manager.
+// for the screen and the level on show, sings while the beam fires, steps with the runner,
+// lets the hazards nearby be heard, and answers a death and a finish. Level objects and
+// screens ask it for their own sounds. It sits beside the game manager.
 class SoundManager : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<SoundManager>& type);
@@ -18,6 +22,8 @@ class SoundManager : public fb::Component {
   void PlayCoin(fb::Vec3 at);
   void Play(std::string_view name);
   void PlayAt(std::string_view name, fb::Vec3 at);
+  // A sound the music steps back for while it plays (a fanfare, the best prize).
+  void PlayOverMusic(std::string_view name);
   // Reads the sound and music switches again (the settings panel calls it).
   void ApplySettings();
 
@@ -30,11 +36,24 @@ class SoundManager : public fb::Component {
 
  private:
   void ChooseMusic();
+  std::string_view LevelTrack();
   void FollowBeam();
+  void FollowGauge(const Player& player);
+  void FollowSteps(const Player* player);
   void AnswerState();
+  void StopLoops();
 
   fb::SoundHandle hum_;
+  WorldSounds world_;
   GameState lastState_ = GameState::Start;
   double lastCoinAt_ = -1.0;
   int coinRun_ = 0;
+  float lastGauge_ = 1.0f;
+  bool gaugeSpent_ = false;  // used since it was last full: refilling it earns the cue
+  float stepIn_ = 0.0f;      // seconds to the next footfall
+  bool leftFoot_ = false;
+  bool runnerSeen_ = false;
+  fb::Vec3 runnerWas_{0.0f};
+  bool stingHeard_ = false;
+  std::string_view levelTrack_;  // one of the theme names, once the level names it
 };

@@ -82,7 +82,7 @@ TEST(SettingsRunTest, MusicFollowsTheScreenOnShow) {
   const auto music = linesWith(lines, {"\"type\":\"sound\"", "\"bus\":\"music\""});
   ASSERT_EQ(music.size(), 2u);
   EXPECT_NE(music[0].find("\"name\":\"MusicHome\""), std::string::npos);
-  EXPECT_NE(music[1].find("\"name\":\"MusicPlay\""), std::string::npos);
+  EXPECT_NE(music[1].find("\"name\":\"MusicMeadow\""), std::string::npos) << "the first level's theme";
   const auto hud = linesWith(lines, {"\"type\":\"panel\"", "\"panel\":\"HUDPanel\"", "\"shown\":true"});
   ASSERT_EQ(hud.size(), 1u);
   // The switch is heard from the frame after the panel changed at the latest.

@@ -61,7 +61,8 @@ TEST(SoundManagerTest, EachFreezeStageCrackleOnceAndHigherThanTheLast) {
       box->fillAmount = level;
       rig.f.frames(2);
     }
-    const std::vector<std::string> want = {"Crackle@1", "Crackle@1.189", "Crackle@1.413721", "Crackle@1.680914"};
+    const std::vector<std::string> want = {"Crackle@1", "Crackle@1.189", "Crackle@1.413721", "Crackle@1.680914",
+                                           "IceCrack@1"};
     EXPECT_EQ(rig.heard(), want);
   }
 
@@ -75,7 +76,8 @@ TEST(SoundManagerTest, EachFreezeStageCrackleOnceAndHigherThanTheLast) {
   lava.f.frames(1);
   cube->fillAmount = 0.05f;
   lava.f.frames(3);
-  const std::vector<std::string> all = {"Crackle@1.680914", "Crackle@1", "Crackle@1.189", "Crackle@1.413721"};
+  const std::vector<std::string> all = {"Crackle@1.680914", "IceCrack@1", "Crackle@1", "Crackle@1.189",
+                                        "Crackle@1.413721"};
   EXPECT_EQ(lava.heard(), all);
 }
 
@@ -104,8 +106,8 @@ TEST(SoundManagerTest, TheHumStartsAndStopsWithTheBeamAndFollowsTheGauge) {
   ASSERT_EQ(heard.size(), 2u);
   EXPECT_EQ(heard[0].substr(0, 4), "Hum@");
   EXPECT_EQ(heard[1], "-Hum");
-  // A fuller gauge hums higher.
-  EXPECT_GT(std::stof(heard[0].substr(4)), 1.1f);
+  // A fuller gauge sings higher.
+  EXPECT_GT(std::stof(heard[0].substr(4)), 1.05f);
 }
 
 TEST(SoundManagerTest, DeathAndFinishAnswerOncePerRun) {
@@ -140,7 +142,57 @@ TEST(SoundManagerTest, NothingSoundsWhilePaused) {
   EXPECT_TRUE(rig.heard().empty()) << "a paused game does not even look at its hazards";
   rig.f.engine->setPaused(false);
   rig.f.frames(1);
-  EXPECT_EQ(rig.heard().size(), 4u);
+  EXPECT_EQ(rig.heard().size(), 5u) << "four stages and the ice setting";
+}
+
+// The runner carried forward at `pace` metres a second for so many frames; returns how many
+// footfalls were heard in them.
+int stepsWhileMoving(SoundRig& rig, float pace, int frames) {
+  auto count = [&] {
+    int n = 0;
+    for (const std::string& h : rig.heard()) n += h.rfind("Step@", 0) == 0 ? 1 : 0;
+    return n;
+  };
+  const int before = count();
+  for (int i = 0; i < frames; ++i) {
+    fb::SceneObject& body = rig.f.runner->object();
+    body.setPosition(body.position() + fb::Vec3(0.0f, 0.0f, pace / 60.0f));
+    rig.f.frames(1);
+  }
+  return count() - before;
+}
+
+TEST(SoundManagerTest, FootstepsFollowThePaceAndStopWhileCarriedOrSkating) {
+  SoundRig rig;
+  rig.f.game().SetState(GameState::Play);
+  rig.f.frames(1);
+  const int running = stepsWhileMoving(rig, 6.0f, 120);
+  EXPECT_GE(running, 7) << "a stride of about a metre and a third at 6 m/s, for 2 s";
+  EXPECT_LE(running, 11);
+  EXPECT_LT(stepsWhileMoving(rig, 3.0f, 120), running) << "slower pace, fewer steps";
+  EXPECT_EQ(stepsWhileMoving(rig, 0.0f, 60), 0) << "standing still";
+
+  rig.f.runner->mos = true;
+  EXPECT_EQ(stepsWhileMoving(rig, 6.0f, 120), 0) << "carried by a lava block";
+  rig.f.runner->mos = false;
+  rig.f.runner->mos_01 = true;
+  EXPECT_EQ(stepsWhileMoving(rig, 6.0f, 120), 0) << "skating";
+  rig.f.runner->mos_01 = false;
+  EXPECT_GT(stepsWhileMoving(rig, 6.0f, 60), 0) << "on its feet again";
+}
+
+TEST(SoundManagerTest, TheGaugeSignalsRunningDryAndFullAgainOnce) {
+  SoundRig rig;
+  rig.f.game().SetState(GameState::Play);
+  rig.f.frames(1);
+  for (float gauge : {1.0f, 0.6f, 0.2f, 0.0f, 0.0f, 0.3f, 0.99f, 1.0f, 1.0f}) {
+    rig.f.runner->shoot_bal = gauge;
+    rig.f.frames(1);
+  }
+  std::vector<std::string> cues;
+  for (const std::string& h : rig.heard())
+    if (h.rfind("Beam", 0) == 0) cues.push_back(h);
+  EXPECT_EQ(cues, (std::vector<std::string>{"BeamDry@1", "BeamFull@1"}));
 }
 
 TEST(SoundManagerTest, NothingSoundsWithSoundSwitchedOff) {

@@ -29,6 +29,13 @@ class AudioBackend {
   // Relative: the place is taken from the listener (interface sounds, music).
   virtual void setPosition(unsigned source, Vec3 position, bool relative) = 0;
   virtual void setListener(Vec3 position, Vec3 forward, Vec3 up) = 0;
+  // Moves a playing source to so many seconds into its buffer; a backend that cannot
+  // simply plays from the start.
+  virtual void seek(unsigned /*source*/, float /*seconds*/) {}
+  // A backend that mixes on demand instead of to a device: the rate it mixes at, else 0.
+  virtual int renderRate() const { return 0; }
+  // Mixes the next so many frames of interleaved left and right samples into `stereo`.
+  virtual void render(std::int16_t* /*stereo*/, int /*frames*/) {}
 };
 
 }  // namespace fb

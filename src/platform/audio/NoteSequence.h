@@ -10,7 +10,8 @@ class Synthesiser;
 
 // A loop of music written as notes on a beat grid, played by a few instruments (tones whose
 // frequency and duration each note sets). Notes that ring past the end of the loop carry on
-// at its start, so the loop repeats without a seam.
+// at its start, so the loop repeats without a seam. Each distinct note is synthesised once and
+// copied to every place it recurs, which keeps a long song cheap to make.
 class NoteSequence {
  public:
   struct Note {
@@ -30,6 +31,9 @@ class NoteSequence {
   void addEveryBar(const Note& note, float beatsPerBar);
 
   float seconds() const { return length_ * 60.0f / bpm_; }
+  float beatsPerMinute() const { return bpm_; }
+  // A sting: played once on the music bus instead of repeating. Notes past its end are cut.
+  void playOnce() { repeats_ = false; }
   SoundClip render(Synthesiser& synth, std::string name, AudioBus bus) const;
 
   static float frequencyOf(int midi);
@@ -39,6 +43,7 @@ class NoteSequence {
   float length_;
   std::vector<ToneDef> instruments_;
   std::vector<Note> notes_;
+  bool repeats_ = true;
 };
 
 }  // namespace fb

@@ -7,11 +7,26 @@
 
 namespace fb {
 
+namespace {
+
+// OpenAL Soft's loopback device (ALC_SOFT_loopback), looked up at run time: not every OpenAL
+// has one, and the browser's does not.
+using OpenLoopback = ALCdevice* (*)(const ALCchar*);
+using RenderSamples = void (*)(ALCdevice*, ALCvoid*, ALCsizei);
+constexpr ALCint kFormatChannels = 0x1990;
+constexpr ALCint kFormatType = 0x1991;
+constexpr ALCint kShortSamples = 0x1402;
+constexpr ALCint kStereo = 0x1501;
+
+}  // namespace
+
 struct OpenAlBackend::Handles {
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
   std::vector<ALuint> buffers;
   std::vector<ALuint> sources;
+  RenderSamples renderSamples = nullptr;  // set for a device that mixes on demand
+  int renderRate = 0;
 };
 
 std::unique_ptr<OpenAlBackend> OpenAlBackend::open(std::string& error) {
@@ -21,7 +36,35 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::open(std::string& error) {
     error = "no sound device could be opened";
     return nullptr;
   }
-  handles->context = alcCreateContext(handles->device, nullptr);
+  return withContext(std::move(handles), nullptr, error);
+}
+
+std::unique_ptr<OpenAlBackend> OpenAlBackend::openRendering(int sampleRate, std::string& error) {
+  if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+    error = "this OpenAL cannot mix without a device";
+    return nullptr;
+  }
+  auto openLoopback = reinterpret_cast<OpenLoopback>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  auto renderSamples = reinterpret_cast<RenderSamples>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+  if (!openLoopback || !renderSamples) {
+    error = "this OpenAL cannot mix without a device";
+    return nullptr;
+  }
+  auto handles = std::make_unique<Handles>();
+  handles->device = openLoopback(nullptr);
+  if (!handles->device) {
+    error = "no mixer could be opened";
+    return nullptr;
+  }
+  handles->renderSamples = renderSamples;
+  handles->renderRate = sampleRate;
+  const ALCint attributes[] = {ALC_FREQUENCY, sampleRate, kFormatChannels, kStereo, kFormatType, kShortSamples, 0};
+  return withContext(std::move(handles), attributes, error);
+}
+
+std::unique_ptr<OpenAlBackend> OpenAlBackend::withContext(std::unique_ptr<Handles> handles, const int* attributes,
+                                                          std::string& error) {
+  handles->context = alcCreateContext(handles->device, attributes);
   if (!handles->context || !alcMakeContextCurrent(handles->context)) {
     if (handles->context) alcDestroyContext(handles->context);
     alcCloseDevice(handles->device);
@@ -121,6 +164,16 @@ void OpenAlBackend::setPosition(unsigned source, Vec3 position, bool relative) {
   alSourcei(s, AL_SOURCE_RELATIVE, relative ? AL_TRUE : AL_FALSE);
   const Vec3 p = toAl(position);
   alSource3f(s, AL_POSITION, p.x, p.y, p.z);
+}
+
+void OpenAlBackend::seek(unsigned source, float seconds) {
+  if (const ALuint s = at(handles_->sources, source)) alSourcef(s, AL_SEC_OFFSET, seconds);
+}
+
+int OpenAlBackend::renderRate() const { return handles_->renderSamples ? handles_->renderRate : 0; }
+
+void OpenAlBackend::render(std::int16_t* stereo, int frames) {
+  if (handles_->renderSamples && frames > 0) handles_->renderSamples(handles_->device, stereo, frames);
 }
 
 void OpenAlBackend::setListener(Vec3 position, Vec3 forward, Vec3 up) {

@@ -12,6 +12,10 @@ class OpenAlBackend final : public AudioBackend {
  public:
   // Null, with the reason, when there is no device or no context can be made on it.
   static std::unique_ptr<OpenAlBackend> open(std::string& error);
+  // The same mixer with no device behind it: it mixes only when `render` asks, so a run can
+  // be heard at the game's own clock however fast or slow its frames really are. Null, with
+  // the reason, where this OpenAL cannot.
+  static std::unique_ptr<OpenAlBackend> openRendering(int sampleRate, std::string& error);
   ~OpenAlBackend() override;
   OpenAlBackend(const OpenAlBackend&) = delete;
   OpenAlBackend& operator=(const OpenAlBackend&) = delete;
@@ -27,9 +31,14 @@ class OpenAlBackend final : public AudioBackend {
   void setPitch(unsigned source, float pitch) override;
   void setPosition(unsigned source, Vec3 position, bool relative) override;
   void setListener(Vec3 position, Vec3 forward, Vec3 up) override;
+  void seek(unsigned source, float seconds) override;
+  int renderRate() const override;
+  void render(std::int16_t* stereo, int frames) override;
 
  private:
   struct Handles;
+  static std::unique_ptr<OpenAlBackend> withContext(std::unique_ptr<Handles> handles, const int* attributes,
+                                                    std::string& error);
   explicit OpenAlBackend(std::unique_ptr<Handles> handles);
   std::unique_ptr<Handles> handles_;
 };

@@ -14,6 +14,9 @@ struct SoundClip {
   AudioBus bus = AudioBus::Effects;
   int sampleRate = 22050;
   std::vector<std::int16_t> samples;
+  // Music only: a track repeats until another takes over; a sting plays once and leaves
+  // silence behind it.
+  bool repeats = true;
 
   float duration() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0.0f; }
 };

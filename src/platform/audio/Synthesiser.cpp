@@ -138,8 +138,13 @@ SoundClip Synthesiser::finish(std::string name, AudioBus bus, const std::vector<
   clip.bus = bus;
   clip.sampleRate = sampleRate_;
   clip.samples.resize(mix.size());
-  for (size_t i = 0; i < mix.size(); ++i)
-    clip.samples[i] = static_cast<std::int16_t>(std::lround(mix[i] * scale * 32767.0f));
+  // Rounded by hand rather than by lround, which is a call per sample: the music alone is
+  // millions of them.
+  const float k = scale * 32767.0f;
+  for (size_t i = 0; i < mix.size(); ++i) {
+    const float v = mix[i] * k;
+    clip.samples[i] = static_cast<std::int16_t>(static_cast<int>(v + (v >= 0.0f ? 0.5f : -0.5f)));
+  }
   return clip;
 }
 

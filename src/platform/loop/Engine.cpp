@@ -113,8 +113,13 @@ bool Engine::setLanguage(std::string_view code) {
 }
 
 std::unique_ptr<AudioBackend> Engine::openAudioBackend() {
-  if (!config_.sound) return std::make_unique<SilentBackend>();
   std::string reason;
+  if (config_.renderSoundRate > 0) {
+    if (auto mixer = OpenAlBackend::openRendering(config_.renderSoundRate, reason)) return mixer;
+    log_.error("audio: " + reason + "; nothing can be recorded");
+    return std::make_unique<SilentBackend>();
+  }
+  if (!config_.sound) return std::make_unique<SilentBackend>();
   if (auto device = OpenAlBackend::open(reason)) return device;
   // A machine without sound plays on; the one line says why it is quiet.
   log_.info("audio: " + reason + "; the game runs silently");

@@ -46,6 +46,9 @@ struct EngineConfig {
   // the browser's navigator.languages); the game follows them until the player chooses one.
   // Empty: English.
   std::vector<std::string> locales;
+  // Mixes the sound at the game's clock for a recording instead of to a device (rate in Hz);
+  // 0 for none.
+  int renderSoundRate = 0;
 };
 
 // A background load of a scene with the switch held back until allowed. Progress runs from

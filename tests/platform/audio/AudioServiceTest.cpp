@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ class RecordingBackend final : public fb::AudioBackend {
     bool loop = false;
     float gain = 1.0f;
     float pitch = 1.0f;
+    float seekedTo = 0.0f;
   };
   std::vector<Source> sources;
   int buffers = 0;
@@ -40,6 +42,7 @@ class RecordingBackend final : public fb::AudioBackend {
   void setPitch(unsigned s, float pitch) override { at(s).pitch = pitch; }
   void setPosition(unsigned, fb::Vec3, bool) override {}
   void setListener(fb::Vec3, fb::Vec3, fb::Vec3) override {}
+  void seek(unsigned s, float seconds) override { at(s).seekedTo = seconds; }
 
   Source& at(unsigned s) { return sources[s - 1]; }
   int playingCount() const {
@@ -105,11 +108,13 @@ TEST(AudioServiceTest, SoundsAreTracedAndEndAfterTheirLengthAtTheirPitch) {
 
 TEST(AudioServiceTest, WithEveryVoiceBusyTheSoundNearestItsEndGivesWayButNoLoop) {
   Fixture f;
-  const int longer = f.audio->add(clip("Long", 5.0f));
+  std::vector<int> longer;
+  for (int i = 0; i < fb::AudioService::kEffectVoices - 1; ++i)
+    longer.push_back(f.audio->add(clip("Long" + std::to_string(i), 5.0f)));
   const int shorter = f.audio->add(clip("Short", 1.0f));
   f.audio->add(clip("New", 1.0f));
   std::vector<fb::SoundHandle> handles;
-  for (int i = 0; i < fb::AudioService::kEffectVoices - 1; ++i) handles.push_back(f.audio->play(longer));
+  for (const int sound : longer) handles.push_back(f.audio->play(sound));
   const fb::SoundHandle nearEnd = f.audio->play(shorter);
   f.audio->update(0.1f);
   EXPECT_EQ(f.audio->playingCount(), fb::AudioService::kEffectVoices);
@@ -122,6 +127,29 @@ TEST(AudioServiceTest, WithEveryVoiceBusyTheSoundNearestItsEndGivesWayButNoLoop)
   for (int i = 0; i < fb::AudioService::kEffectVoices; ++i) loops.audio->play(hum, {.loop = true});
   EXPECT_FALSE(loops.audio->play(hum).valid());
   EXPECT_EQ(loops.audio->playingCount(), fb::AudioService::kEffectVoices);
+}
+
+// A sound asked for twice in a frame is one sound at the louder gain, not two in phase; a
+// quick run of one sound keeps at most its newest few and leaves the other voices alone.
+TEST(AudioServiceTest, OneSoundNeverPilesUpOnItself) {
+  Fixture f;
+  const int coin = f.audio->add(clip("Coin", 1.0f));
+  const fb::SoundHandle first = f.audio->play(coin, {.gain = 0.4f});
+  const fb::SoundHandle again = f.audio->play(coin, {.gain = 0.9f});
+  EXPECT_EQ(again.voice, first.voice);
+  EXPECT_EQ(f.audio->playingCount(), 1);
+  EXPECT_FLOAT_EQ(f.backend->sources[static_cast<size_t>(first.voice)].gain, 0.9f);
+  EXPECT_EQ(f.lines().size(), 1u) << "heard, and traced, once";
+
+  std::vector<fb::SoundHandle> run{first};
+  for (int i = 1; i < fb::AudioService::kMostOfOneSound + 2; ++i) {
+    f.audio->update(0.05f);
+    run.push_back(f.audio->play(coin));
+  }
+  EXPECT_EQ(f.audio->playingCount(), fb::AudioService::kMostOfOneSound);
+  EXPECT_FALSE(f.audio->isPlaying(run[0]));
+  EXPECT_FALSE(f.audio->isPlaying(run[1]));
+  for (size_t i = 2; i < run.size(); ++i) EXPECT_TRUE(f.audio->isPlaying(run[i])) << i;
 }
 
 TEST(AudioServiceTest, SwitchedOffBusAndPauseStartNothing) {
@@ -145,6 +173,7 @@ TEST(AudioServiceTest, SwitchedOffBusAndPauseStartNothing) {
   EXPECT_TRUE(f.audio->play("Coin").valid());
 
   f.audio->setBusVolume(fb::AudioBus::Effects, 0.25f);
+  f.audio->update(0.1f);
   const fb::SoundHandle quiet = f.audio->play("Coin", {.gain = 0.5f});
   EXPECT_FLOAT_EQ(f.backend->sources[static_cast<size_t>(quiet.voice)].gain, 0.125f);
 
@@ -195,3 +224,80 @@ TEST(AudioServiceTest, MusicCrossFadesAndWaitsForItsSwitch) {
   };
   EXPECT_EQ(kinds, expected);
 }
+
+namespace {
+
+// A fade's gains frame by frame: how many frames of 1/60 s it takes from one end to the other.
+int framesToReach(Fixture& f, fb::SoundHandle h, float target) {
+  for (int frame = 1; frame <= 60; ++frame) {
+    f.audio->update(1.0f / 60.0f);
+    const float gain = f.backend->sources[static_cast<size_t>(h.voice)].gain;
+    if (std::abs(gain - target) < 1e-4f) return frame;
+  }
+  return -1;
+}
+
+TEST(AudioServiceTest, ASoundFadesInAndOutAndTurnsBackOnItsOwnVoice) {
+  Fixture f;
+  f.audio->add(clip("Hum", 1.0f));
+  const fb::SoundHandle hum = f.audio->play("Hum", {.loop = true, .fadeIn = 0.06f});
+  EXPECT_FLOAT_EQ(f.backend->sources[static_cast<size_t>(hum.voice)].gain, 0.0f) << "starts from silence";
+  const int rise = framesToReach(f, hum, 1.0f);
+  EXPECT_GE(rise, 3) << "at least 5 ms of rise, spread over frames";
+  EXPECT_LE(rise, 5);
+
+  f.audio->stop(hum, 0.1f);
+  EXPECT_TRUE(f.audio->isPlaying(hum));
+  EXPECT_TRUE(f.audio->isStopping(hum));
+  f.audio->update(1.0f / 60.0f);
+  f.audio->update(1.0f / 60.0f);
+  const float halfway = f.backend->sources[static_cast<size_t>(hum.voice)].gain;
+  EXPECT_GT(halfway, 0.3f);
+  EXPECT_LT(halfway, 0.9f);
+  // Firing again while it dies away: the same voice rises again, never restarted.
+  f.audio->fadeBack(hum, 0.06f);
+  EXPECT_FALSE(f.audio->isStopping(hum));
+  EXPECT_GT(framesToReach(f, hum, 1.0f), 0);
+  EXPECT_TRUE(f.audio->isPlaying(hum));
+  f.audio->stop(hum, 0.1f);
+  EXPECT_GE(framesToReach(f, hum, 0.0f), 5);
+  for (int i = 0; i < 3; ++i) f.audio->update(1.0f / 60.0f);
+  EXPECT_FALSE(f.audio->isPlaying(hum)) << "silent, then gone";
+  const auto lines = f.lines();
+  ASSERT_EQ(lines.size(), 4u) << "start, stop, heard again, stop";
+}
+
+TEST(AudioServiceTest, MusicDucksGoesOnWhereItWasLeftAndAStingPlaysOnce) {
+  Fixture f;
+  f.audio->add(clip("Meadow", 10.0f, fb::AudioBus::Music));
+  f.audio->add(clip("Title", 10.0f, fb::AudioBus::Music));
+  fb::SoundClip sting = clip("Sting", 1.0f, fb::AudioBus::Music);
+  sting.repeats = false;
+  f.audio->add(sting);
+  f.audio->playMusic("Meadow", 0.0f);
+  for (int i = 0; i < 120; ++i) f.audio->update(1.0f / 60.0f);
+  const unsigned meadowBuffer = 1;
+  f.audio->duckMusic(0.3f, 0.5f);
+  for (int i = 0; i < 12; ++i) f.audio->update(1.0f / 60.0f);
+  ASSERT_NE(f.backend->playingBuffer(meadowBuffer), nullptr);
+  EXPECT_NEAR(f.backend->playingBuffer(meadowBuffer)->gain, 0.3f, 1e-4f) << "down under the fanfare";
+  for (int i = 0; i < 120; ++i) f.audio->update(1.0f / 60.0f);
+  EXPECT_NEAR(f.backend->playingBuffer(meadowBuffer)->gain, 1.0f, 1e-4f) << "and back up after it";
+
+  // Away to the title and back: the level's track goes on from where it was.
+  f.audio->playMusic("Title", 0.5f);
+  for (int i = 0; i < 60; ++i) f.audio->update(1.0f / 60.0f);
+  f.audio->playMusic("Meadow", 0.5f);
+  ASSERT_NE(f.backend->playingBuffer(meadowBuffer), nullptr);
+  EXPECT_NEAR(f.backend->playingBuffer(meadowBuffer)->seekedTo, 4.7f, 0.05f) << "4.2 s before, 0.5 s fading out";
+
+  f.audio->playMusic("Sting", 0.0f);
+  EXPECT_FALSE(f.backend->playingBuffer(3)->loop);
+  for (int i = 0; i < 90; ++i) f.audio->update(1.0f / 60.0f);
+  EXPECT_EQ(f.audio->music(), "Meadow") << "after the sting, the level's track comes back";
+  EXPECT_EQ(f.backend->playingBuffer(3), nullptr) << "heard once";
+  ASSERT_NE(f.backend->playingBuffer(meadowBuffer), nullptr);
+  EXPECT_GT(f.backend->playingBuffer(meadowBuffer)->seekedTo, 4.7f) << "from where it was left";
+}
+
+}  // namespace
