@@ -121,8 +121,7 @@ void Box_Target::onTriggerBegin(fb::Collider& other) {
     return;
   }
   die_once = true;
-  Hazard::BeginDeath(*player, Hazard::StateWrite::SetState);
-  Hazard::EndDeath(*player);
+  player->Die(Player::Killer::Hazard);
 }
 
 void Box_Target::Shatter() {

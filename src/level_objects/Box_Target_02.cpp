@@ -87,9 +87,7 @@ void Box_Target_02::onTriggerBegin(fb::Collider& other) {
     }
     return;
   }
-  Hazard::BeginDeath(*player, Hazard::StateWrite::SetState);
-  die_once = true;
-  Hazard::EndDeath(*player);
+  player->Die(Player::Killer::Hazard, &die_once);
 }
 
 void Box_Target_02::Shatter() {

@@ -52,9 +52,7 @@ void Rot_01::onTriggerBegin(fb::Collider& other) {
   // One death per bar: the partner piece goes harmless along with this one.
   if (nog) nog->die_once = true;
   ShowPieces(false);
-  Hazard::BeginDeath(*player, Hazard::StateWrite::Direct);
-  die_once = true;
-  Hazard::EndDeath(*player);
+  player->Die(Player::Killer::Hazard, &die_once);
 }
 
 void Rot_01::Shatter() {

@@ -44,9 +44,7 @@ void Rot_03::onTriggerBegin(fb::Collider& other) {
   }
   if (die_once) return;
   if (mos) mos->setActive(false);
-  Hazard::BeginDeath(*player, Hazard::StateWrite::Direct);
-  die_once = true;
-  Hazard::EndDeath(*player);
+  player->Die(Player::Killer::Hazard, &die_once);
 }
 
 void Rot_03::Shatter() {

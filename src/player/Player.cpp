@@ -116,7 +116,7 @@ void Player::onCollisionBegin(const fb::Collision& contact) {
     mos = false;
     Roll = false;
   }
-  if ((other.compareTag("Rock") || other.compareTag("Lava_Die")) && !die_once) Die();
+  if ((other.compareTag("Rock") || other.compareTag("Lava_Die")) && !die_once) Die(Killer::OwnContact);
 }
 
 void Player::onTriggerBegin(fb::Collider& other) {
@@ -134,17 +134,18 @@ void Player::StartSkating() {
   Roll = true;
 }
 
-void Player::Die() {
+void Player::Die(Killer killer, bool* killerMark) {
   GameManager* game = GameManager::Instance();
+  finish = true;
   if (skin) skin->setEnabled(false);
   if (game) game->gameState = GameState::GameOver;
-  finish = true;
   fb::SceneObject* body = nullptr;
   if (ragdoll) body = scene().instantiate(*ragdoll.root, object().position(), fb::identityRotation());
   if (body) OutfitWearer::DressRagdoll(*this, *body);
   if (game && game->camera_dude && body) {
     if (auto* rig = game->camera_dude->getComponent<fb::FollowCamera>()) rig->setFollow(body);
   }
+  if (killer == Killer::Hazard) Disable_Lazer();
   if (game && game->tapticManager) game->tapticManager->Impact(HapticKind::Failure, 0.0f, 1);
   engine().log().info("Hyptic Failure");
   if (game) game->ShakeCamera(CameraShake::kDeathDuration, CameraShake::kDeathAmount);
@@ -152,9 +153,12 @@ void Player::Die() {
     game->panelManager->ChangeState(Panels::HUDPanel, false, 0.0f);
     game->panelManager->ChangeState(Panels::GameOverPanel, true, 0.0f);
   }
-  if (lazer_beam) lazer_beam->setActive(false);
-  die_once = true;
-  die = true;
+  if (killer == Killer::OwnContact) {
+    if (lazer_beam) lazer_beam->setActive(false);
+    die_once = true;
+    die = true;
+  }
+  if (killerMark) *killerMark = true;
   if (canvas) canvas->setActive(false);
 }
 

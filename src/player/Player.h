@@ -61,6 +61,15 @@ class Player : public fb::Component {
   void Enable_Lazer();
   void Disable_Lazer();
 
+  // What dealt a death: the character's own deadly contact ("Rock", "Lava_Die") or a
+  // hazard (a box, a rotating bar) that it ran into warm.
+  enum class Killer { OwnContact, Hazard };
+  // The death: the ragdoll takes the character's place and the run camera follows it, the
+  // failure pulse, the game-over panel, the character's canvas goes last. A hazard's death
+  // also stops the laser; the own death leaves the laser be and hides the beam's object
+  // instead. A hazard passes its own mark of having killed, set just before the canvas goes.
+  void Die(Killer killer, bool* killerMark = nullptr);
+
   void onUpdate() override;
   void onCollisionBegin(const fb::Collision& contact) override;
   void onTriggerBegin(fb::Collider& other) override;
@@ -70,7 +79,6 @@ class Player : public fb::Component {
   void CountMorgoh();
   void HandleInput();
   void StartSkating();
-  void Die();
   // The dying copy only lingers to fade out; its colliders stop at once, so the beam stops
   // freezing what it touched the moment the player stops firing.
   void QuenchBeam();
