@@ -1,5 +1,6 @@
 #include "level_objects/Box_Target_02.h"
 
+#include "level_objects/FreezeStage.h"
 #include "level_objects/Hazard.h"
 #include "level_objects/Move_Ins_02.h"
 #include "platform/loop/Engine.h"
@@ -31,31 +32,28 @@ void Box_Target_02::onUpdate() {
 }
 
 void Box_Target_02::BelowZero() {
-  if (fillAmount < 0.0f && !once) {
+  if (FreezeStage::Reached(fillAmount, 0.0f, once)) {
     Hazard::Pulse(HapticKind::LightImpact);
     Hazard::FreezeSound(4, object());
     engine().log().info("Heavy Box");
-    once = true;
   }
   if (fillAmount < 0.0f) fillAmount = 0.0f;
 }
 
 void Box_Target_02::StageCheck() {
-  if (fillAmount < kChilledBelow && !once_01) {
+  if (FreezeStage::Reached(fillAmount, kChilledBelow, once_01)) {
     surve = true;
     show(freezing_01);
     Hazard::Pulse(HapticKind::LightImpact);
     Hazard::FreezeSound(1, object());
     if (partic) partic->setActive(false);
-    once_01 = true;
   }
-  if (fillAmount < kColdBelow && !once_02) {
+  if (FreezeStage::Reached(fillAmount, kColdBelow, once_02)) {
     show(freezing_02);
     Hazard::Pulse(HapticKind::LightImpact);
     Hazard::FreezeSound(2, object());
-    once_02 = true;
   }
-  if (fillAmount < kBrittleBelow && !once_03) {
+  if (FreezeStage::Reached(fillAmount, kBrittleBelow, once_03)) {
     // Without its last overlay the box never turns brittle and keeps knocking back.
     if (freezing_03) {
       show(freezing_03);
@@ -63,7 +61,6 @@ void Box_Target_02::StageCheck() {
     }
     Hazard::Pulse(HapticKind::LightImpact);
     Hazard::FreezeSound(3, object());
-    once_03 = true;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "level_objects/Rot_01.h"
 
+#include "level_objects/FreezeStage.h"
 #include "level_objects/Hazard.h"
 #include "level_objects/Rot.h"
 #include "platform/loop/Engine.h"
@@ -26,14 +27,15 @@ void turnOff(const fb::Ref<fb::MeshRenderer>& renderer) {
 }  // namespace
 
 void Rot_01::onUpdate() {
-  if (!rot || !(static_cast<double>(rot->ami) < kFreezesBelow) || once) return;
-  // The pieces of a bar freeze together; one crackle for the bar.
-  if (!nog || !nog->once) Hazard::FreezeSound(4, object());
+  if (!rot) return;
+  // The pieces of a bar freeze together; one crackle for the bar, from the first piece.
+  const bool partnerFroze = nog && nog->once;
+  if (!FreezeStage::Reached(rot->ami, kFreezesBelow, once)) return;
+  if (!partnerFroze) Hazard::FreezeSound(4, object());
   if (nog) wear(nog->object(), mat);
   wear(object(), mat);
   rot->rotate = false;
   sur = true;
-  once = true;
 }
 
 void Rot_01::onTriggerStay(fb::Collider& other) {

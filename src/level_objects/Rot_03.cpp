@@ -1,5 +1,6 @@
 #include "level_objects/Rot_03.h"
 
+#include "level_objects/FreezeStage.h"
 #include "level_objects/Hazard.h"
 #include "level_objects/Rot_02.h"
 #include "platform/loop/Engine.h"
@@ -21,11 +22,10 @@ void turnOff(const fb::Ref<fb::MeshRenderer>& renderer) {
 }  // namespace
 
 void Rot_03::onUpdate() {
-  if (!(static_cast<double>(ami) < kFreezesBelow) || once) return;
+  if (!FreezeStage::Reached(ami, kFreezesBelow, once)) return;
   if (auto* own = object().getComponent<fb::MeshRenderer>()) own->material = mat;
   if (gg) gg->material = mat;
   if (rot) rot->rotate = false;
-  once = true;
   sur = true;
   Hazard::FreezeSound(4, object());
 }
