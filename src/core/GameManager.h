@@ -1,20 +1,22 @@
 #pragma once
 #include "core/GameState.h"
-#include "core/PanelManager.h"
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
-#include "presentation/SoundManager.h"
-#include "presentation/TapticManager.h"
-#include "progress/CoinManager.h"
-#include "progress/FileManager.h"
-#include "progress/LevelManager.h"
-#include "progress/ScoreManager.h"
 
 namespace fb {
 class SceneObject;
 }
-class Player;
+// The managers and references are only handed out here; whoever calls one includes its
+// header, so the game manager's header stays cheap to include everywhere.
+class CoinManager;
 class ControllerFollowFinger;
+class FileManager;
+class LevelManager;
+class PanelManager;
+class Player;
+class ScoreManager;
+class SoundManager;
+class TapticManager;
 
 // The centre of the game scene: the one live instance holds the state of the run and hands
 // out the managers that sit on its own object and the scene references the others need.

@@ -9,6 +9,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "player/Player.h"
 #include "presentation/CameraShake.h"
+#include "presentation/SoundManager.h"
+#include "presentation/TapticManager.h"
 
 void Hazard::Pulse(HapticKind kind) {
   GameManager* game = GameManager::Instance();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GameManager.h"
+#include "core/PanelManager.h"
 #include "platform/graphics/FollowCamera.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/Scene.h"
@@ -11,6 +12,7 @@
 #include "platform/physics/Collider.h"
 #include "presentation/CameraShake.h"
 #include "presentation/OutfitWearer.h"
+#include "presentation/TapticManager.h"
 
 void Player::onUpdate() {
   ShowGauge();
