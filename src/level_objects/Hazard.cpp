@@ -8,7 +8,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/Player.h"
-#include "presentation/CameraShake.h"
 #include "presentation/SoundManager.h"
 #include "presentation/TapticManager.h"
 
@@ -29,8 +28,7 @@ void Hazard::Sound(std::string_view name, const fb::SceneObject& at) {
 
 void Hazard::ShatterFeedback(const fb::SceneObject& at) {
   Sound("Shatter", at);
-  if (GameManager* game = GameManager::Instance())
-    game->ShakeCamera(CameraShake::kShatterDuration, CameraShake::kShatterAmount);
+  if (GameManager* game = GameManager::Instance()) game->ShakeCamera(kShatterJoltDuration, kShatterJoltAmount);
 }
 
 Player* Hazard::PlayerOf(fb::Collider& other) {

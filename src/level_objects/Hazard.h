@@ -14,6 +14,10 @@ class Player;
 // (Player::Die).
 class Hazard {
  public:
+  // The camera's jolt as a frozen piece breaks (seconds, and how far it throws the view).
+  static constexpr float kShatterJoltDuration = 0.18f;
+  static constexpr float kShatterJoltAmount = 0.12f;
+
   // One haptic of the kind, at once.
   static void Pulse(HapticKind kind);
   // A freeze stage's crackle from where the hazard is: 1 to 3 as it cools, 4 frozen solid.

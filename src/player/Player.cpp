@@ -10,9 +10,9 @@
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"
 #include "platform/physics/Collider.h"
-#include "presentation/CameraShake.h"
-#include "presentation/OutfitWearer.h"
 #include "presentation/TapticManager.h"
+
+fb::Event<const Player&, fb::SceneObject&> Player::RagdollSpawned;
 
 void Player::onUpdate() {
   ShowGauge();
@@ -143,14 +143,14 @@ void Player::Die(Killer killer, bool* killerMark) {
   if (game) game->gameState = GameState::GameOver;
   fb::SceneObject* body = nullptr;
   if (ragdoll) body = scene().instantiate(*ragdoll.root, object().position(), fb::identityRotation());
-  if (body) OutfitWearer::DressRagdoll(*this, *body);
+  if (body) RagdollSpawned.raise(*this, *body);
   if (game && game->camera_dude && body) {
     if (auto* rig = game->camera_dude->getComponent<fb::FollowCamera>()) rig->setFollow(body);
   }
   if (killer == Killer::Hazard) Disable_Lazer();
   if (game && game->tapticManager) game->tapticManager->Impact(HapticKind::Failure, 0.0f, 1);
   engine().log().info("Hyptic Failure");
-  if (game) game->ShakeCamera(CameraShake::kDeathDuration, CameraShake::kDeathAmount);
+  if (game) game->ShakeCamera(kDeathJoltDuration, kDeathJoltAmount);
   if (game && game->panelManager) {
     game->panelManager->ChangeState(Panels::HUDPanel, false, 0.0f);
     game->panelManager->ChangeState(Panels::GameOverPanel, true, 0.0f);

@@ -4,6 +4,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/graphics/LaserBeam.h"
 #include "platform/graphics/RendererGroup.h"
+#include "platform/loop/Event.h"
 #include "platform/object/Component.h"
 #include "platform/object/Prefab.h"
 #include "platform/object/Ref.h"
@@ -26,6 +27,13 @@ class Player : public fb::Component {
   static constexpr float kGaugeStep = 0.01f;
   // How long a stopped beam's copy stays before it goes.
   static constexpr double kLaserLinger = 1.0;
+  // The death's jolt of the run camera (seconds, and how far it throws the view): short
+  // enough to be over before the game-over panel settles.
+  static constexpr float kDeathJoltDuration = 0.35f;
+  static constexpr float kDeathJoltAmount = 0.3f;
+  // Raised by the death the moment the ragdoll copy stands in for the character, so that
+  // whatever dresses the character dresses its ragdoll alike.
+  static fb::Event<const Player&, fb::SceneObject&> RagdollSpawned;
   fb::Ref<fb::Animator> my_Animator;
   fb::Ref<fb::SceneObject> myParent;
   fb::Ref<fb::SceneObject> FirePoint;

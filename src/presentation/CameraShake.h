@@ -15,12 +15,6 @@ class CameraShake : public fb::Component {
   // How far the object stands from its resting place: zero while idle.
   fb::Vec3 displacement() const;
 
-  // The jolts the game gives: short enough to be over before the next screen settles.
-  static constexpr float kDeathDuration = 0.35f;
-  static constexpr float kDeathAmount = 0.3f;
-  static constexpr float kShatterDuration = 0.18f;
-  static constexpr float kShatterAmount = 0.12f;
-
   void onShow() override;
   void onUpdate() override;
 

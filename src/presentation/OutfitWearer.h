@@ -55,6 +55,8 @@ class OutfitWearer : public fb::Component {
   void WearBeam(const BeamOutfit& look);
   void TintBeam(fb::LaserBeam& beam) const;
   void Unsubscribe();
+  // Dresses a ragdoll that stands in for the runner this wearer dresses.
+  void OnRagdoll(const Player& runner, fb::SceneObject& body) const;
 
   void DressPart(fb::SceneObject& part) const;
 
@@ -69,4 +71,5 @@ class OutfitWearer : public fb::Component {
   bool beamChosen_ = false;
   const fb::LaserBeam* lastBeam_ = nullptr;
   uint64_t subscription_ = 0;
+  uint64_t ragdollSubscription_ = 0;
 };

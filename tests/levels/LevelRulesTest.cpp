@@ -14,7 +14,7 @@
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "progress/LevelManager.h"
-#include "progress/LevelRules.h"
+#include "app/LevelRules.h"
 #include "support/EngineHarness.h"
 
 namespace {
