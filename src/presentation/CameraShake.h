@@ -7,7 +7,7 @@
 class CameraShake : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<CameraShake>& type);
-  bool shaketrue = false;
+  bool shaketrue = false;  // a shake is running
 
   // Enables the component first, so a shake from idle records the resting place anew; a
   // shake started while another runs keeps the old one.
@@ -19,9 +19,9 @@ class CameraShake : public fb::Component {
   void onUpdate() override;
 
  private:
-  float shakeDuration = 0;
-  float shakeAmount = 0;
+  float shakeDuration = 0;  // seconds left of the current shake
+  float shakeAmount = 0;    // radius of the jitter, in local units
   // Seconds of shake used up per second: a shake of d seconds lasts d seconds.
   float decreaseFactor = 1;
-  fb::Vec3 originalPos{0.0f};
+  fb::Vec3 originalPos{0.0f};  // the local position to jitter around and to come back to
 };

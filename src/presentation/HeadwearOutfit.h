@@ -7,10 +7,10 @@
 // centre of the head (in the head's own units: the head is a sphere of radius 0.5). No
 // template means the runner's own cap.
 struct HeadwearOutfit {
-  std::string outfitName;
-  int id = 0;
-  int price = 0;
-  fb::Prefab hat;
+  std::string outfitName;  // the name the shop shows
+  int id = 0;              // the item's number
+  int price = 0;           // coins it costs
+  fb::Prefab hat;          // the hat template put on the head
 
   template <class B>
   static void reflect(B& b) {

@@ -33,8 +33,8 @@ class SoundManager : public fb::Component {
   void FollowBeam();
   void AnswerState();
 
-  fb::SoundHandle hum_;
-  GameState lastState_ = GameState::Start;
-  double lastCoinAt_ = -1.0;
-  int coinRun_ = 0;
+  fb::SoundHandle hum_;                     // the beam's hum while it plays
+  GameState lastState_ = GameState::Start;  // the game state last seen, so a change is voiced once
+  double lastCoinAt_ = -1.0;                // game time in seconds of the last coin pick-up; -1 before the first
+  int coinRun_ = 0;  // semitones the next coin's chime rises: one more per quick pick-up, up to a top
 };
