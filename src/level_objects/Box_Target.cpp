@@ -17,7 +17,6 @@ namespace {
 constexpr float kFreshTopSpeed = 2.5f;
 // Close enough to a marker to count as there.
 constexpr float kArrived = 0.001f;
-// The beam alone leaves a little warmth: it never takes the box much below the solid stage.
 
 void show(const fb::Ref<fb::SceneObject>& overlay) {
   if (overlay) overlay->setActive(true);

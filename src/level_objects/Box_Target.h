@@ -21,7 +21,8 @@ class Box_Target : public fb::Component {
   static constexpr float kColdBelow = 0.5f;
   static constexpr float kHaltedBelow = 0.3f;
   static constexpr float kSolidBelow = 0.1f;
-  // The beam's drain each physics step while it stays, down to the floor.
+  // The beam's drain each physics step while it stays, down to the floor: the beam alone
+  // leaves a little warmth and never takes the box much below the solid stage.
   static constexpr float kDrainFloor = 0.08f;
   static constexpr float kDrainPerStep = 0.028f;
   float fillAmount = 0.0f;               // freeze level: 1 warm, lower is colder; only the beam lowers it

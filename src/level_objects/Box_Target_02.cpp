@@ -13,9 +13,6 @@
 
 namespace {
 
-// Holding the beam leaves a standing box brittle but never colder than this; only fresh
-// beam entries take it further.
-
 void show(const fb::Ref<fb::SceneObject>& overlay) {
   if (overlay) overlay->setActive(true);
 }

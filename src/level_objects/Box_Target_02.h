@@ -20,8 +20,8 @@ class Box_Target_02 : public fb::Component {
   static constexpr float kChilledBelow = 0.8f;
   static constexpr float kColdBelow = 0.5f;
   static constexpr float kBrittleBelow = 0.3f;
-  // The beam's drain each physics step while it stays, down to the floor, and its bite on
-  // entering, which has none.
+  // The beam's drain each physics step while it stays, down to the floor (held, the beam
+  // leaves a standing box brittle but no colder), and its bite on entering, which has none.
   static constexpr float kDrainFloor = 0.2f;
   static constexpr float kDrainPerStep = 0.025f;
   static constexpr float kEntryBite = 0.02f;

@@ -3,7 +3,6 @@
 #include "core/GameManager.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/RendererGroup.h"
-#include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"

@@ -13,9 +13,6 @@
 
 namespace {
 
-// Both limits are compared in double precision against the 32-bit level, as the bar has
-// always done; the drain itself stays in 32 bits.
-
 void wear(fb::SceneObject& piece, const fb::Material& look) {
   if (auto* renderer = piece.getComponent<fb::MeshRenderer>()) renderer->material = look;
 }

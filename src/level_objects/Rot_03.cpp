@@ -13,8 +13,6 @@
 
 namespace {
 
-// Compared in double precision against the 32-bit level, like the Rot pieces.
-
 void turnOff(const fb::Ref<fb::MeshRenderer>& renderer) {
   if (renderer) renderer->setEnabled(false);
 }
