@@ -35,5 +35,5 @@ class SceneLoader : public fb::Component {
   fb::Routine FadeLoadingScreen(float targetValue, float duration);
   void StartWhenLive();
 
-  bool startPending = false;  // the load is to begin on the next frame
+  bool startPending = false;  // the load waits to start until the loader can run routines (when first shown)
 };
