@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/Autoplay.h"
+#include "app/LevelRules.h"
 #include "core/GameComponents.h"
 #include "platform/builtin/DataCheck.h"
 #include "platform/data/InputRecorder.h"
@@ -21,7 +22,6 @@
 #include "platform/services/Files.h"
 #include "platform/services/SettingsStore.h"
 #include "progress/LevelManager.h"
-#include "app/LevelRules.h"
 
 namespace {
 
