@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/GameManager.h"
+#include "core/PanelManager.h"
 #include "core/ShopPanel.h"
 #include "level_objects/Box_Target.h"
 #include "level_objects/Box_Target_02.h"
@@ -22,6 +23,7 @@
 #include "player/ControllerFollowFinger.h"
 #include "player/Player.h"
 #include "presentation/OutfitManager.h"
+#include "progress/CoinManager.h"
 #include "rewards/ChestPanel.h"
 #include "rewards/ChestUI.h"
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/Autoplay.h"
+#include "app/LevelRules.h"
 #include "core/GameComponents.h"
 #include "core/GameTexts.h"
 #include "platform/audio/AudioService.h"
@@ -27,7 +28,6 @@
 #endif
 #include "presentation/SettingKeys.h"
 #include "progress/LevelManager.h"
-#include "progress/LevelRules.h"
 
 namespace {
 

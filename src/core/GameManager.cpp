@@ -1,5 +1,6 @@
 #include "core/GameManager.h"
 
+#include "core/PanelManager.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
@@ -8,6 +9,12 @@
 #include "player/ControllerFollowFinger.h"
 #include "player/Player.h"
 #include "presentation/CameraShake.h"
+#include "presentation/SoundManager.h"
+#include "presentation/TapticManager.h"
+#include "progress/CoinManager.h"
+#include "progress/FileManager.h"
+#include "progress/LevelManager.h"
+#include "progress/ScoreManager.h"
 
 fb::Ref<GameManager> GameManager::instance;
 

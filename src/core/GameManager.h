@@ -1,20 +1,22 @@
 #pragma once
 #include "core/GameState.h"
-#include "core/PanelManager.h"
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
-#include "presentation/SoundManager.h"
-#include "presentation/TapticManager.h"
-#include "progress/CoinManager.h"
-#include "progress/FileManager.h"
-#include "progress/LevelManager.h"
-#include "progress/ScoreManager.h"
 
 namespace fb {
 class SceneObject;
 }
-class Player;
+// The managers and references are only handed out here; whoever calls one includes its
+// header, so the game manager's header stays cheap to include everywhere.
+class CoinManager;
 class ControllerFollowFinger;
+class FileManager;
+class LevelManager;
+class PanelManager;
+class Player;
+class ScoreManager;
+class SoundManager;
+class TapticManager;
 
 // The centre of the game scene: the one live instance holds the state of the run and hands
 // out the managers that sit on its own object and the scene references the others need.
@@ -34,28 +36,30 @@ class GameManager : public fb::Component {
 
    private:
     friend class GameManager;
-    GameManager& owner_;
-    GameState value_ = GameState::Start;
+    GameManager& owner_;                  // the game manager whose state this is
+    GameState value_ = GameState::Start;  // the state as last stored
   };
 
   // The live instance, or null before the first one and after it has gone.
   static GameManager* Instance();
 
-  StateField gameState{*this};
-  fb::Ref<PanelManager> panelManager;
-  fb::Ref<LevelManager> levelManager;
-  fb::Ref<ScoreManager> scoreManager;
-  fb::Ref<CoinManager> coinManager;
-  fb::Ref<TapticManager> tapticManager;
-  fb::Ref<FileManager> fileManager;
+  StateField gameState{*this};           // the run's state; starts as Start with every scene
+  fb::Ref<PanelManager> panelManager;    // swaps the five screens; on this object
+  fb::Ref<LevelManager> levelManager;    // which level is played and its saving; on this object
+  fb::Ref<ScoreManager> scoreManager;    // the run's and the best score; on this object, nothing else calls it
+  fb::Ref<CoinManager> coinManager;      // the coin wallet; on this object
+  fb::Ref<TapticManager> tapticManager;  // haptic pulses; on this object
+  fb::Ref<FileManager> fileManager;      // makes sure the save file exists; on this object, nothing else calls it
   // Optional: a scene without it is silent.
   fb::Ref<SoundManager> soundManager;
+  // The run's camera rig; it follows the ragdoll after a death and goes at the finish.
   fb::Ref<fb::SceneObject> camera_dude;
-  fb::Ref<fb::SceneObject> camera_dude_02;
+  fb::Ref<fb::SceneObject> camera_dude_02;  // the finish's camera rig, shown when the finish line is crossed
+  // The finish line, stored by it when it first becomes active; the progress bar measures to it.
   fb::Ref<fb::SceneObject> target;
-  fb::Ref<Player> player;
-  fb::Ref<fb::SceneObject> hud_dude;
-  fb::Ref<ControllerFollowFinger> horder;
+  fb::Ref<Player> player;                  // the character; the barrier reads it
+  fb::Ref<fb::SceneObject> hud_dude;       // set in the scene; nothing reads it
+  fb::Ref<ControllerFollowFinger> horder;  // the drag controller, anchored at the run's first touch
 
   bool CheckState(GameState state) const;
   // Jolts the run camera through the CameraShake on its rig; a rig without one stays still.
@@ -70,5 +74,5 @@ class GameManager : public fb::Component {
   void StoreState(GameState state);
   void CollectManagers();
 
-  static fb::Ref<GameManager> instance;
+  static fb::Ref<GameManager> instance;  // the live game manager; empty before the first and after it has gone
 };

@@ -8,6 +8,8 @@
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"
 #include "platform/services/AnalyticsClient.h"
+#include "progress/CoinManager.h"
+#include "progress/LevelManager.h"
 
 void GameOverPanel::onShow() {
   startRoutine(WaitAndEnable(0, TryAgainText));

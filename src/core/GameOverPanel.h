@@ -12,8 +12,8 @@ class SceneObject;
 class GameOverPanel : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<GameOverPanel>& type);
-  fb::Ref<fb::SceneObject> TryAgainText;
-  fb::Ref<fb::SceneObject> replayButton;
+  fb::Ref<fb::SceneObject> TryAgainText;  // the game-over message, hidden until the panel shows it on the next frame
+  fb::Ref<fb::SceneObject> replayButton;  // the retry button, which reloads the scene onto the title screen
 
   // The retry button's action: the scene reloads onto the title screen.
   void Replay();

@@ -12,6 +12,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "player/ControllerFollowFinger.h"
+#include "progress/CoinManager.h"
+#include "progress/LevelManager.h"
 
 fb::Event<> HUDPanel::LevelStart;
 

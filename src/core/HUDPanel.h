@@ -17,10 +17,10 @@ class HUDPanel : public fb::Component {
   // subscribers outlive scene reloads.
   static fb::Event<> LevelStart;
 
-  fb::Ref<fb::Text> coinText;
-  fb::Ref<fb::Text> currentLevelText;
-  fb::Ref<fb::Text> nextLevelText;
-  fb::Ref<fb::SceneObject> tip;
+  fb::Ref<fb::Text> coinText;          // shows the wallet total
+  fb::Ref<fb::Text> currentLevelText;  // shows the level number being played
+  fb::Ref<fb::Text> nextLevelText;     // shows the level number after it
+  fb::Ref<fb::SceneObject> tip;        // the hint over the level; stays only on level 1
   // Optional: shown while the level is a bonus level, hidden on the others, so the player
   // knows the run leads to the chest room rather than counting as progress.
   fb::Ref<fb::SceneObject> bonusBadge;
@@ -36,5 +36,5 @@ class HUDPanel : public fb::Component {
 
   // Set at the first touch; never cleared, so the run starts once per scene.
   bool hideTip = false;
-  fb::Event<>::Token coinSubscription = 0;
+  fb::Event<>::Token coinSubscription = 0;  // this panel's handler on the wallet's change event while shown
 };

@@ -1,6 +1,7 @@
 #include "core/HomePanel.h"
 
 #include "core/GameManager.h"
+#include "core/PanelManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"

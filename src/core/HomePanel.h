@@ -12,8 +12,8 @@ class SceneObject;
 class HomePanel : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<HomePanel>& type);
-  fb::Ref<fb::SceneObject> title;
-  fb::Ref<fb::SceneObject> button;
+  fb::Ref<fb::SceneObject> title;   // the title, shown 0.4 s after the panel
+  fb::Ref<fb::SceneObject> button;  // the play button, shown 0.8 s after the panel
 
   // The play button's action. The run itself starts only at the first touch on the HUD.
   void Play();
@@ -23,5 +23,5 @@ class HomePanel : public fb::Component {
  private:
   fb::Routine WaitAndEnable(float time, fb::Ref<fb::SceneObject> target);
 
-  bool pressed = false;
+  bool pressed = false;  // the play button has started the game; later presses do nothing
 };

@@ -10,6 +10,8 @@
 #include "platform/services/AnalyticsClient.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "progress/CoinManager.h"
+#include "progress/LevelManager.h"
 #include "rewards/SpreadCollectable.h"
 
 void LevelCompletePanel::onShow() {

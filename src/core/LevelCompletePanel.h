@@ -14,13 +14,13 @@ class SpreadCollectable;
 class LevelCompletePanel : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<LevelCompletePanel>& type);
-  fb::Ref<fb::SceneObject> levelCompleteText;
+  fb::Ref<fb::SceneObject> levelCompleteText;  // the level-complete message, hidden until shown
   // Carries the button that leads on; the scene gives it not interactable.
   fb::Ref<fb::SceneObject> replayButton;
-  fb::Ref<fb::SceneObject> levelCollectable;
-  fb::Ref<fb::Text> totalCoinText;
-  fb::Ref<fb::Text> levelCoinText;
-  fb::Ref<SpreadCollectable> spreadCollectable;
+  fb::Ref<fb::SceneObject> levelCollectable;     // the coin reward display, hidden until shown
+  fb::Ref<fb::Text> totalCoinText;               // shows the wallet total
+  fb::Ref<fb::Text> levelCoinText;               // shows the level's coins, as "+" and the count
+  fb::Ref<SpreadCollectable> spreadCollectable;  // sends the level's coins flying to the wallet
 
   // The next-level button's action: the scene reloads, and opens on the HUD.
   void Replay();

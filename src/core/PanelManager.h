@@ -15,11 +15,11 @@ class SceneObject;
 class PanelManager : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<PanelManager>& type);
-  fb::Ref<fb::SceneObject> homePanel;
-  fb::Ref<fb::SceneObject> hudPanel;
-  fb::Ref<fb::SceneObject> levelCompletePanel;
-  fb::Ref<fb::SceneObject> gameOverPanel;
-  fb::Ref<fb::SceneObject> chestPanel;
+  fb::Ref<fb::SceneObject> homePanel;           // the title screen
+  fb::Ref<fb::SceneObject> hudPanel;            // the in-play screen (coins, level numbers, progress bar)
+  fb::Ref<fb::SceneObject> levelCompletePanel;  // the level-complete screen
+  fb::Ref<fb::SceneObject> gameOverPanel;       // the game-over screen
+  fb::Ref<fb::SceneObject> chestPanel;          // the chest room
 
   // Shows (state true) or hides the panel after delay seconds; returns at once.
   void ChangeState(Panels panel, bool state, float delay);
@@ -28,9 +28,9 @@ class PanelManager : public fb::Component {
 
  private:
   struct Request {
-    Panels panel;
-    bool state;
-    float delay;
+    Panels panel;  // which screen to change
+    bool state;    // true to show it, false to hide it
+    float delay;   // seconds to wait before the change
   };
 
   fb::Ref<fb::SceneObject> FindPanel(Panels panel) const;
@@ -40,5 +40,5 @@ class PanelManager : public fb::Component {
   // Requests made while the scene is still being created (the game manager asks at its
   // creation, before this component is live) start as soon as it is.
   std::vector<Request> early;
-  bool shownOnce = false;
+  bool shownOnce = false;  // the panel has been shown once; later shows do not start it again
 };

@@ -32,6 +32,6 @@ class PauseMenu : public fb::Component {
   bool CanPause() const;
   void Show(bool shown);
 
-  bool paused_ = false;
-  bool listening_ = false;
+  bool paused_ = false;     // the game is held by this menu
+  bool listening_ = false;  // this menu answers the pause requests
 };

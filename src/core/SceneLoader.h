@@ -17,10 +17,10 @@ class Image;
 class SceneLoader : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<SceneLoader>& type);
-  fb::Ref<fb::SceneObject> loadingScreen;
-  fb::Ref<fb::CanvasGroup> canvasGroup;
-  fb::Ref<fb::Text> loadingProgressText;
-  fb::Ref<fb::Image> loadingSlider;
+  fb::Ref<fb::SceneObject> loadingScreen;  // the loading screen
+  fb::Ref<fb::CanvasGroup> canvasGroup;    // the loading screen's group, faded out (opacity 0..1) at the end
+  fb::Ref<fb::Text> loadingProgressText;   // shows the load as a percentage
+  fb::Ref<fb::Image> loadingSlider;        // the load's bar, as its fill amount (0..1)
 
   void onCreate() override;
   void onShow() override;
@@ -40,6 +40,6 @@ class SceneLoader : public fb::Component {
   // come: said when the loading scene is loaded (and by the data check), not a frame later.
   std::string NextSceneProblem(std::string& place) const;
 
-  bool startPending = false;
+  bool startPending = false;  // the load waits to start until the loader can run routines (when first shown)
   long long shownPercent_ = -1;
 };

@@ -3,9 +3,11 @@
 #include "core/GameManager.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/TypeBuilder.h"
+#include "platform/services/SettingsStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "presentation/SoundManager.h"
 
 bool SettingSwitch::IsOn() const { return key.empty() || engine().settings().getInt(key, defaultOn ? 1 : 0) != 0; }
 

@@ -17,14 +17,14 @@ class Text;
 class SettingSwitch : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<SettingSwitch>& type);
-  std::string key;
+  std::string key;                  // the setting this switch turns on and off (1 on, 0 off, on when never set)
   bool defaultOn = true;            // the state before the player has chosen
   fb::Ref<fb::Image> track;         // coloured by the state
   fb::Ref<fb::RectTransform> knob;  // slides to the side of the state
   fb::Ref<fb::Text> stateText;      // "ON" or "OFF"
-  fb::Color onColor{0.3f, 0.8f, 0.45f, 1.0f};
-  fb::Color offColor{0.55f, 0.58f, 0.64f, 1.0f};
-  float knobTravel = 50.0f;  // reference pixels either side of the track's centre
+  fb::Color onColor{0.3f, 0.8f, 0.45f, 1.0f};     // the switch's colour while on
+  fb::Color offColor{0.55f, 0.58f, 0.64f, 1.0f};  // the switch's colour while off
+  float knobTravel = 50.0f;                       // reference pixels either side of the track's centre
 
   // The switch's button action.
   void Toggle();

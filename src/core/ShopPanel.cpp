@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/GameManager.h"
+#include "core/PanelManager.h"
 #include "core/ShopSlot.h"
 #include "platform/anim/Animator.h"
 #include "platform/loop/Engine.h"
@@ -17,6 +18,7 @@
 #include "presentation/OutfitManager.h"
 #include "presentation/OutfitPicture.h"
 #include "presentation/OutfitWearer.h"
+#include "progress/CoinManager.h"
 
 namespace {
 

@@ -37,28 +37,28 @@ class ShopPanel : public fb::Component {
   fb::Ref<fb::SceneObject> gaugeScreen;
   // Lit for the kind shown, by kind.
   std::vector<fb::Ref<fb::Image>> tabs;
-  std::vector<fb::Ref<ShopSlot>> slots;
-  fb::Ref<fb::Text> coinText;
-  fb::Ref<fb::Text> itemText;
+  std::vector<fb::Ref<ShopSlot>> slots;  // the item slots, filled with the shown tab's items in order
+  fb::Ref<fb::Text> coinText;            // shows the wallet total
+  fb::Ref<fb::Text> itemText;            // the chosen item's name and price
   // Why the selection cannot be bought, when it cannot.
   fb::Ref<fb::Text> reasonText;
-  fb::Ref<fb::Button> buyButton;
-  fb::Ref<fb::Text> buyText;
-  fb::Ref<fb::Button> equipButton;
-  fb::Ref<fb::Text> equipText;
+  fb::Ref<fb::Button> buyButton;    // buys the chosen item
+  fb::Ref<fb::Text> buyText;        // the buy button's label
+  fb::Ref<fb::Button> equipButton;  // wears the chosen item, once owned
+  fb::Ref<fb::Text> equipText;      // the equip button's label
   // The preview: a stage with its own camera rig, shown while the shop is, and the turning
   // stand onto which a copy of the runner's figure is put.
   fb::Ref<fb::SceneObject> stage;
-  fb::Ref<fb::SceneObject> turntable;
-  fb::Ref<fb::SceneObject> figure;
+  fb::Ref<fb::SceneObject> turntable;  // the turning stand the preview copy is placed on
+  fb::Ref<fb::SceneObject> figure;     // the runner's own figure, copied onto the turntable as the preview
   // On the stand too: the beam and sparks the preview shows while beams are browsed.
   fb::Ref<fb::LaserBeam> previewBeam;
-  fb::Ref<fb::ParticleBurst> previewSparks;
-  float openTime = 0.4f;
+  fb::Ref<fb::ParticleBurst> previewSparks;  // the preview beam's sparks, tinted with a beam item
+  float openTime = 0.4f;                     // seconds the shop takes to open, during which it takes no presses
   // As long as its "Close" animation takes.
   float closeTime = 0.2f;
-  fb::Color tabColor{0.2f, 0.32f, 0.5f, 1.0f};
-  fb::Color tabSelectedColor{0.25f, 0.65f, 1.0f, 1.0f};
+  fb::Color tabColor{0.2f, 0.32f, 0.5f, 1.0f};           // a tab's colour while not chosen
+  fb::Color tabSelectedColor{0.25f, 0.65f, 1.0f, 1.0f};  // the chosen tab's colour
 
   // The buttons' actions.
   void Open();
@@ -94,12 +94,12 @@ class ShopPanel : public fb::Component {
   void TracePanel(bool shown);
   static std::string PictureName(OutfitKind kind, int id);
 
-  OutfitKind kind_ = OutfitKind::Body;
-  int selected_ = 0;
-  fb::Ref<OutfitWearer> preview_;
-  bool picturesDrawn_ = false;
-  bool closing_ = false;
-  bool gaugeWasShown_ = false;
-  uint64_t coinSubscription_ = 0;
-  uint64_t outfitSubscription_ = 0;
+  OutfitKind kind_ = OutfitKind::Body;  // which kind of item the shown tab holds
+  int selected_ = 0;                    // index of the chosen item in its kind's list
+  fb::Ref<OutfitWearer> preview_;       // the wearer on the preview figure
+  bool picturesDrawn_ = false;          // the slots' pictures have been drawn once
+  bool closing_ = false;                // the shop is closing; a second close does nothing
+  bool gaugeWasShown_ = false;       // the character's gauge was shown when the shop opened, so closing shows it again
+  uint64_t coinSubscription_ = 0;    // this shop's handler on the wallet's change event
+  uint64_t outfitSubscription_ = 0;  // this shop's handler on the outfit change event
 };

@@ -10,8 +10,8 @@ class ShopTab : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<ShopTab>& type);
 
-  fb::Ref<ShopPanel> panel;
-  OutfitKind kind = OutfitKind::Body;
+  fb::Ref<ShopPanel> panel;            // the shop this tab switches
+  OutfitKind kind = OutfitKind::Body;  // the kind of item the tab shows
 
   // The button's action.
   void Show();

@@ -1,5 +1,6 @@
 #include "level_objects/Box_Target.h"
 
+#include "level_objects/FreezeStage.h"
 #include "level_objects/Hazard.h"
 #include "level_objects/Winter_Bla2.h"
 #include "platform/loop/Engine.h"
@@ -16,7 +17,6 @@ namespace {
 constexpr float kFreshTopSpeed = 2.5f;
 // Close enough to a marker to count as there.
 constexpr float kArrived = 0.001f;
-// The beam alone leaves a little warmth: it never takes the box much below the solid stage.
 
 void show(const fb::Ref<fb::SceneObject>& overlay) {
   if (overlay) overlay->setActive(true);
@@ -47,40 +47,36 @@ void Box_Target::SpeedUp() {
 void Box_Target::StageCheck() {
   if (fillAmount < 0.0f) fillAmount = 0.0f;
   // One pass tests every stage, so a big drop between two frames fires them all at once.
-  if (fillAmount < kChilledBelow && !once_10) {
+  if (FreezeStage::Reached(fillAmount, kChilledBelow, once_10)) {
     show(freezing_01);
     speed = 1.4f;
     surve = true;
     Hazard::Pulse(HapticKind::LightImpact);
     Hazard::FreezeSound(1, object());
     if (partic) partic->setActive(false);
-    once_10 = true;
   }
-  if (fillAmount < kColdBelow && !once_11) {
+  if (FreezeStage::Reached(fillAmount, kColdBelow, once_11)) {
     show(freezing_02);
     speed = 0.7f;
     Hazard::Pulse(HapticKind::LightImpact);
     Hazard::FreezeSound(2, object());
-    once_11 = true;
   }
-  if (fillAmount < kHaltedBelow && !once_12) {
+  if (FreezeStage::Reached(fillAmount, kHaltedBelow, once_12)) {
     show(freezing_03);
     speed = 0.0f;
     Hazard::Pulse(HapticKind::LightImpact);
     Hazard::FreezeSound(3, object());
-    once_12 = true;
   }
 }
 
 void Box_Target::SolidStage() {
-  if (!(fillAmount < kSolidBelow) || once) return;
+  if (!FreezeStage::Reached(fillAmount, kSolidBelow, once)) return;
   stop = true;
   show(freezing_04);
   if (part) scene().instantiate(*part.root, object().position(), fb::identityRotation());
   Hazard::Pulse(HapticKind::LightImpact);
   Hazard::FreezeSound(4, object());
   engine().log().info("Heavy Box");
-  once = true;
   cube_des = true;
 }
 
@@ -121,8 +117,7 @@ void Box_Target::onTriggerBegin(fb::Collider& other) {
     return;
   }
   die_once = true;
-  Hazard::BeginDeath(*player, Hazard::StateWrite::SetState);
-  Hazard::EndDeath(*player);
+  player->Die(Player::Killer::Hazard);
 }
 
 void Box_Target::Shatter() {

@@ -21,28 +21,30 @@ class Box_Target : public fb::Component {
   static constexpr float kColdBelow = 0.5f;
   static constexpr float kHaltedBelow = 0.3f;
   static constexpr float kSolidBelow = 0.1f;
-  // The beam's drain each physics step while it stays, down to the floor.
+  // The beam's drain each physics step while it stays, down to the floor: the beam alone
+  // leaves a little warmth and never takes the box much below the solid stage.
   static constexpr float kDrainFloor = 0.08f;
   static constexpr float kDrainPerStep = 0.028f;
-  float fillAmount = 0.0f;
-  fb::Ref<fb::SceneObject> freezing_01;
-  fb::Ref<fb::SceneObject> freezing_02;
-  fb::Ref<fb::SceneObject> freezing_03;
-  fb::Ref<fb::SceneObject> freezing_04;
-  fb::Ref<fb::SceneObject> right;
-  fb::Ref<fb::SceneObject> left;
-  float speed = 0.0f;
-  bool stop = false;
-  fb::Prefab part;
-  bool surve = false;
-  bool cube_des = false;
-  bool die_once = false;
-  fb::Prefab new_winter;
+  float fillAmount = 0.0f;               // freeze level: 1 warm, lower is colder; only the beam lowers it
+  fb::Ref<fb::SceneObject> freezing_01;  // frost overlay shown at the first stage
+  fb::Ref<fb::SceneObject> freezing_02;  // frost overlay shown at the second stage
+  fb::Ref<fb::SceneObject> freezing_03;  // frost overlay shown at the third stage
+  fb::Ref<fb::SceneObject> freezing_04;  // frost overlay shown at the solid stage
+  fb::Ref<fb::SceneObject> right;        // one end of the patrol
+  fb::Ref<fb::SceneObject> left;         // the other end of the patrol
+  float speed = 0.0f;                    // patrol speed in units per second; each stage slows it
+  bool stop = false;                     // the box no longer moves; set at the solid stage
+  fb::Prefab part;                       // effect spawned at the solid stage
+  bool surve = false;                    // chilled: the box knocks the character back instead of killing
+  bool cube_des = false;                 // frozen solid: a contact shatters the box
+  bool die_once = false;                 // this box has already dealt a death
+  fb::Prefab new_winter;                 // the respawn timer spawned on a knock-back (it carries a Winter_Bla2)
+  // Stands for the whole box group: the respawn timer starts where it is, the respawn hides it.
   fb::Ref<fb::SceneObject> my_parent;
-  float force = 0.0f;
-  bool new_cube = false;
-  float ins_speed = 0.0f;
-  fb::Ref<fb::SceneObject> partic;
+  float force = 0.0f;               // strength of the knock-back impulse on the character
+  bool new_cube = false;            // a fresh copy still speeding up from rest
+  float ins_speed = 0.0f;           // speed a fresh copy gains per second, in units per second
+  fb::Ref<fb::SceneObject> partic;  // the warm box's particle effect, hidden at the first stage
 
   void onStart() override;
   void onUpdate() override;
@@ -57,11 +59,11 @@ class Box_Target : public fb::Component {
   void Shatter();
   void KnockBack(Player& player, fb::Collider& other);
 
-  bool right_bol = false;
-  bool left_bol = false;
-  int random = 0;
-  bool once = false;
-  bool once_10 = false;
-  bool once_11 = false;
-  bool once_12 = false;
+  bool right_bol = false;  // heading for right
+  bool left_bol = false;   // heading for left
+  int random = 0;          // the start-side roll: 1 heads for left, 0 for right
+  bool once = false;       // the solid stage has fired
+  bool once_10 = false;    // the first stage has fired
+  bool once_11 = false;    // the second stage has fired
+  bool once_12 = false;    // the third stage has fired
 };

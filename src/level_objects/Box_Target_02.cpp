@@ -1,5 +1,6 @@
 #include "level_objects/Box_Target_02.h"
 
+#include "level_objects/FreezeStage.h"
 #include "level_objects/Hazard.h"
 #include "level_objects/Move_Ins_02.h"
 #include "platform/loop/Engine.h"
@@ -11,9 +12,6 @@
 #include "player/Player.h"
 
 namespace {
-
-// Holding the beam leaves a standing box brittle but never colder than this; only fresh
-// beam entries take it further.
 
 void show(const fb::Ref<fb::SceneObject>& overlay) {
   if (overlay) overlay->setActive(true);
@@ -31,31 +29,28 @@ void Box_Target_02::onUpdate() {
 }
 
 void Box_Target_02::BelowZero() {
-  if (fillAmount < 0.0f && !once) {
+  if (FreezeStage::Reached(fillAmount, 0.0f, once)) {
     Hazard::Pulse(HapticKind::LightImpact);
     Hazard::FreezeSound(4, object());
     engine().log().info("Heavy Box");
-    once = true;
   }
   if (fillAmount < 0.0f) fillAmount = 0.0f;
 }
 
 void Box_Target_02::StageCheck() {
-  if (fillAmount < kChilledBelow && !once_01) {
+  if (FreezeStage::Reached(fillAmount, kChilledBelow, once_01)) {
     surve = true;
     show(freezing_01);
     Hazard::Pulse(HapticKind::LightImpact);
     Hazard::FreezeSound(1, object());
     if (partic) partic->setActive(false);
-    once_01 = true;
   }
-  if (fillAmount < kColdBelow && !once_02) {
+  if (FreezeStage::Reached(fillAmount, kColdBelow, once_02)) {
     show(freezing_02);
     Hazard::Pulse(HapticKind::LightImpact);
     Hazard::FreezeSound(2, object());
-    once_02 = true;
   }
-  if (fillAmount < kBrittleBelow && !once_03) {
+  if (FreezeStage::Reached(fillAmount, kBrittleBelow, once_03)) {
     // Without its last overlay the box never turns brittle and keeps knocking back.
     if (freezing_03) {
       show(freezing_03);
@@ -63,7 +58,6 @@ void Box_Target_02::StageCheck() {
     }
     Hazard::Pulse(HapticKind::LightImpact);
     Hazard::FreezeSound(3, object());
-    once_03 = true;
   }
 }
 
@@ -87,9 +81,7 @@ void Box_Target_02::onTriggerBegin(fb::Collider& other) {
     }
     return;
   }
-  Hazard::BeginDeath(*player, Hazard::StateWrite::SetState);
-  die_once = true;
-  Hazard::EndDeath(*player);
+  player->Die(Player::Killer::Hazard, &die_once);
 }
 
 void Box_Target_02::Shatter() {

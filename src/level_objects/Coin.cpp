@@ -7,6 +7,9 @@
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"
 #include "platform/physics/Collider.h"
+#include "presentation/SoundManager.h"
+#include "presentation/TapticManager.h"
+#include "progress/CoinManager.h"
 
 void Coin::onTriggerBegin(fb::Collider& other) {
   if (!other.object().compareTag("Player")) return;

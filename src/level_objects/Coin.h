@@ -9,10 +9,10 @@ class Coin : public fb::Component {
   static void describe(fb::TypeBuilder<Coin>& type);
   // Long enough for the pick-up animation to play out.
   static constexpr double kRemoveAfter = 0.45;
-  fb::Prefab increaseText;
-  fb::Prefab particle;
-  bool showText = false;
-  bool showParticle = false;
+  fb::Prefab increaseText;    // a label spawned on pick-up
+  fb::Prefab particle;        // the pick-up effect
+  bool showText = false;      // spawn increaseText on pick-up
+  bool showParticle = false;  // spawn particle on pick-up
 
   void onTriggerBegin(fb::Collider& other) override;
 

@@ -6,10 +6,10 @@
 class Destroy_Dude : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<Destroy_Dude>& type);
-  float DesDuration = 0.0f;
+  float DesDuration = 0.0f;  // lifetime in seconds
 
   void onUpdate() override;
 
  private:
-  float desTimer = 0.0f;
+  float desTimer = 0.0f;  // seconds since it became active
 };

@@ -1,17 +1,14 @@
 #include "level_objects/Hazard.h"
 
 #include "core/GameManager.h"
-#include "platform/graphics/FollowCamera.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/RendererGroup.h"
-#include "platform/loop/Engine.h"
-#include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/Player.h"
-#include "presentation/CameraShake.h"
-#include "presentation/OutfitWearer.h"
+#include "presentation/SoundManager.h"
+#include "presentation/TapticManager.h"
 
 void Hazard::Pulse(HapticKind kind) {
   GameManager* game = GameManager::Instance();
@@ -30,8 +27,7 @@ void Hazard::Sound(std::string_view name, const fb::SceneObject& at) {
 
 void Hazard::ShatterFeedback(const fb::SceneObject& at) {
   Sound("Shatter", at);
-  if (GameManager* game = GameManager::Instance())
-    game->ShakeCamera(CameraShake::kShatterDuration, CameraShake::kShatterAmount);
+  if (GameManager* game = GameManager::Instance()) game->ShakeCamera(kShatterJoltDuration, kShatterJoltAmount);
 }
 
 Player* Hazard::PlayerOf(fb::Collider& other) {
@@ -53,36 +49,4 @@ void Hazard::Push(Player& player, fb::Collider& other, float force) {
   fb::Rigidbody* body = other.attachedRigidbody();
   if (!body) body = player.object().getComponent<fb::Rigidbody>();
   if (body) body->addForce(fb::Vec3(0.0f, 0.0f, -force), fb::ForceMode::Impulse);
-}
-
-void Hazard::BeginDeath(Player& player, StateWrite write) {
-  GameManager* game = GameManager::Instance();
-  player.finish = true;
-  if (player.skin) player.skin->setEnabled(false);
-  if (game) {
-    if (write == StateWrite::SetState) {
-      game->SetState(GameState::GameOver);
-    } else {
-      game->gameState = GameState::GameOver;
-    }
-  }
-  fb::SceneObject* body = nullptr;
-  if (player.ragdoll)
-    body = player.scene().instantiate(*player.ragdoll.root, player.object().position(), fb::identityRotation());
-  if (body) OutfitWearer::DressRagdoll(player, *body);
-  if (game && game->camera_dude && body) {
-    if (auto* rig = game->camera_dude->getComponent<fb::FollowCamera>()) rig->setFollow(body);
-  }
-  player.Disable_Lazer();
-  Pulse(HapticKind::Failure);
-  player.engine().log().info("Hyptic Failure");
-  if (game) game->ShakeCamera(CameraShake::kDeathDuration, CameraShake::kDeathAmount);
-  if (game && game->panelManager) {
-    game->panelManager->ChangeState(Panels::HUDPanel, false, 0.0f);
-    game->panelManager->ChangeState(Panels::GameOverPanel, true, 0.0f);
-  }
-}
-
-void Hazard::EndDeath(Player& player) {
-  if (player.canvas) player.canvas->setActive(false);
 }

@@ -10,12 +10,13 @@ class SceneObject;
 class Player;
 
 // What the boxes and rotating bars share: the haptic pulse, finding the character behind a
-// contact, switching a piece's look off, and the death they deal to the character.
+// contact and switching a piece's look off. The death they deal is the character's own
+// (Player::Die).
 class Hazard {
  public:
-  // How the death stores the game state: the boxes go through the game manager's state
-  // change, the rotating bars write the state directly.
-  enum class StateWrite { SetState, Direct };
+  // The camera's jolt as a frozen piece breaks (seconds, and how far it throws the view).
+  static constexpr float kShatterJoltDuration = 0.18f;
+  static constexpr float kShatterJoltAmount = 0.12f;
 
   // One haptic of the kind, at once.
   static void Pulse(HapticKind kind);
@@ -33,10 +34,4 @@ class Hazard {
   static void TurnOffRenderer(fb::SceneObject* object);
   // An impulse of force straight back along the track, on the body the contact came from.
   static void Push(Player& player, fb::Collider& other, float force);
-
-  // Everything of the death up to the panel swap; the caller marks itself as the killer
-  // where its own order says, then calls EndDeath.
-  static void BeginDeath(Player& player, StateWrite write);
-  // The last step: the character's canvas goes.
-  static void EndDeath(Player& player);
 };

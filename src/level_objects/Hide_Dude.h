@@ -13,16 +13,16 @@ class SceneObject;
 class Hide_Dude : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<Hide_Dude>& type);
-  fb::Ref<fb::MeshRenderer> obj_01;
-  fb::Ref<fb::MeshRenderer> obj_02;
-  fb::Ref<fb::SceneObject> Mos;
-  fb::Ref<fb::SceneObject> Mos_01;
+  fb::Ref<fb::MeshRenderer> obj_01;  // a lava block's renderer to fade out
+  fb::Ref<fb::MeshRenderer> obj_02;  // the other lava block's renderer to fade out
+  fb::Ref<fb::SceneObject> Mos;      // hidden at the contact
+  fb::Ref<fb::SceneObject> Mos_01;   // hidden at the contact
   // Optional: cleared only when assigned.
   fb::Ref<fb::SceneObject> no_01;
-  fb::Ref<fb::SceneObject> no_02;
-  fb::Ref<fb::SceneObject> no_03;
-  fb::Ref<fb::SceneObject> no_04;
-  fb::Ref<fb::SceneObject> no_05;
+  fb::Ref<fb::SceneObject> no_02;  // optional; hidden at the contact
+  fb::Ref<fb::SceneObject> no_03;  // optional; hidden at the contact
+  fb::Ref<fb::SceneObject> no_04;  // optional; hidden at the contact
+  fb::Ref<fb::SceneObject> no_05;  // optional; hidden at the contact
 
   void onTriggerBegin(fb::Collider& other) override;
 

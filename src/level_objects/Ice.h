@@ -5,6 +5,6 @@
 class Ice : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<Ice>& type);
-  float speed = 0.0f;
-  bool move = false;
+  float speed = 0.0f;  // set in the scene; nothing reads it
+  bool move = false;   // set in the scene; nothing reads it
 };

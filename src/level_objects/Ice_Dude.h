@@ -15,15 +15,15 @@ class Player;
 class Ice_Dude : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<Ice_Dude>& type);
-  bool up = false;
-  bool down = false;
-  fb::Ref<fb::SceneObject> target;
-  bool move = false;
-  fb::Ref<fb::SceneObject> player;
-  float speed = 0.0f;
-  float winterDuration = 0.0f;
-  fb::Prefab freeze_down;
-  fb::Prefab freeze_up;
+  bool up = false;                  // lay freeze_up pieces (when down is clear)
+  bool down = false;                // lay freeze_down pieces; takes precedence over up
+  fb::Ref<fb::SceneObject> target;  // end marker; its height and place along the track are the slide's goal
+  bool move = false;                // the slide is carrying the character
+  fb::Ref<fb::SceneObject> player;  // the character's object, recorded on entry
+  float speed = 0.0f;               // gliding speed in units per second
+  float winterDuration = 0.0f;      // seconds between two ice pieces
+  fb::Prefab freeze_down;           // the ice piece laid when down is chosen
+  fb::Prefab freeze_up;             // the ice piece laid when up is chosen
 
   void onTriggerBegin(fb::Collider& other) override;
   void onUpdate() override;
@@ -35,5 +35,5 @@ class Ice_Dude : public fb::Component {
   void Arrive(Player& rider);
   const fb::Prefab* TrailPiece() const;
 
-  float winterTimer = 0.0f;
+  float winterTimer = 0.0f;  // seconds since the last ice piece
 };

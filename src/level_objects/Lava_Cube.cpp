@@ -1,5 +1,6 @@
 #include "level_objects/Lava_Cube.h"
 
+#include "level_objects/FreezeStage.h"
 #include "level_objects/Hazard.h"
 #include "platform/loop/Engine.h"
 #include "platform/math/Math.h"
@@ -38,10 +39,7 @@ void Lava_Cube::ScrollTexture() {
 // Checked before the other stages, so a level that drops from warm to solid in one frame
 // fires the solid stage first and then stages 1 to 3.
 void Lava_Cube::SolidStage() {
-  if (fillAmount < kSolidBelow && !once) {
-    once = true;
-    FireStage(4, freezing_04, number_04);
-  }
+  if (FreezeStage::Reached(fillAmount, kSolidBelow, once)) FireStage(4, freezing_04, number_04);
 }
 
 void Lava_Cube::StageCheck() {
@@ -50,19 +48,12 @@ void Lava_Cube::StageCheck() {
     stoping = true;
     fillAmount = 0.0f;
   }
-  if (fillAmount < kChilledBelow && !once_01) {
-    once_01 = true;
+  if (FreezeStage::Reached(fillAmount, kChilledBelow, once_01)) {
     FireStage(1, freezing_01, number_01);
     show(partic, false);
   }
-  if (fillAmount < kColdBelow && !once_02) {
-    once_02 = true;
-    FireStage(2, freezing_02, number_02);
-  }
-  if (fillAmount < kHaltedBelow && !once_03) {
-    once_03 = true;
-    FireStage(3, freezing_03, number_03);
-  }
+  if (FreezeStage::Reached(fillAmount, kColdBelow, once_02)) FireStage(2, freezing_02, number_02);
+  if (FreezeStage::Reached(fillAmount, kHaltedBelow, once_03)) FireStage(3, freezing_03, number_03);
 }
 
 void Lava_Cube::FireStage(int stage, const fb::Ref<fb::SceneObject>& overlay, const fb::Ref<fb::SceneObject>& number) {

@@ -22,22 +22,22 @@ class Lava_Cube : public fb::Component {
   static constexpr float kSolidBelow = 0.1f;
   // Texture lengths per second; the lava keeps flowing whatever its freeze level.
   static constexpr float kFlowSpeed = 0.2f;
-  fb::Ref<fb::SceneObject> freezing_01;
-  fb::Ref<fb::SceneObject> freezing_02;
-  fb::Ref<fb::SceneObject> freezing_03;
-  fb::Ref<fb::SceneObject> freezing_04;
-  float fillAmount = 0.0f;
-  fb::Prefab part;
-  fb::Ref<fb::MeshRenderer> renderer;
-  fb::Ref<fb::SceneObject> number_01;
-  fb::Ref<fb::SceneObject> number_02;
-  fb::Ref<fb::SceneObject> number_03;
-  fb::Ref<fb::SceneObject> number_04;
-  bool moving = false;
-  fb::Ref<Player> player;
-  float speed = 0.0f;
-  fb::Ref<fb::SceneObject> target;
-  fb::Ref<fb::SceneObject> partic;
+  fb::Ref<fb::SceneObject> freezing_01;  // frost overlay shown at the first stage
+  fb::Ref<fb::SceneObject> freezing_02;  // frost overlay shown at the second stage
+  fb::Ref<fb::SceneObject> freezing_03;  // frost overlay shown at the third stage
+  fb::Ref<fb::SceneObject> freezing_04;  // frost overlay shown at the solid stage
+  float fillAmount = 0.0f;               // freeze level: 1 warm, lower is colder; only the beam lowers it
+  fb::Prefab part;                       // effect spawned on each overlay as it is shown
+  fb::Ref<fb::MeshRenderer> renderer;    // the block's own renderer, whose texture scrolls
+  fb::Ref<fb::SceneObject> number_01;    // a number on the block, hidden at the first stage
+  fb::Ref<fb::SceneObject> number_02;    // a number on the block, hidden at the second stage
+  fb::Ref<fb::SceneObject> number_03;    // a number on the block, hidden at the third stage
+  fb::Ref<fb::SceneObject> number_04;    // a number on the block, hidden at the solid stage
+  bool moving = false;                   // the block is carrying the character
+  fb::Ref<Player> player;                // the character being carried
+  float speed = 0.0f;                    // carrying speed in units per second
+  fb::Ref<fb::SceneObject> target;       // the point the character is carried to
+  fb::Ref<fb::SceneObject> partic;       // the lava's particle effect, hidden at the first stage
 
   void onStart() override;
   void onUpdate() override;
@@ -50,9 +50,9 @@ class Lava_Cube : public fb::Component {
   // Shows the overlay, throws the effect on it and hides the number that goes with it.
   void FireStage(int stage, const fb::Ref<fb::SceneObject>& overlay, const fb::Ref<fb::SceneObject>& number);
 
-  bool once = false;
-  bool stoping = false;
-  bool once_01 = false;
-  bool once_02 = false;
-  bool once_03 = false;
+  bool once = false;     // the solid stage has fired
+  bool stoping = false;  // the level went below zero; the stages are not looked at again
+  bool once_01 = false;  // the first stage has fired
+  bool once_02 = false;  // the second stage has fired
+  bool once_03 = false;  // the third stage has fired
 };

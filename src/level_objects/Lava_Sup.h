@@ -9,7 +9,7 @@ class Lava_Cube;
 class Lava_Sup : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<Lava_Sup>& type);
-  fb::Ref<Lava_Cube> lava;
+  fb::Ref<Lava_Cube> lava;  // the block that carries the character once picked up here
 
   void onTriggerBegin(fb::Collider& other) override;
 };

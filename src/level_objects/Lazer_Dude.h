@@ -10,5 +10,5 @@ class SceneObject;
 class Lazer_Dude : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<Lazer_Dude>& type);
-  fb::Ref<fb::SceneObject> hit;
+  fb::Ref<fb::SceneObject> hit;  // set in the scene; nothing reads it
 };

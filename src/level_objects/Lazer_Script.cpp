@@ -6,6 +6,7 @@
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"
 #include "platform/physics/Collider.h"
+#include "presentation/TapticManager.h"
 
 Lava_Cube* Lazer_Script::LavaBlockOf(fb::Collider& other) {
   fb::SceneObject& hit = other.object();

@@ -11,12 +11,12 @@ class Rot : public fb::Component {
   static constexpr float kSlowestBelow = 0.3f;
   static constexpr float kSlowerBelow = 0.6f;
   static constexpr float kSlowBelow = 0.8f;
-  bool rotate = false;
-  float speed_rotate = 0.0f;
-  float speed_rotate_01 = 0.0f;
-  float speed_rotate_02 = 0.0f;
-  float speed_rotate_03 = 0.0f;
-  float ami = 0.0f;
+  bool rotate = false;           // the bar turns while set; a frozen piece clears it
+  float speed_rotate = 0.0f;     // degrees per frame while ami is above 0.8
+  float speed_rotate_01 = 0.0f;  // degrees per frame while ami is from 0.6 to 0.8
+  float speed_rotate_02 = 0.0f;  // degrees per frame while ami is from 0.3 to 0.6
+  float speed_rotate_03 = 0.0f;  // degrees per frame while ami is below 0.3
+  float ami = 0.0f;              // the bar's freeze level, shared by its pieces: 1 when first active, lower is colder
 
   void onStart() override;
   void onUpdate() override;

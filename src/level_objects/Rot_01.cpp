@@ -1,5 +1,6 @@
 #include "level_objects/Rot_01.h"
 
+#include "level_objects/FreezeStage.h"
 #include "level_objects/Hazard.h"
 #include "level_objects/Rot.h"
 #include "platform/loop/Engine.h"
@@ -12,9 +13,6 @@
 
 namespace {
 
-// Both limits are compared in double precision against the 32-bit level, as the bar has
-// always done; the drain itself stays in 32 bits.
-
 void wear(fb::SceneObject& piece, const fb::Material& look) {
   if (auto* renderer = piece.getComponent<fb::MeshRenderer>()) renderer->material = look;
 }
@@ -26,14 +24,15 @@ void turnOff(const fb::Ref<fb::MeshRenderer>& renderer) {
 }  // namespace
 
 void Rot_01::onUpdate() {
-  if (!rot || !(static_cast<double>(rot->ami) < kFreezesBelow) || once) return;
-  // The pieces of a bar freeze together; one crackle for the bar.
-  if (!nog || !nog->once) Hazard::FreezeSound(4, object());
+  if (!rot) return;
+  // The pieces of a bar freeze together; one crackle for the bar, from the first piece.
+  const bool partnerFroze = nog && nog->once;
+  if (!FreezeStage::Reached(rot->ami, kFreezesBelow, once)) return;
+  if (!partnerFroze) Hazard::FreezeSound(4, object());
   if (nog) wear(nog->object(), mat);
   wear(object(), mat);
   rot->rotate = false;
   sur = true;
-  once = true;
 }
 
 void Rot_01::onTriggerStay(fb::Collider& other) {
@@ -52,9 +51,7 @@ void Rot_01::onTriggerBegin(fb::Collider& other) {
   // One death per bar: the partner piece goes harmless along with this one.
   if (nog) nog->die_once = true;
   ShowPieces(false);
-  Hazard::BeginDeath(*player, Hazard::StateWrite::Direct);
-  die_once = true;
-  Hazard::EndDeath(*player);
+  player->Die(Player::Killer::Hazard, &die_once);
 }
 
 void Rot_01::Shatter() {

@@ -21,16 +21,16 @@ class Rot_01 : public fb::Component {
   static constexpr double kFreezesBelow = 0.2;
   static constexpr double kDrainFloor = 0.1;
   static constexpr float kDrainPerStep = 0.04f;
-  fb::Prefab end_part;
-  fb::Material mat;
-  fb::Ref<Rot> rot;
-  fb::Ref<Rot_01> nog;
-  fb::Ref<fb::MeshRenderer> gg_01;
-  fb::Ref<fb::MeshRenderer> gg_02;
-  fb::Ref<fb::MeshRenderer> gg_03;
-  fb::Ref<fb::SceneObject> but_01;
-  fb::Ref<fb::SceneObject> but_02;
-  bool once_dude = false;
+  fb::Prefab end_part;              // shatter effect spawned when the frozen piece is touched
+  fb::Material mat;                 // the frozen look, put on this piece and its partner
+  fb::Ref<Rot> rot;                 // the bar whose freeze level this piece lowers and reads
+  fb::Ref<Rot_01> nog;              // the partner piece of the same bar
+  fb::Ref<fb::MeshRenderer> gg_01;  // a part of the bar, turned off when it shatters
+  fb::Ref<fb::MeshRenderer> gg_02;  // a part of the bar, turned off when it shatters
+  fb::Ref<fb::MeshRenderer> gg_03;  // a part of the bar, turned off when it shatters
+  fb::Ref<fb::SceneObject> but_01;  // shards shown when the frozen bar is touched, hidden when the bar kills
+  fb::Ref<fb::SceneObject> but_02;  // shards shown when the frozen bar is touched, hidden when the bar kills
+  bool once_dude = false;           // the frozen piece has shattered
 
   void onUpdate() override;
   void onTriggerBegin(fb::Collider& other) override;
@@ -40,7 +40,7 @@ class Rot_01 : public fb::Component {
   void Shatter();
   void ShowPieces(bool shown);
 
-  bool sur = false;
-  bool die_once = false;
-  bool once = false;
+  bool sur = false;       // the bar is frozen and safe
+  bool die_once = false;  // this piece (or its partner) has dealt a death
+  bool once = false;      // the freeze has been applied
 };

@@ -6,8 +6,8 @@
 class Rot_02 : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<Rot_02>& type);
-  bool rotate = false;
-  float speed_rotate = 0.0f;
+  bool rotate = false;        // the bar turns while set; a frozen piece clears it
+  float speed_rotate = 0.0f;  // degrees per frame
 
   void onUpdate() override;
 };

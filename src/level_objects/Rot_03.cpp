@@ -1,5 +1,6 @@
 #include "level_objects/Rot_03.h"
 
+#include "level_objects/FreezeStage.h"
 #include "level_objects/Hazard.h"
 #include "level_objects/Rot_02.h"
 #include "platform/loop/Engine.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-// Compared in double precision against the 32-bit level, like the Rot pieces.
-
 void turnOff(const fb::Ref<fb::MeshRenderer>& renderer) {
   if (renderer) renderer->setEnabled(false);
 }
@@ -21,11 +20,10 @@ void turnOff(const fb::Ref<fb::MeshRenderer>& renderer) {
 }  // namespace
 
 void Rot_03::onUpdate() {
-  if (!(static_cast<double>(ami) < kFreezesBelow) || once) return;
+  if (!FreezeStage::Reached(ami, kFreezesBelow, once)) return;
   if (auto* own = object().getComponent<fb::MeshRenderer>()) own->material = mat;
   if (gg) gg->material = mat;
   if (rot) rot->rotate = false;
-  once = true;
   sur = true;
   Hazard::FreezeSound(4, object());
 }
@@ -44,9 +42,7 @@ void Rot_03::onTriggerBegin(fb::Collider& other) {
   }
   if (die_once) return;
   if (mos) mos->setActive(false);
-  Hazard::BeginDeath(*player, Hazard::StateWrite::Direct);
-  die_once = true;
-  Hazard::EndDeath(*player);
+  player->Die(Player::Killer::Hazard, &die_once);
 }
 
 void Rot_03::Shatter() {

@@ -20,15 +20,15 @@ class Rot_03 : public fb::Component {
   static constexpr double kFreezesBelow = 0.2;
   static constexpr double kDrainFloor = 0.1;
   static constexpr float kDrainPerStep = 0.04f;
-  fb::Prefab end_part;
-  fb::Material mat;
-  fb::Ref<fb::MeshRenderer> gg;
-  fb::Ref<Rot_02> rot;
-  fb::Ref<fb::MeshRenderer> gg_01;
-  fb::Ref<fb::MeshRenderer> gg_02;
-  fb::Ref<fb::MeshRenderer> gg_03;
-  float ami = 1.0f;
-  fb::Ref<fb::SceneObject> mos;
+  fb::Prefab end_part;              // shatter effect
+  fb::Material mat;                 // the frozen look, put on this piece and on gg
+  fb::Ref<fb::MeshRenderer> gg;     // a second renderer that takes the frozen look and is turned off on shatter
+  fb::Ref<Rot_02> rot;              // the bar this piece stops when it freezes
+  fb::Ref<fb::MeshRenderer> gg_01;  // turned off on shatter
+  fb::Ref<fb::MeshRenderer> gg_02;  // turned off on shatter
+  fb::Ref<fb::MeshRenderer> gg_03;  // turned off on shatter
+  float ami = 1.0f;                 // this piece's own freeze level: 1 warm, lower is colder
+  fb::Ref<fb::SceneObject> mos;     // shown when the frozen piece is touched, hidden when the piece kills
 
   void onUpdate() override;
   void onTriggerBegin(fb::Collider& other) override;
@@ -37,7 +37,7 @@ class Rot_03 : public fb::Component {
  private:
   void Shatter();
 
-  bool once = false;
-  bool sur = false;
-  bool die_once = false;
+  bool once = false;      // the freeze has been applied
+  bool sur = false;       // the piece is frozen and safe
+  bool die_once = false;  // this piece has dealt a death
 };

@@ -12,8 +12,8 @@
 class Sup : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<Sup>& type);
-  std::vector<fb::Ref<fb::MeshRenderer>> had;
-  fb::Ref<fb::BoxCollider> box;
+  std::vector<fb::Ref<fb::MeshRenderer>> had;  // the wall pieces to fade out
+  fb::Ref<fb::BoxCollider> box;                // the wall's collider, switched off at the contact
 
   void onTriggerBegin(fb::Collider& other) override;
 

@@ -14,11 +14,11 @@ class Tip : public fb::Component {
   static void describe(fb::TypeBuilder<Tip>& type);
   // The barrier opens once the box it guards is frozen below this, strictly.
   static constexpr float kOpensBelow = 0.3f;
-  fb::Ref<Box_Target_02> box_Target;
+  fb::Ref<Box_Target_02> box_Target;  // the standing box this barrier guards
 
   void onUpdate() override;
   void onCollisionBegin(const fb::Collision& contact) override;
 
  private:
-  bool once = false;
+  bool once = false;  // the barrier has opened
 };

@@ -11,8 +11,8 @@ class SceneObject;
 class Tip_02 : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<Tip_02>& type);
-  float DesDuration = 0.0f;
-  fb::Ref<fb::SceneObject> tip;
+  float DesDuration = 0.0f;      // seconds the hint stays
+  fb::Ref<fb::SceneObject> tip;  // the hint to show
   // A hint hung over the track lies between the following camera and the runner once the
   // runner is under it, and would hide the very character it teaches; so it goes as the
   // runner arrives. Negative: only the timer ends it.
@@ -23,7 +23,7 @@ class Tip_02 : public fb::Component {
  private:
   bool RunnerHasReached() const;
 
-  float desTimer = 0.0f;
-  bool once_dude = false;
-  bool reached = false;
+  float desTimer = 0.0f;   // seconds since the hint was shown
+  bool once_dude = false;  // the hint has been shown
+  bool reached = false;    // the character has reached the hint's place; the hint goes
 };

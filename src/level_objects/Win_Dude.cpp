@@ -1,6 +1,7 @@
 #include "level_objects/Win_Dude.h"
 
 #include "core/GameManager.h"
+#include "core/PanelManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/loop/Engine.h"
 #include "platform/math/Math.h"
@@ -9,6 +10,7 @@
 #include "platform/object/TypeBuilder.h"
 #include "platform/physics/Collider.h"
 #include "player/Player.h"
+#include "presentation/TapticManager.h"
 
 void Win_Dude::onStart() {
   if (GameManager* game = GameManager::Instance()) game->target = &object();

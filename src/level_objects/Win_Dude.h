@@ -16,7 +16,7 @@ class Win_Dude : public fb::Component {
   // After the finish: how long the runner's beam stays, and when the level-complete panel comes.
   static constexpr double kLaserLinger = 1.0;
   static constexpr float kPanelDelay = 2.0f;
-  fb::Ref<fb::SceneObject> part;
+  fb::Ref<fb::SceneObject> part;  // the win effect, shown at the finish
 
   void onStart() override;
   void onTriggerBegin(fb::Collider& other) override;
@@ -31,5 +31,5 @@ class Win_Dude : public fb::Component {
  private:
   static void StopRunner(fb::Scene& scene, Player& player);
 
-  bool once = false;
+  bool once = false;  // the finish has been reached
 };

@@ -12,16 +12,16 @@ class SceneObject;
 class Winter_Bla2 : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<Winter_Bla2>& type);
-  fb::Prefab winter;
-  fb::Ref<fb::SceneObject> last_winter;
-  fb::Ref<fb::SceneObject> last_move;
-  float DesDuration = 0.0f;
-  bool once = false;
+  fb::Prefab winter;                     // a fresh box group; its Box_Target takes the bumped box's place
+  fb::Ref<fb::SceneObject> last_winter;  // the old box group, hidden at the respawn; written by the box
+  fb::Ref<fb::SceneObject> last_move;    // the bumped box, whose place the fresh box takes; written by the box
+  float DesDuration = 0.0f;              // seconds before the respawn
+  bool once = false;                     // the respawn has happened
 
   void onUpdate() override;
 
  private:
   void Respawn();
 
-  float desTimer = 0.0f;
+  float desTimer = 0.0f;  // seconds since the timer began
 };

@@ -10,11 +10,11 @@ class freeze_box : public fb::Component {
   static void describe(fb::TypeBuilder<freeze_box>& type);
   // How long the broken pieces stay after the bump before they are removed.
   static constexpr double kRemoveAfter = 1.5;
-  fb::Ref<fb::MeshRenderer> box_01;
-  fb::Ref<fb::MeshRenderer> box_02;
-  fb::Ref<fb::MeshRenderer> box_03;
-  fb::Ref<fb::MeshRenderer> box_04;
-  fb::Ref<fb::MeshRenderer> parent;
+  fb::Ref<fb::MeshRenderer> box_01;  // a piece of the ice, turned off and later removed on contact
+  fb::Ref<fb::MeshRenderer> box_02;  // a piece of the ice, turned off and later removed on contact
+  fb::Ref<fb::MeshRenderer> box_03;  // a piece of the ice, turned off and later removed on contact
+  fb::Ref<fb::MeshRenderer> box_04;  // a piece of the ice, turned off and later removed on contact
+  fb::Ref<fb::MeshRenderer> parent;  // the ice's base, turned off on contact
 
   void onCollisionBegin(const fb::Collision& contact) override;
   // Destroys the four pieces; runs 1.5 s after each bump, skipping pieces already gone.

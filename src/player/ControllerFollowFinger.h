@@ -27,18 +27,22 @@ class ControllerFollowFinger : public fb::Component {
     return kNames;
   }
 
+  // How fast the rig glides to the marker: the interpolation factor is moveSpeed x frame time.
   float moveSpeed = 10.0f;
+  // How fast the rig turns to face the marker: interpolation factor per frame, not scaled by time.
   float rotateSpeed = 0.15f;
-  RangeType rangeType = RangeType::RECTANGLE;
-  ControllerDirection movementType = ControllerDirection::Horizontal;
-  bool FollowRotate = true;
-  bool unStop = false;
+  RangeType rangeType = RangeType::RECTANGLE;                          // the shape of the marker's allowed area
+  ControllerDirection movementType = ControllerDirection::Horizontal;  // which axes the rig follows
+  bool FollowRotate = true;  // the rig turns to face its way of travel; when false its rotation stays at zero
+  bool unStop = false;       // continuous drift: the marker keeps moving while the finger is held off-centre
+  // World units of marker travel per screen width of finger travel (x across, y up and down)
   fb::Vec2 moveStepUnit{10.0f, 10.0f};
+  // RECTANGLE: half-extents of the area (x across, y along the track); ROUND: x is the radius.
   fb::Vec2 moveRange{0.0f, 0.0f};
-  fb::Ref<fb::SceneObject> indicatorChild;
-  fb::Ref<Player> player;
-  bool isHolder = false;
-  float roteteAngleY = 0.0f;
+  fb::Ref<fb::SceneObject> indicatorChild;  // the marker the rig follows ("Indicator")
+  fb::Ref<Player> player;                   // the character whose flags pause steering
+  bool isHolder = false;                    // set in the scene; nothing reads it
+  float roteteAngleY = 0.0f;                // the holder's yaw in degrees, applied every frame
 
   // Anchors the drag at the finger's present position and the marker's present position.
   void GetDistanceMove();
@@ -60,15 +64,16 @@ class ControllerFollowFinger : public fb::Component {
   fb::Vec3 PointerPosition() const;
   void KeepRigAtHolderOrigin();
 
-  bool ShowStop = false;
-  fb::Vec2 worldStartPos{0.0f};
+  bool ShowStop = false;         // true while unStop can apply (a RECTANGLE area and one axis); nothing reads it
+  fb::Vec2 worldStartPos{0.0f};  // the anchor finger position, scaled to world units
+  // Scaled anchor finger position minus the marker's position at the anchor (x across, y along)
   fb::Vec2 worldDistance{0.0f};
-  fb::Vec2 deltaSpeed{0.0f};
-  fb::Vec3 posStart{0.0f};
-  fb::Vec3 posCenter{0.0f};
-  fb::Vec3 posDistance{0.0f};
-  bool isReset = false;
-  float resetTimer = 0.0f;
-  fb::Ref<fb::SceneObject> parentChild;
-  fb::Vec3 lastRigPosition{0.0f};
+  fb::Vec2 deltaSpeed{0.0f};             // the scale divisor: the screen width in pixels, on both axes
+  fb::Vec3 posStart{0.0f};               // the finger's screen position at the anchor, in pixels
+  fb::Vec3 posCenter{0.0f};              // centre of the ROUND area
+  fb::Vec3 posDistance{0.0f};            // finger travel since the anchor, in pixels
+  bool isReset = false;                  // the marker touched the edge of its area; the drag re-anchors 0.2 s later
+  float resetTimer = 0.0f;               // seconds since isReset was set
+  fb::Ref<fb::SceneObject> parentChild;  // the holder ("HolderPlayer") the rig moves
+  fb::Vec3 lastRigPosition{0.0f};  // the rig's local position last frame, for the drift a carry hands to the holder
 };

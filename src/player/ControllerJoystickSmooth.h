@@ -13,11 +13,11 @@
 class ControllerJoystickSmooth : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<ControllerJoystickSmooth>& type);
-  ControllerDirection controllerDirection = ControllerDirection::Horizontal;
-  fb::Ref<fb::Joystick> joystick;
-  float moveSpeed = 10.0f;
-  float rotateSpeed = 10.0f;
-  float range = 5.0f;
+  ControllerDirection controllerDirection = ControllerDirection::Horizontal;  // which axes the joystick steers
+  fb::Ref<fb::Joystick> joystick;  // the on-screen joystick whose axes (-1..1) are read; found at each level's start
+  float moveSpeed = 10.0f;         // units per second along one axis or the line; in Both, the approach rate per second
+  float rotateSpeed = 10.0f;       // turning rate per second, in Both only
+  float range = 5.0f;  // limit of x (Horizontal) or z (Vertical) in units, and the target coordinate of Line
 
   void onStart() override;
   void onFixedUpdate() override;
@@ -32,5 +32,5 @@ class ControllerJoystickSmooth : public fb::Component {
   float Horizontal() const;
   float Vertical() const;
 
-  uint64_t levelStartToken = 0;
+  uint64_t levelStartToken = 0;  // this controller's handler on the in-play panel's LevelStart event
 };

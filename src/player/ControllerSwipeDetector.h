@@ -19,9 +19,9 @@ inline std::span<const char* const> enumNames(SwipeDirection) {
 
 // What a listener hears of one swipe.
 struct SwipeData {
-  fb::Vec2 StartPosition{0.0f};  // the finger's position now
-  fb::Vec2 EndPosition{0.0f};    // where the swipe was measured from
-  SwipeDirection Direction = SwipeDirection::Up;
+  fb::Vec2 StartPosition{0.0f};                   // the finger's position now
+  fb::Vec2 EndPosition{0.0f};                     // where the swipe was measured from
+  SwipeDirection Direction = SwipeDirection::Up;  // the way of the last swipe reported
 };
 
 // Turns pointer movement into swipes in four directions. By default a long drag reports a
@@ -44,8 +44,10 @@ class ControllerSwipeDetector : public fb::Component {
   float HorizontalMovementDistance() const;
   void SendSwipe(SwipeDirection direction);
 
-  fb::Vec2 fingerDownPosition{0.0f};
+  fb::Vec2 fingerDownPosition{0.0f};  // the finger's latest screen position, in pixels
+  // The reference position in pixels: where the touch began or the last swipe was reported.
   fb::Vec2 fingerUpPosition{0.0f};
+  // When true, swipes are found only on release; when false also while moving.
   bool detectSwipeOnlyAfterRelease = false;
-  float minDistanceForSwipe = 20.0f;
+  float minDistanceForSwipe = 20.0f;  // pixels of travel on one axis that make a swipe
 };

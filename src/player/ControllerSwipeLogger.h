@@ -16,5 +16,5 @@ class ControllerSwipeLogger : public fb::Component {
   void SwipeDetect(SwipeData data);
   void Unsubscribe();
 
-  uint64_t token = 0;
+  uint64_t token = 0;  // this logger's handler on the swipe event
 };

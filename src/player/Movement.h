@@ -9,11 +9,11 @@ class Player;
 class Movement : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<Movement>& type);
-  float speed = 0.0f;
-  int run_speed = 0;
-  int mos_speed_01 = 0;
-  fb::Ref<Player> player;
-  float lava_speed = 0.0f;
+  float speed = 0.0f;       // forward speed in units per second while the laser is wanted (shoot)
+  int run_speed = 0;        // forward speed in units per second while running without the laser
+  int mos_speed_01 = 0;     // forward speed in units per second while skating (mos_01)
+  fb::Ref<Player> player;   // the character whose flags choose the speed
+  float lava_speed = 0.0f;  // forward speed in units per second while the character's lava flag is set
 
   void onUpdate() override;
 

@@ -3,14 +3,16 @@
 #include <algorithm>
 
 #include "core/GameManager.h"
+#include "core/PanelManager.h"
 #include "platform/graphics/FollowCamera.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"
 #include "platform/physics/Collider.h"
-#include "presentation/CameraShake.h"
-#include "presentation/OutfitWearer.h"
+#include "presentation/TapticManager.h"
+
+fb::Event<const Player&, fb::SceneObject&> Player::RagdollSpawned;
 
 void Player::onUpdate() {
   ShowGauge();
@@ -116,7 +118,7 @@ void Player::onCollisionBegin(const fb::Collision& contact) {
     mos = false;
     Roll = false;
   }
-  if ((other.compareTag("Rock") || other.compareTag("Lava_Die")) && !die_once) Die();
+  if ((other.compareTag("Rock") || other.compareTag("Lava_Die")) && !die_once) Die(Killer::OwnContact);
 }
 
 void Player::onTriggerBegin(fb::Collider& other) {
@@ -134,27 +136,31 @@ void Player::StartSkating() {
   Roll = true;
 }
 
-void Player::Die() {
+void Player::Die(Killer killer, bool* killerMark) {
   GameManager* game = GameManager::Instance();
+  finish = true;
   if (skin) skin->setEnabled(false);
   if (game) game->gameState = GameState::GameOver;
-  finish = true;
   fb::SceneObject* body = nullptr;
   if (ragdoll) body = scene().instantiate(*ragdoll.root, object().position(), fb::identityRotation());
-  if (body) OutfitWearer::DressRagdoll(*this, *body);
+  if (body) RagdollSpawned.raise(*this, *body);
   if (game && game->camera_dude && body) {
     if (auto* rig = game->camera_dude->getComponent<fb::FollowCamera>()) rig->setFollow(body);
   }
+  if (killer == Killer::Hazard) Disable_Lazer();
   if (game && game->tapticManager) game->tapticManager->Impact(HapticKind::Failure, 0.0f, 1);
   engine().log().info("Hyptic Failure");
-  if (game) game->ShakeCamera(CameraShake::kDeathDuration, CameraShake::kDeathAmount);
+  if (game) game->ShakeCamera(kDeathJoltDuration, kDeathJoltAmount);
   if (game && game->panelManager) {
     game->panelManager->ChangeState(Panels::HUDPanel, false, 0.0f);
     game->panelManager->ChangeState(Panels::GameOverPanel, true, 0.0f);
   }
-  if (lazer_beam) lazer_beam->setActive(false);
-  die_once = true;
-  die = true;
+  if (killer == Killer::OwnContact) {
+    if (lazer_beam) lazer_beam->setActive(false);
+    die_once = true;
+    die = true;
+  }
+  if (killerMark) *killerMark = true;
   if (canvas) canvas->setActive(false);
 }
 

@@ -7,7 +7,7 @@
 class CameraShake : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<CameraShake>& type);
-  bool shaketrue = false;
+  bool shaketrue = false;  // a shake is running
 
   // Enables the component first, so a shake from idle records the resting place anew; a
   // shake started while another runs keeps the old one.
@@ -15,19 +15,13 @@ class CameraShake : public fb::Component {
   // How far the object stands from its resting place: zero while idle.
   fb::Vec3 displacement() const;
 
-  // The jolts the game gives: short enough to be over before the next screen settles.
-  static constexpr float kDeathDuration = 0.35f;
-  static constexpr float kDeathAmount = 0.3f;
-  static constexpr float kShatterDuration = 0.18f;
-  static constexpr float kShatterAmount = 0.12f;
-
   void onShow() override;
   void onUpdate() override;
 
  private:
-  float shakeDuration = 0;
-  float shakeAmount = 0;
+  float shakeDuration = 0;  // seconds left of the current shake
+  float shakeAmount = 0;    // radius of the jitter, in local units
   // Seconds of shake used up per second: a shake of d seconds lasts d seconds.
   float decreaseFactor = 1;
-  fb::Vec3 originalPos{0.0f};
+  fb::Vec3 originalPos{0.0f};  // the local position to jitter around and to come back to
 };

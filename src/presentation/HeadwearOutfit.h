@@ -7,11 +7,11 @@
 // centre of the head (in the head's own units: the head is a sphere of radius 0.5). No
 // template means the runner's own cap.
 struct HeadwearOutfit {
-  std::string outfitName;  // in the design events; the shop shows nameKey
+  std::string outfitName;  // the name the shop shows
   std::string nameKey;     // the string tables' key of the name players read
-  int id = 0;
-  int price = 0;
-  fb::Prefab hat;
+  int id = 0;              // the item's number
+  int price = 0;           // coins it costs
+  fb::Prefab hat;          // the hat template put on the head
 
   template <class B>
   static void reflect(B& b) {

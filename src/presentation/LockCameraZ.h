@@ -6,7 +6,7 @@
 class LockCameraZ : public fb::CameraExtension {
  public:
   static void describe(fb::TypeBuilder<LockCameraZ>& type);
-  float m_XPosition = 10;
+  float m_XPosition = 10;  // the x coordinate the camera is held at
 
   void postPipelineStage(fb::FollowCamera& rig, fb::CameraStage stage, fb::CameraState& state,
                          float deltaTime) override;

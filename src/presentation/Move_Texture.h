@@ -10,11 +10,11 @@ class MeshRenderer;
 class Move_Texture : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<Move_Texture>& type);
-  float scrollSpeed = 0.1f;
+  float scrollSpeed = 0.1f;  // texture offset gained per second along the texture's second axis
 
   void onStart() override;
   void onUpdate() override;
 
  private:
-  fb::Ref<fb::MeshRenderer> rend;
+  fb::Ref<fb::MeshRenderer> rend;  // the renderer on the same object, found when first active
 };

@@ -10,6 +10,7 @@
 #include "platform/object/TypeBuilder.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/services/Log.h"
+#include "progress/CoinManager.h"
 
 fb::Ref<OutfitManager> OutfitManager::instance;
 fb::Event<> OutfitManager::OnChange;

@@ -27,9 +27,9 @@ class OutfitManager : public fb::Component {
   // Raised when what is owned or worn changes. Process-wide: its subscribers outlive reloads.
   static fb::Event<> OnChange;
 
-  std::vector<BodyOutfit> bodies;
-  std::vector<HeadwearOutfit> headwear;
-  std::vector<BeamOutfit> beams;
+  std::vector<BodyOutfit> bodies;        // the shirts and trousers for sale
+  std::vector<HeadwearOutfit> headwear;  // the hats for sale
+  std::vector<BeamOutfit> beams;         // the beam colours for sale
 
   int Count(OutfitKind kind) const;
   const std::string& Name(OutfitKind kind, int index) const;
@@ -55,15 +55,15 @@ class OutfitManager : public fb::Component {
 
  private:
   struct Entry {
-    const std::string* name;
+    const std::string* name;  // the item's name
     const std::string* nameKey;
-    int id;
-    int price;
+    int id;     // the item's number
+    int price;  // coins it costs
   };
   Entry At(OutfitKind kind, int index) const;
   std::string OwnedKey(OutfitKind kind, int index) const;
   template <class T>
   void CheckList(std::vector<T>& list, OutfitKind kind);
 
-  static fb::Ref<OutfitManager> instance;
+  static fb::Ref<OutfitManager> instance;  // the live outfit manager
 };

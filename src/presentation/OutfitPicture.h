@@ -17,10 +17,10 @@ struct BeamOutfit;
 class OutfitPicture {
  public:
   struct Part {
-    fb::Primitive mesh;
-    fb::Mat4 toPicture;  // from the primitive's own space to the picture's
-    fb::Color color;
-    const fb::MeshRenderer* source;
+    fb::Primitive mesh;              // the primitive the part is drawn as
+    fb::Mat4 toPicture;              // from the primitive's own space to the picture's
+    fb::Color color;                 // the part's colour
+    const fb::MeshRenderer* source;  // the renderer the part was taken from
   };
 
   // Every renderer at or below root, placed in root's own space; skip's subtree is left out.

@@ -27,13 +27,24 @@ void OutfitWearer::onCreate() {
         if (followEquipped) WearEquipped();
       },
       this);
+  ragdollSubscription_ = Player::RagdollSpawned.subscribe(
+      [this](const Player& runner, fb::SceneObject& body) { OnRagdoll(runner, body); }, this);
 }
 
 void OutfitWearer::onShow() {
   if (followEquipped) WearEquipped();
 }
 
-void OutfitWearer::onDestroy() { Unsubscribe(); }
+void OutfitWearer::onDestroy() {
+  Unsubscribe();
+  if (ragdollSubscription_ != 0) Player::RagdollSpawned.unsubscribe(ragdollSubscription_);
+}
+
+void OutfitWearer::OnRagdoll(const Player& runner, fb::SceneObject& body) const {
+  // The runner's figure has one wearer that answers for it; the others stay out.
+  const fb::SceneObject* figure = runner.skin_01.get();
+  if (figure && figure->getComponent<OutfitWearer>() == this) DressRagdoll(runner, body);
+}
 
 void OutfitWearer::Unsubscribe() {
   if (subscription_ == 0) return;

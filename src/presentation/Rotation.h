@@ -7,11 +7,11 @@
 class Rotation : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<Rotation>& type);
-  bool x = false;
-  bool y = false;
-  bool z = false;
-  bool reverse = false;
-  int speed = 0;  // degrees per second
+  bool x = false;        // spin about the object's own x axis (its right)
+  bool y = false;        // spin about its own y axis (its up)
+  bool z = false;        // spin about its own z axis (its forward)
+  bool reverse = false;  // spin the other way about every chosen axis
+  int speed = 0;         // degrees per second
 
   void onLateUpdate() override;
 

@@ -31,9 +31,9 @@ inline std::span<const char* const> enumNames(ColorType) {
 class Skin : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<Skin>& type);
-  UIType uiType = UIType::Sprite;
-  SpriteType spriteType = SpriteType::PlayButton;
-  ColorType colorType = ColorType::PlayButton;
+  UIType uiType = UIType::Sprite;                  // whether the element is a picture or a text
+  SpriteType spriteType = SpriteType::PlayButton;  // for a picture: which picture of the skin it shows
+  ColorType colorType = ColorType::PlayButton;     // for a text: which colour of the skin it takes
 
   void onCreate() override;
   void onStart() override;
@@ -44,5 +44,5 @@ class Skin : public fb::Component {
   void ChangeSprite();
   void ChangeTextColor();
 
-  fb::Event<>::Token subscription = 0;
+  fb::Event<>::Token subscription = 0;  // this element's handler on the skin change event
 };

@@ -26,5 +26,5 @@ class SkinManager : public fb::Component {
   void onCreate() override;
 
  private:
-  static fb::Ref<SkinManager> instance;
+  static fb::Ref<SkinManager> instance;  // the live skin manager, read through Instance
 };

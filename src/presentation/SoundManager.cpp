@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "core/GameManager.h"
+#include "core/PanelManager.h"
 #include "platform/graphics/LaserBeam.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"
+#include "platform/services/SettingsStore.h"
 #include "player/Player.h"
 #include "presentation/GameMusic.h"
 #include "presentation/GameSounds.h"

@@ -43,11 +43,11 @@ class SoundManager : public fb::Component {
   void AnswerState();
   void StopLoops();
 
-  fb::SoundHandle hum_;
+  fb::SoundHandle hum_;  // the beam's hum while it plays
   WorldSounds world_;
-  GameState lastState_ = GameState::Start;
-  double lastCoinAt_ = -1.0;
-  int coinRun_ = 0;
+  GameState lastState_ = GameState::Start;  // the game state last seen, so a change is voiced once
+  double lastCoinAt_ = -1.0;                // game time in seconds of the last coin pick-up; -1 before the first
+  int coinRun_ = 0;  // semitones the next coin's chime rises: one more per quick pick-up, up to a top
   float lastGauge_ = 1.0f;
   bool gaugeSpent_ = false;  // used since it was last full: refilling it earns the cue
   float stepIn_ = 0.0f;      // seconds to the next footfall

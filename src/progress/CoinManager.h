@@ -27,6 +27,6 @@ class CoinManager : public fb::Component {
   void Multiplier(int value) { multiplier = value; }
 
  private:
-  int levelCoin = 0;
-  int multiplier = 1;
+  int levelCoin = 0;   // coins gained in this scene: the sum of every amount given to UpdateCoin
+  int multiplier = 1;  // factor on levelCoin when read as LevelCoin; the game leaves it 1
 };

@@ -12,12 +12,12 @@
 class LevelManager : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<LevelManager>& type);
-  std::vector<fb::Prefab> levels;
-  std::vector<fb::Prefab> bonusLevels;
+  std::vector<fb::Prefab> levels;       // the regular levels, in playing order
+  std::vector<fb::Prefab> bonusLevels;  // the bonus levels, drawn at random
   // The lowest index a random pick may return once the regular list is used up.
   int randomIndex = 0;
-  bool hasBonusLevel = false;
-  int bonusLevelStep = 3;
+  bool hasBonusLevel = false;  // whether bonus levels come at all
+  int bonusLevelStep = 3;      // a bonus level comes whenever "Session" is a multiple of this
   // The edition of the order of `levels`. A stored "LevelIndex" counts in the edition
   // stored as "LevelOrder" (1 when missing); an older one is moved to where its level is
   // now through `formerOrder`: entry i is the present index of the level that was at i.
@@ -59,5 +59,5 @@ class LevelManager : public fb::Component {
   int GenerateRandomIndex();
   int GetSession() const;
 
-  bool isBonusLevel = false;
+  bool isBonusLevel = false;  // the level spawned in this scene is a bonus level; decided at spawn
 };

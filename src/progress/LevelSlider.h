@@ -12,8 +12,8 @@ class SceneObject;
 class LevelSlider : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<LevelSlider>& type);
-  fb::Ref<fb::SceneObject> player;
-  fb::Ref<fb::Image> fill;
+  fb::Ref<fb::SceneObject> player;  // the character
+  fb::Ref<fb::Image> fill;          // the progress bar, as its fill amount (0 empty, 1 at the finish)
 
   // 1 - present distance / first distance, or 0 when that is not above 0.
   float Progress() const;
@@ -24,6 +24,6 @@ class LevelSlider : public fb::Component {
   bool CheckTargetsExist() const;
   float DistanceToTarget() const;
 
-  float totalDistance = 0;
-  bool once = false;
+  float totalDistance = 0;  // distance in units from the character to the finish line when both were first seen
+  bool once = false;        // totalDistance has been measured
 };

@@ -1,6 +1,7 @@
 #include "rewards/ChestGate.h"
 
 #include "core/GameManager.h"
+#include "core/PanelManager.h"
 #include "level_objects/Win_Dude.h"
 #include "platform/anim/Animator.h"
 #include "platform/loop/Engine.h"
@@ -10,6 +11,8 @@
 #include "platform/object/TypeBuilder.h"
 #include "platform/physics/Collider.h"
 #include "player/Player.h"
+#include "presentation/TapticManager.h"
+#include "progress/LevelManager.h"
 
 // The progress bar measures the run to the gate as it would to a finish line.
 void ChestGate::onStart() {

@@ -17,7 +17,7 @@ class ChestGate : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<ChestGate>& type);
   fb::Ref<fb::SceneObject> part;  // the effect shown at the crossing; optional
-  float delay = 2.0f;
+  float delay = 2.0f;             // seconds from the crossing to the chest room
 
   // Opens the room for good: saves the progress and asks for the chest panel. Does nothing
   // the second time.
@@ -30,5 +30,5 @@ class ChestGate : public fb::Component {
  private:
   fb::Routine ReplayWithoutRoom();
 
-  bool once = false;
+  bool once = false;  // the gate has been crossed
 };

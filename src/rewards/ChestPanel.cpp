@@ -13,6 +13,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
+#include "presentation/SoundManager.h"
+#include "progress/CoinManager.h"
 #include "rewards/ChestUI.h"
 
 void ChestPanel::onShow() {

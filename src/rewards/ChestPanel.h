@@ -37,17 +37,17 @@ class ChestPanel : public fb::Component {
   std::vector<fb::Ref<fb::SceneObject>> keys;
   // Carries the group opacity that fades the key icons.
   fb::Ref<fb::SceneObject> keysContainer;
-  fb::Ref<fb::SceneObject> noThanksButton;
-  fb::Ref<fb::SceneObject> additionalKeyButton;
+  fb::Ref<fb::SceneObject> noThanksButton;       // declines more keys and ends the room
+  fb::Ref<fb::SceneObject> additionalKeyButton;  // offers more keys once they run out
   // The coin icon by the counter, where the coins of normal prizes fly.
   fb::Ref<fb::SceneObject> spreadTarget;
-  fb::Ref<fb::Text> coinText;
+  fb::Ref<fb::Text> coinText;  // shows the wallet total
   // Used up while the prizes are placed.
   int bestPrizeCount = 1;
   // After placement, one entry per chest: 1 the best prize, 0 a normal one.
   std::vector<int> positions;
-  bool runIdle = true;
-  int keyCount = 3;
+  bool runIdle = true;  // the idle nudging of the closed chests goes on
+  int keyCount = 3;     // keys left to open chests with
 
   // The action of the chest at index: spends a key and opens it.
   void ChooseChest(int index);
@@ -76,6 +76,6 @@ class ChestPanel : public fb::Component {
   fb::Routine KeysFade(float targetValue, float duration);
   fb::Routine Replay(float time);
 
-  bool prepared = false;
-  bool additionalKeysTaken = false;
+  bool prepared = false;             // the prizes have been placed, on the first show
+  bool additionalKeysTaken = false;  // the offer of more keys has been taken in this room
 };

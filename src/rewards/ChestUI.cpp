@@ -8,6 +8,8 @@
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"
+#include "presentation/SoundManager.h"
+#include "progress/CoinManager.h"
 #include "rewards/ChestPanel.h"
 #include "rewards/Prize.h"
 

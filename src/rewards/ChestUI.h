@@ -40,8 +40,8 @@ class ChestUI : public fb::Component {
   }
 
   struct PrizePiece {
-    PrizeType type = PrizeType::Normal;
-    fb::Prefab prefab;
+    PrizeType type = PrizeType::Normal;  // the kind of prize this template holds
+    fb::Prefab prefab;                   // the prize template
     template <class B>
     static void reflect(B& b) {
       b.field("type", &PrizePiece::type);
@@ -49,12 +49,12 @@ class ChestUI : public fb::Component {
     }
   };
 
-  std::vector<PrizePiece> prizes;
-  fb::Ref<fb::Animator> animator;
-  fb::Ref<fb::SceneObject> container;
-  fb::Ref<fb::SceneObject> chest;
-  fb::Ref<fb::SceneObject> prize;
-  fb::Ref<ChestPanel> parent;
+  std::vector<PrizePiece> prizes;      // the prize templates this chest can hold, by kind
+  fb::Ref<fb::Animator> animator;      // the chest's animation, driven by the integer "state" (0 stop, 1 idle, 2 open)
+  fb::Ref<fb::SceneObject> container;  // parent of the prize copy
+  fb::Ref<fb::SceneObject> chest;      // the closed chest's graphics, hidden when the prize shows
+  fb::Ref<fb::SceneObject> prize;      // the prize copy placed in this chest
+  fb::Ref<ChestPanel> parent;          // the room that placed the prize
 
   bool IsOpenned() const { return isOpenned; }
   void RunAnimation(AnimationState state);
@@ -78,6 +78,6 @@ class ChestUI : public fb::Component {
   fb::Routine UpdateCoinText();
   void SetAnimatorState(AnimationState state);
 
-  bool isOpenned = false;
-  bool prizePaid = false;
+  bool isOpenned = false;  // the chest has been opened
+  bool prizePaid = false;  // the prize's coins have gone into the wallet
 };

@@ -15,13 +15,13 @@ class SpreadCollectable;
 class Prize : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<Prize>& type);
-  ChestUI::PrizeType type = ChestUI::PrizeType::Normal;
-  fb::Ref<SpreadCollectable> spreadCollectable;
-  fb::Ref<fb::Text> coinText;
+  ChestUI::PrizeType type = ChestUI::PrizeType::Normal;  // the kind of prize this template is
+  fb::Ref<SpreadCollectable> spreadCollectable;          // sends the prize's coins flying
+  fb::Ref<fb::Text> coinText;                            // shows the amount
   // A normal prize's amount is drawn from minRange inclusive to maxRange exclusive.
   int minRange = 0;
-  int maxRange = 0;
-  int coin = 0;
+  int maxRange = 0;  // upper bound of a normal prize's amount, excluded
+  int coin = 0;      // the amount paid: drawn for a normal prize, as set for the best one
 
   void SetSpreadTarget(fb::SceneObject* target);
 

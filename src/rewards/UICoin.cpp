@@ -7,6 +7,8 @@
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"
 #include "presentation/HapticKind.h"
+#include "presentation/SoundManager.h"
+#include "presentation/TapticManager.h"
 #include "rewards/SpreadCollectable.h"
 
 namespace {

@@ -26,10 +26,10 @@ class UICoin : public fb::Component {
  private:
   void Fly(float t);
 
-  fb::Ref<SpreadCollectable> spreadCollectable;
-  bool isSpread = true;
-  fb::Vec3 euler{0.0f};
-  fb::Vec3 spreadPositon{0.0f};
-  float randomDelay = 0;
-  fb::Ref<fb::Animator> animator;
+  fb::Ref<SpreadCollectable> spreadCollectable;  // the spreader that made this coin, found at its start
+  bool isSpread = true;                          // the coin is bursting outward; false once it flies to the target
+  fb::Vec3 euler{0.0f};                          // the coin's start rotation, in degrees about each axis
+  fb::Vec3 spreadPositon{0.0f};                  // where the burst carries the coin, in the spreader's local space
+  float randomDelay = 0;                         // seconds of each of the coin's two phases
+  fb::Ref<fb::Animator> animator;                // the target's animation, played as the coin arrives
 };

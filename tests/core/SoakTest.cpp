@@ -1,6 +1,7 @@
 // Two thousand loads of the game scene in one process, as a long session of replays does:
-// memory settles after the first few, and the four process-wide events keep the same
-// number of subscribers. Part of scripts/test --long only; it takes a minute or more.
+// memory settles after the first few, and the process-wide events (the four of the game's
+// flow and the character's RagdollSpawned) keep the same number of subscribers. Part of scripts/test --long only; it
+// takes a minute or more.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "core/HUDPanel.h"
 #include "platform/loop/Engine.h"
 #include "player/ControllerSwipeDetector.h"
+#include "player/Player.h"
 #include "presentation/SkinManager.h"
 #include "progress/CoinManager.h"
 
@@ -27,13 +29,14 @@ long residentBytes() {
 }
 
 struct Subscribers {
-  size_t coin, levelStart, skin, swipe;
+  size_t coin, levelStart, skin, swipe, ragdoll;
   bool operator==(const Subscribers&) const = default;
 };
 
 Subscribers subscribers() {
   return {CoinManager::UpdateCoinText.subscriberCount(), HUDPanel::LevelStart.subscriberCount(),
-          SkinManager::OnChange.subscriberCount(), ControllerSwipeDetector::OnSwipe.subscriberCount()};
+          SkinManager::OnChange.subscriberCount(), ControllerSwipeDetector::OnSwipe.subscriberCount(),
+          Player::RagdollSpawned.subscriberCount()};
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LevelRules.h"
 #include "core/GameComponents.h"
 #include "platform/builtin/SurfaceCheck.h"
 #include "platform/data/SceneData.h"
@@ -14,7 +15,6 @@
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "progress/LevelManager.h"
-#include "progress/LevelRules.h"
 #include "support/EngineHarness.h"
 #include "support/ShippedLevels.h"
 

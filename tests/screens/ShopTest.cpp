@@ -217,13 +217,14 @@ TEST(Shop, WhatIsOwnedAndWornHoldsAcrossRestarts) {
   fb::SceneObject* body =
       again.engine->scene().instantiate(*runner.ragdoll.root, fb::Vec3(0.0f), fb::identityRotation());
   ASSERT_NE(body, nullptr);
-  OutfitWearer::DressRagdoll(runner, *body);
-  bool hatOnHead = false;
+  // As the death announces it, and dressed once: the head gets one hat.
+  Player::RagdollSpawned.raise(runner, *body);
+  int hatsOnHead = 0;
   for (const fb::SceneObject* part : body->children()) {
     if (part->name() != "Head") continue;
-    for (const fb::SceneObject* worn : part->children()) hatOnHead = hatOnHead || worn->name() == "Beanie";
+    for (const fb::SceneObject* worn : part->children()) hatsOnHead += worn->name() == "Beanie" ? 1 : 0;
   }
-  EXPECT_TRUE(hatOnHead);
+  EXPECT_EQ(hatsOnHead, 1);
   // Wearing what one owns is kept too; wearing what one does not is refused.
   EXPECT_TRUE(outfits.Equip(OutfitKind::Beam, 1));
   EXPECT_FALSE(outfits.Equip(OutfitKind::Beam, 3));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/AudioService.h"
 #include "platform/graphics/FollowCamera.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"
@@ -32,6 +33,15 @@ void GraphicsSystem::sceneLoaded(Scene&) {
 }
 
 void GraphicsSystem::afterLateUpdate(Engine& engine) {
+  FollowView(engine);
+  // The ears go where the eyes are: the mixer hears from the view this frame ends with.
+  if (live_) {
+    const Quat turn = view_.finalOrientation();
+    engine.audio().setListener(view_.finalPosition(), turn * Vec3(0.0f, 0.0f, 1.0f), turn * Vec3(0.0f, 1.0f, 0.0f));
+  }
+}
+
+void GraphicsSystem::FollowView(Engine& engine) {
   if (!engine.hasScene()) return;
   const float dt = engine.time().deltaTime();
   FollowCamera* best = nullptr;

@@ -13,7 +13,8 @@ class FollowCamera;
 
 // Runs the camera rigs after the after-frame calls and decides what the view sees: the
 // shown rig with the highest priority (the later shown on a tie), blended smoothly for a
-// short time whenever the live rig changes, round what the rigs follow (BlendPath).
+// short time whenever the live rig changes, round what the rigs follow (BlendPath). The
+// sound's listener stands where that view is.
 class GraphicsSystem : public EngineSystem {
  public:
   float blendTime = 0.8f;
@@ -35,6 +36,8 @@ class GraphicsSystem : public EngineSystem {
   const BlendPath& blendPath() const { return path_; }
 
  private:
+  // Moves the rigs and blends the view towards the live one.
+  void FollowView(Engine& engine);
   std::vector<FollowCamera*> rigs_;
   FollowCamera* live_ = nullptr;
   CameraState view_;

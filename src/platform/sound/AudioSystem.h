@@ -4,8 +4,8 @@
 
 namespace fb {
 
-// Puts the listener where the view is, once the cameras have moved, and moves the sounds'
-// own clocks on by the frame's game time.
+// Moves the sounds' own clocks on by the frame's game time. The listener is not its
+// business: the graphics system puts it where the view is once the cameras have moved.
 class AudioSystem : public EngineSystem {
  public:
   void afterLateUpdate(Engine& engine) override;

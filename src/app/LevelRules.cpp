@@ -1,4 +1,4 @@
-#include "progress/LevelRules.h"
+#include "app/LevelRules.h"
 
 #include <algorithm>
 #include <cmath>
