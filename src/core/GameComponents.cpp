@@ -40,6 +40,7 @@
 #include "level_objects/Tip_02.h"
 #include "level_objects/Win_Dude.h"
 #include "level_objects/Winter_Bla2.h"
+#include "level_objects/WorldSounds.h"
 #include "level_objects/freeze_box.h"
 #include "level_objects/winter_box.h"
 #include "platform/loop/Engine.h"
@@ -56,6 +57,7 @@
 #include "presentation/ColorVisionAid.h"
 #include "presentation/GameSounds.h"
 #include "presentation/HapticKind.h"
+#include "presentation/LevelMusic.h"
 #include "presentation/LockCameraZ.h"
 #include "presentation/Move_Texture.h"
 #include "presentation/OutfitManager.h"
@@ -64,7 +66,6 @@
 #include "presentation/Rotation.h"
 #include "presentation/Skin.h"
 #include "presentation/SkinManager.h"
-#include "presentation/LevelMusic.h"
 #include "presentation/SoundManager.h"
 #include "presentation/TapticManager.h"
 #include "progress/CoinManager.h"
@@ -150,6 +151,7 @@ void registerGameComponents(fb::Engine& engine) {
   types.add<Rotation>();
   types.add<TapticManager>();
   types.add<SoundManager>();
+  types.add<WorldSounds>();
   types.add<LevelMusic>();
   AddGameSounds(engine.audio());
 

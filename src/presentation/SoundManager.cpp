@@ -16,6 +16,7 @@
 #include "presentation/GameSounds.h"
 #include "presentation/LevelMusic.h"
 #include "presentation/SettingKeys.h"
+#include "progress/LevelManager.h"
 
 namespace {
 
@@ -62,7 +63,6 @@ void SoundManager::onQuit() { StopLoops(); }
 void SoundManager::StopLoops() {
   engine().audio().stop(hum_);
   hum_ = {};
-  world_.stopAll(engine().audio());
 }
 
 void SoundManager::ApplySettings() {
@@ -78,10 +78,6 @@ void SoundManager::onUpdate() {
   GameManager* game = GameManager::Instance();
   const Player* player = game ? game->player.get() : nullptr;
   FollowSteps(player);
-  if (player && game->CheckState(GameState::Play))
-    world_.update(engine().audio(), scene(), player->object().position(), engine().time().deltaTime());
-  else
-    world_.stopAll(engine().audio());
 }
 
 // The title has its own track, each theme of level its own, a bonus level and its chest room

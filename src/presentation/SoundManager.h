@@ -5,7 +5,6 @@
 #include "platform/audio/AudioService.h"
 #include "platform/math/Math.h"
 #include "platform/object/Component.h"
-#include "presentation/WorldSounds.h"
 
 class Player;
 
@@ -43,8 +42,7 @@ class SoundManager : public fb::Component {
   void AnswerState();
   void StopLoops();
 
-  fb::SoundHandle hum_;  // the beam's hum while it plays
-  WorldSounds world_;
+  fb::SoundHandle hum_;                     // the beam's hum while it plays
   GameState lastState_ = GameState::Start;  // the game state last seen, so a change is voiced once
   double lastCoinAt_ = -1.0;                // game time in seconds of the last coin pick-up; -1 before the first
   int coinRun_ = 0;  // semitones the next coin's chime rises: one more per quick pick-up, up to a top

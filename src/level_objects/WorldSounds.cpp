@@ -1,13 +1,17 @@
-#include "presentation/WorldSounds.h"
+#include "level_objects/WorldSounds.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "core/GameManager.h"
 #include "level_objects/Box_Target.h"
 #include "level_objects/Lava_Cube.h"
 #include "level_objects/Rot.h"
+#include "platform/loop/Engine.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeBuilder.h"
+#include "player/Player.h"
 
 namespace {
 
@@ -33,6 +37,19 @@ WorldSounds::WorldSounds() {
   lava_.reserve(kMostTracked);
   bars_.reserve(kMostTracked);
 }
+
+void WorldSounds::onUpdate() {
+  GameManager* game = GameManager::Instance();
+  const Player* player = game ? game->player.get() : nullptr;
+  if (player && game->CheckState(GameState::Play))
+    update(engine().audio(), scene(), player->object().position(), engine().time().deltaTime());
+  else
+    stopAll(engine().audio());
+}
+
+void WorldSounds::onDestroy() { stopAll(engine().audio()); }
+
+void WorldSounds::onQuit() { stopAll(engine().audio()); }
 
 void WorldSounds::gather(fb::Scene& scene) {
   // Keeps what it knew of each hazard (its last place, how far a bar has turned).
@@ -185,3 +202,5 @@ void WorldSounds::stopAll(fb::AudioService& audio) {
     loop = {};
   }
 }
+
+void WorldSounds::describe(fb::TypeBuilder<WorldSounds>& type) { type.name("WorldSounds"); }

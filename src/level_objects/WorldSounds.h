@@ -4,6 +4,7 @@
 
 #include "platform/audio/AudioService.h"
 #include "platform/math/Math.h"
+#include "platform/object/Component.h"
 #include "platform/object/Ref.h"
 
 namespace fb {
@@ -14,20 +15,26 @@ class SceneObject;
 // What the hazards near the runner sound like: a sliding box scrapes, a lava block simmers
 // until it is frozen solid, a rotating bar whooshes at each half turn. Only what is within
 // hearing of the runner plays, and only the nearest few loops, so the track never turns
-// into a wall of noise; each sound is placed where its hazard is.
-class WorldSounds {
+// into a wall of noise; each sound is placed where its hazard is. It plays while a run is in
+// play and falls silent otherwise.
+class WorldSounds : public fb::Component {
  public:
+  static void describe(fb::TypeBuilder<WorldSounds>& type);
   // So far along the track from the runner a hazard is heard; the rest is silent.
   static constexpr float kHearing = 18.0f;
   static constexpr int kLavaLoops = 2;
 
   WorldSounds();
-  // Once a frame while a level is shown; `runner` is where the runner is.
+  void onUpdate() override;
+  void onDestroy() override;
+  // Before the run's last trace line, which the end of a loop must not follow.
+  void onQuit() override;
+
+ private:
+  // Once a frame while a level is in play; `runner` is where the runner is.
   void update(fb::AudioService& audio, fb::Scene& scene, fb::Vec3 runner, float dt);
   // Ends every loop (the level is over or going).
   void stopAll(fb::AudioService& audio);
-
- private:
   struct Tracked {
     fb::Ref<fb::SceneObject> object;
     fb::Vec3 last{0.0f};
