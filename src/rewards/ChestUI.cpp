@@ -78,7 +78,8 @@ fb::Routine ChestUI::ShowPrize() {
     p->setActive(true);
     const Prize* shown = p->getComponent<Prize>();
     GameManager* game = GameManager::Instance();
-    if (shown && shown->type == PrizeType::Best && game && game->soundManager) game->soundManager->PlayOverMusic("BestPrize");
+    if (shown && shown->type == PrizeType::Best && game && game->soundManager)
+      game->soundManager->PlayOverMusic("BestPrize");
   }
   startRoutine(UpdateCoinText());
 }
