@@ -19,6 +19,7 @@
 #include "platform/object/SceneObject.h"
 #include "platform/services/DataError.h"
 #include "platform/services/Files.h"
+#include "platform/services/Machine.h"
 #include "platform/services/SettingsStore.h"
 #include "progress/LevelManager.h"
 #include "progress/LevelRules.h"
@@ -93,7 +94,7 @@ bool findGameData(const CommandLine& options, std::string& root, std::string& er
     root = std::filesystem::absolute(options.gameData, ec).lexically_normal().string();
     return true;
   }
-  const std::string binary = fb::Files::executableFolder();
+  const std::string binary = fb::Machine::executableFolder();
   root = fb::Files::findGameData(binary);
   if (!root.empty()) return true;
   error = "frostbeam: no game data in " + fb::Files::gameDataCandidates(binary) + "; give its folder with --data DIR";

@@ -58,7 +58,7 @@ struct GlyphBitmap {
 FontAtlas::FontAtlas() = default;
 FontAtlas::~FontAtlas() = default;
 
-bool FontAtlas::load(const std::string& ttfPath, std::string& error) {
+bool FontAtlas::load(const std::string& ttfPath, std::string& error, float baseSize) {
   glyphs_.clear();
   codepoints_.clear();
   if (!readFile(ttfPath, ttf_)) {
@@ -71,7 +71,8 @@ bool FontAtlas::load(const std::string& ttfPath, std::string& error) {
     error = ttfPath + ": not a TrueType font";
     return false;
   }
-  scale_ = stbtt_ScaleForPixelHeight(info_.get(), kBaseSize);
+  baseSize_ = baseSize;
+  scale_ = stbtt_ScaleForPixelHeight(info_.get(), baseSize_);
   int ascent = 0;
   int descent = 0;
   int lineGap = 0;

@@ -31,20 +31,16 @@ struct Glyph {
 // from one texture.
 class FontAtlas {
  public:
-#ifdef __EMSCRIPTEN__
-  // The atlas is made at start-up, and a browser makes its distance fields a few times
-  // slower than the desktop; a smaller base still scales cleanly up to the titles.
-  static constexpr float kBaseSize = 36.0f;
-#else
-  static constexpr float kBaseSize = 48.0f;
-#endif
+  // The size in pixels the glyphs are rasterised at; every text size scales from it. The
+  // host may pick a smaller one where making the distance fields at start-up costs more.
+  static constexpr float kDefaultBaseSize = 48.0f;
 
   FontAtlas();
   ~FontAtlas();
   FontAtlas(const FontAtlas&) = delete;
   FontAtlas& operator=(const FontAtlas&) = delete;
 
-  bool load(const std::string& ttfPath, std::string& error);
+  bool load(const std::string& ttfPath, std::string& error, float baseSize = kDefaultBaseSize);
   bool loaded() const { return !glyphs_.empty(); }
 
   // Codepoints the font lacks are drawn as '?'.
@@ -55,6 +51,8 @@ class FontAtlas {
   float ascent() const { return ascent_; }
   float descent() const { return descent_; }
   float lineGap() const { return lineGap_; }
+  // The pixel size the atlas was made at: a text of that size is drawn at scale 1.
+  float baseSize() const { return baseSize_; }
   // How much the stored distance changes per atlas pixel, in 0..1 texture units.
   float distancePerPixel() const { return distancePerPixel_; }
 
@@ -73,6 +71,7 @@ class FontAtlas {
   int fallbackGlyph_ = 0;
   std::vector<float> asciiKerning_;  // printable ASCII pairs, 95 x 95
   float scale_ = 1.0f;
+  float baseSize_ = kDefaultBaseSize;
   float ascent_ = 0.0f;
   float descent_ = 0.0f;
   float lineGap_ = 0.0f;

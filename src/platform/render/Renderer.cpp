@@ -85,7 +85,7 @@ bool Renderer::init(const RendererDef& def) {
     return fail(std::string("renderer: OpenGL 3.3 or OpenGL ES 3.0 is needed, this context has ") + version);
   }
   std::string detail;
-  if (!font_.load(def.fontPath, detail)) return fail("renderer: " + detail);
+  if (!font_.load(def.fontPath, detail, def.fontBaseSize)) return fail("renderer: " + detail);
   samples_ = def.samples >= 0 ? def.samples : (softwareRasteriser() ? 0 : 4);
   if (!buildPrograms()) return false;
   buildGeometry();
