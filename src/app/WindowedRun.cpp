@@ -311,6 +311,9 @@ bool WindowedGame::runFrame() {
     engine_.requestPause(false);
     dt = kFirstFrameSeconds;
   }
+  // A run told its frame time shows the same moment at the same frame on any machine,
+  // however long each picture takes to draw.
+  if (options_.dtGiven) dt = options_.dt;
   engine_.frame(dt, [this] { drawFrame(); });
   // A scene that loaded at the end of this frame has its pictures on the GPU before its
   // first frame is drawn.

@@ -1,7 +1,6 @@
 // The browser's answers to Machine (see platform/services/Machine.h).
-#include "platform/services/Machine.h"
-
 #include "platform/host/web/BrowserPreferences.h"
+#include "platform/services/Machine.h"
 
 namespace fb {
 
