@@ -21,7 +21,7 @@
 #include "platform/services/Files.h"
 #include "platform/services/SettingsStore.h"
 #include "progress/LevelManager.h"
-#include "progress/LevelRules.h"
+#include "tools/LevelRules.h"
 
 namespace {
 

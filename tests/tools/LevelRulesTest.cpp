@@ -14,9 +14,9 @@
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "progress/LevelManager.h"
-#include "progress/LevelRules.h"
 #include "support/EngineHarness.h"
 #include "support/ShippedLevels.h"
+#include "tools/LevelRules.h"
 
 namespace {
 
