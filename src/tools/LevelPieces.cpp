@@ -72,6 +72,8 @@ void sweep(const fb::SceneObject& hub, const std::string& arms, LevelPiece& p) {
   }
   p.nearZ = centre.z - reach;
   p.farZ = centre.z + reach;
+  p.sweepCentre = centre;
+  p.sweepReach = reach;
 }
 
 // Where the first of the parts of that type begins along the track: the part to freeze.
@@ -106,6 +108,10 @@ bool LevelPieces::ReadOne(const fb::SceneObject& o, LevelPiece& p) {
   if (!info.sweepArms.empty()) sweep(describer->object(), info.sweepArms, p);
   p.freezeZ = info.freezePart.empty() ? p.nearZ : nearestPart(o, info.freezePart, p.nearZ);
   const fb::SceneObject* end = info.carriesTo ? info.carriesTo(*describer) : nullptr;
+  if (end) {
+    p.carries = true;
+    p.carriedTo = end->position();
+  }
   if (info.glides) {
     p.glides = true;
     p.glideEnd = end ? end->position().z : p.place.z;

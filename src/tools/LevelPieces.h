@@ -19,8 +19,14 @@ struct LevelPiece {
   float nearZ = 0, farZ = 0;                 // the stretch of track its solid or deadly parts take
   float minX = 0, maxX = 0;                  // and across it
   float freezeZ = 0;                         // where the part the beam must reach begins
+  // A sweeper: the circle its arms sweep about the hub.
+  fb::Vec3 sweepCentre{0.0f};
+  float sweepReach = 0;
+  // A slide or a carry: where it puts the runner down.
+  bool carries = false;
+  fb::Vec3 carriedTo{0.0f};
   bool glides = false;
-  float glideEnd = 0;  // a glide's end along the track, where the runner is put down
+  float glideEnd = 0;  // a glide's end along the track (its place, when it names no end)
 };
 
 // Reads the pieces of a level (track, scenery and hints are no pieces), in the order of the
