@@ -10,8 +10,6 @@ class Component;
 class Engine;
 class SceneObject;
 struct ComponentType;
-struct PieceInfo;
-enum class PieceDanger;
 }  // namespace fb
 class ControllerFollowFinger;
 class GameManager;
