@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "app/Autoplay.h"
-#include "app/LevelRules.h"
+#include "tools/LevelRules.h"
 #include "core/GameComponents.h"
 #include "core/GameTexts.h"
 #include "platform/audio/AudioService.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/LevelRules.h"
+#include "tools/LevelRules.h"
 #include "core/GameComponents.h"
 #include "platform/builtin/SurfaceCheck.h"
 #include "platform/data/SceneData.h"
@@ -17,6 +17,7 @@
 #include "progress/LevelManager.h"
 #include "support/EngineHarness.h"
 #include "support/ShippedLevels.h"
+#include "tools/LevelRules.h"
 
 namespace {
 
