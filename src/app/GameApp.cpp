@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "app/Autoplay.h"
-#include "tools/LevelRules.h"
 #include "core/GameComponents.h"
 #include "core/GameTexts.h"
 #include "platform/audio/AudioService.h"
@@ -26,6 +25,7 @@
 #include "platform/services/SettingsStore.h"
 #include "presentation/SettingKeys.h"
 #include "progress/LevelManager.h"
+#include "tools/LevelRules.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "tools/LevelRules.h"
 #include "core/GameComponents.h"
 #include "platform/builtin/SurfaceCheck.h"
 #include "platform/data/SceneData.h"

@@ -33,8 +33,8 @@ struct PieceRange {
 // nearest its root says it is. A part (a bar's piece, a lava block's pool) describes what the
 // players and tools need of it without being what an instance is.
 struct PieceInfo {
-  std::string kind{};   // a designer's name for it, as rule lines and palettes show it: "sliding box"
-  bool part = false;  // part of another piece, never what an instance is
+  std::string kind{};  // a designer's name for it, as rule lines and palettes show it: "sliding box"
+  bool part = false;   // part of another piece, never what an instance is
 
   bool inWay = false;    // stands on the track in the runner's way (a coin, a finish or a fader does not)
   bool freezes = false;  // the beam freezes it safe
