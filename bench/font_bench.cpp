@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -100,8 +102,42 @@ void BM_SwitchAfterIdleFrames(benchmark::State& state, const char* code) {
   state.SetLabel("goal: under 50 ms");
 }
 
+// The first switch to a language as the game makes it before the idle frames are done: its
+// glyphs made a waited frame's share at a time (30 ms, as the window's language gate takes
+// them), the labels in the old language meanwhile, then the atlas packed. The time is the
+// longest of those frames; "frames" is how many the switch waited.
+void BM_FirstSwitchSpreadOverFrames(benchmark::State& state, const char* code) {
+  double frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Fonts fonts;
+    if (!fonts.ready) {
+      state.SkipWithError("fonts or tables missing");
+      return;
+    }
+    std::set<std::uint32_t> characters;
+    fonts.strings.table(code)->collectCodepoints(characters);
+    double longest = 0;
+    frames = 0;
+    for (bool done = false; !done;) {
+      const auto start = std::chrono::steady_clock::now();
+      done = fonts.font.prepare(characters, preferredFace(code), 0.03);
+      if (done) fonts.show(code);
+      longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      ++frames;
+    }
+    benchmark::DoNotOptimize(fonts.font.image().pixels.data());
+    state.SetIterationTime(longest);
+    state.ResumeTiming();
+  }
+  state.counters["frames"] = frames;
+  state.SetLabel("longest frame; goal: under 50 ms");
+}
+
 }  // namespace
 
+BENCHMARK_CAPTURE(BM_FirstSwitchSpreadOverFrames, ja, "ja")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstSwitchSpreadOverFrames, zh, "zh-Hans")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SwitchAfterIdleFrames, ja, "ja")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SwitchAfterIdleFrames, zh, "zh-Hans")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FirstSwitchToLanguage, de, "de")->Unit(benchmark::kMillisecond);
