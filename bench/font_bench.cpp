@@ -22,6 +22,7 @@ std::string binDataPath(const std::string& rel) {
 int preferredFace(const std::string& language) {
   if (language == "ja") return 0;
   if (language.rfind("zh", 0) == 0) return 1;
+  if (language == "ko") return 2;
   return -1;
 }
 
@@ -33,7 +34,7 @@ struct Fonts {
     std::string error;
     ready = strings.load(binDataPath("strings"), "data/strings", error) &&
             font.load({binDataPath("fonts/DejaVuSans.ttf"), binDataPath("fonts/NotoSansCJKjp-Subset.otf"),
-                       binDataPath("fonts/NotoSansCJKsc-Subset.otf")},
+                       binDataPath("fonts/NotoSansCJKsc-Subset.otf"), binDataPath("fonts/NotoSansCJKkr-Subset.otf")},
                       error);
   }
   void show(const std::string& code) {

@@ -44,13 +44,16 @@ volatile std::sig_atomic_t gInterrupted = 0;
 void onInterrupt(int) { gInterrupted = 1; }
 
 constexpr const char* kFontFile = "DejaVuSans.ttf";
-// The Japanese and Chinese faces the build cuts to our tables' characters, in the order
-// preferredFace() counts them.
-constexpr const char* kFallbackFonts[] = {"NotoSansCJKjp-Subset.otf", "NotoSansCJKsc-Subset.otf"};
-// The face whose style of the characters Japanese and Chinese share a language reads in.
+// The Japanese, Chinese and Korean faces the build cuts to our tables' characters, in the
+// order preferredFace() counts them.
+constexpr const char* kFallbackFonts[] = {"NotoSansCJKjp-Subset.otf", "NotoSansCJKsc-Subset.otf",
+                                          "NotoSansCJKkr-Subset.otf"};
+// The face whose style of the characters the CJK faces share a language reads in (and the
+// only one with Korean's Hangul).
 int preferredFace(const std::string& language) {
   if (language.rfind("ja", 0) == 0) return 0;
   if (language.rfind("zh", 0) == 0) return 1;
+  if (language.rfind("ko", 0) == 0) return 2;
   return -1;
 }
 
