@@ -139,11 +139,13 @@ void BM_FirstSwitchSpreadOverFrames(benchmark::State& state, const char* code) {
 
 BENCHMARK_CAPTURE(BM_FirstSwitchSpreadOverFrames, ja, "ja")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FirstSwitchSpreadOverFrames, zh, "zh-Hans")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstSwitchSpreadOverFrames, ko, "ko")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SwitchAfterIdleFrames, ja, "ja")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SwitchAfterIdleFrames, zh, "zh-Hans")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FirstSwitchToLanguage, de, "de")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FirstSwitchToLanguage, ru, "ru")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FirstSwitchToLanguage, ja, "ja")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FirstSwitchToLanguage, zh, "zh-Hans")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstSwitchToLanguage, ko, "ko")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SwitchBackAndForth, ja, "ja")->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
