@@ -18,6 +18,7 @@
 #include "core/ShopPanel.h"
 #include "core/ShopSlot.h"
 #include "core/ShopTab.h"
+#include "level_objects/BarFrostMarks.h"
 #include "level_objects/Box_Target.h"
 #include "level_objects/Box_Target_02.h"
 #include "level_objects/Coin.h"
@@ -104,6 +105,7 @@ void registerGameComponents(fb::Engine& engine) {
   types.add<Tip_02>();
   types.add<Rot>();
   types.add<Rot_01>();
+  types.add<BarFrostMarks>();
   types.add<Rot_02>();
   types.add<Rot_03>();
   types.add<Lava_Cube>();
