@@ -11,6 +11,14 @@ void OverlayStack::describe(fb::TypeBuilder<OverlayStack>& type) {
   type.name("OverlayStack").field("overlays", &OverlayStack::overlays);
 }
 
+void OverlayStack::Hide(fb::SceneObject& panel) {
+  if (OverlayStack* overlays = Find()) {
+    overlays->Close(panel);
+  } else {
+    panel.setActive(false);
+  }
+}
+
 OverlayStack* OverlayStack::Find() {
   GameManager* game = GameManager::Instance();
   return game ? game->object().getComponent<OverlayStack>() : nullptr;
@@ -37,7 +45,11 @@ void OverlayStack::Open(fb::SceneObject& panel) {
 }
 
 void OverlayStack::Close(fb::SceneObject& panel) {
-  if (!IsOpen(panel)) return;
+  // One the stack never opened (shown by the scene itself) covers nothing to bring back.
+  if (!IsOpen(panel)) {
+    panel.setActive(false);
+    return;
+  }
   while (!open_.empty()) {
     Open_ top = std::move(open_.back());
     open_.pop_back();

@@ -36,8 +36,11 @@ class OverlayStack : public fb::Component {
   // that is open already, or that is no overlay of this stack, changes nothing.
   void Open(fb::SceneObject& panel);
   // Closes the panel and every overlay opened after it, newest first, bringing back what
-  // each of them covered. A panel that is not open changes nothing.
+  // each of them covered. A panel the stack did not open is only hidden.
   void Close(fb::SceneObject& panel);
+  // Closes the panel through the game's stack, or only hides it where there is none, so an
+  // overlay can always be put away.
+  static void Hide(fb::SceneObject& panel);
   bool IsOpen(const fb::SceneObject& panel) const;
 
  private:

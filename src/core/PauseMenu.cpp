@@ -60,12 +60,11 @@ void PauseMenu::Restart() {
 
 void PauseMenu::Show(bool shown) {
   fb::SceneObject* p = panel.get();
-  OverlayStack* overlays = object().getComponent<OverlayStack>();
-  if (!p || !overlays) return;
-  if (shown) {
+  if (!p) return;
+  if (!shown) {
+    OverlayStack::Hide(*p);
+  } else if (OverlayStack* overlays = OverlayStack::Find()) {
     overlays->Open(*p);
-  } else {
-    overlays->Close(*p);
   }
 }
 

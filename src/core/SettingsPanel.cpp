@@ -45,7 +45,7 @@ void SettingsPanel::Close() {
 
 fb::Routine SettingsPanel::HideAfter(float seconds) {
   co_await fb::Wait{static_cast<double>(seconds)};
-  if (OverlayStack* overlays = OverlayStack::Find()) overlays->Close(object());
+  OverlayStack::Hide(object());
 }
 
 void SettingsPanel::SetInteractable(bool on) {

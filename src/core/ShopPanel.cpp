@@ -118,7 +118,7 @@ void ShopPanel::Close() {
 fb::Routine ShopPanel::HideAfter(float seconds) {
   co_await fb::Wait{static_cast<double>(seconds)};
   TracePanel(false);
-  if (OverlayStack* overlays = OverlayStack::Find()) overlays->Close(object());
+  OverlayStack::Hide(object());
 }
 
 void ShopPanel::onShow() {

@@ -66,13 +66,16 @@ TEST_F(OverlayStackTest, ClosingAnOverlayClosesEveryOverlayOpenedAfterIt) {
   EXPECT_EQ(group().alpha, 0.8f);
 }
 
-TEST_F(OverlayStackTest, PanelsOutsideTheStackOrNotOpenChangeNothing) {
+TEST_F(OverlayStackTest, PanelsOutsideTheStackOrNotOpenedByItCoverNothing) {
   stack().Open(at("Loose"));
   EXPECT_FALSE(shown("Loose"));
   EXPECT_FALSE(stack().IsOpen(at("Loose")));
+  // Shown by other means: closing it only hides it, and brings back nothing it never covered.
+  at("B").setActive(true);
+  at("Gauge").setActive(false);
   stack().Close(at("B"));
   EXPECT_FALSE(shown("B"));
-  EXPECT_TRUE(shown("Gauge"));
+  EXPECT_FALSE(shown("Gauge"));
   EXPECT_EQ(group().alpha, 0.8f);
 }
 
