@@ -10,6 +10,7 @@
 #include "core/HomePanel.h"
 #include "core/LanguageSwitch.h"
 #include "core/LevelCompletePanel.h"
+#include "core/OverlayStack.h"
 #include "core/PanelManager.h"
 #include "core/PauseMenu.h"
 #include "core/SceneLoader.h"
@@ -126,6 +127,7 @@ void registerGameComponents(fb::Engine& engine) {
   types.add<HUDPanel>();
   types.add<GameOverPanel>();
   types.add<LevelCompletePanel>();
+  types.add<OverlayStack>();
   types.add<PauseMenu>();
   types.add<SettingsPanel>();
   types.add<SettingSwitch>();
