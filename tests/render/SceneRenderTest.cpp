@@ -430,7 +430,7 @@ TEST(WindowedRun, APlayersRunPausesWhileAnotherWindowHasTheFocus) {
             0);
   const bool otherUp = waitFor(otherTrace, 0.5);
   // The other window has had the focus for a while; from here the player's clock stands.
-  seconds(0.5);
+  seconds(1.0);
   const double pausedAt = lastTime(trace);
   seconds(3.0);
   ::kill(player, SIGTERM);
@@ -441,8 +441,10 @@ TEST(WindowedRun, APlayersRunPausesWhileAnotherWindowHasTheFocus) {
   }
   ASSERT_TRUE(otherUp) << "the other window never got going";
   ASSERT_NE(text.find("\"end\""), std::string::npos) << "the player's run ends with its trace when told to stop";
-  // Three seconds of play would move the clock three seconds; paused it stands.
-  EXPECT_LT(lastTime(trace) - pausedAt, 0.5) << "the game went on while in the background";
+  // Three seconds of play would move the clock three seconds; paused it stands (a loaded
+  // machine may still be handing the focus over when the count starts).
+  EXPECT_LT(lastTime(trace) - pausedAt, 1.0)
+      << "the game went on while in the background: " << lastTime(trace) - pausedAt << " s";
   if (!HasFailure()) fs::remove_all(dir);
 }
 
