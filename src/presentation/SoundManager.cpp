@@ -16,6 +16,7 @@
 #include "presentation/GameSounds.h"
 #include "presentation/LevelMusic.h"
 #include "presentation/SettingKeys.h"
+#include "progress/LevelManager.h"
 
 namespace {
 
