@@ -1,0 +1,77 @@
+#include "platform/services/StartupSlices.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+
+// One turn of the page: a message to itself comes back as a task of its own, after the
+// page's other tasks and a paint if one is due (a timer would wait 4 ms more each time). The
+// start-up resumes inside that task; the frame loop it starts at its end leaves it through
+// the "unwind" throw, which is no fault.
+// clang-format off
+EM_JS(void, fb_give_page_turn, (), {
+  Asyncify.handleSleep(function(wakeUp) {
+    var channel = new MessageChannel();
+    channel.port1.onmessage = function() {
+      channel.port1.close();
+      try {
+        wakeUp();
+      } catch (e) {
+        if (e != 'unwind') throw e;
+      }
+    };
+    channel.port2.postMessage(0);
+  });
+});
+// clang-format on
+#endif
+
+namespace fb {
+
+namespace {
+
+// A slice's time: under a quarter of the 50 ms a task may take before the page counts as
+// blocked, so that a phone four times slower than a desktop still stays within it.
+constexpr double kSliceMilliseconds = 8.0;
+
+#ifdef __EMSCRIPTEN__
+bool gStarting = false;
+double gSliceStart = 0.0;
+#endif
+
+}  // namespace
+
+void StartupSlices::begin() {
+#ifdef __EMSCRIPTEN__
+  gStarting = true;
+  gSliceStart = emscripten_get_now();
+#endif
+}
+
+void StartupSlices::end() {
+#ifdef __EMSCRIPTEN__
+  gStarting = false;
+#endif
+}
+
+void StartupSlices::yieldIfDue() {
+#ifdef __EMSCRIPTEN__
+  if (!gStarting || emscripten_get_now() - gSliceStart < kSliceMilliseconds) return;
+  fb_give_page_turn();
+  gSliceStart = emscripten_get_now();
+#endif
+}
+
+StartupSlices::Hold::Hold() {
+#ifdef __EMSCRIPTEN__
+  held_ = gStarting;
+  gStarting = false;
+#endif
+}
+
+StartupSlices::Hold::~Hold() {
+#ifdef __EMSCRIPTEN__
+  if (held_) begin();
+#endif
+}
+
+}  // namespace fb
