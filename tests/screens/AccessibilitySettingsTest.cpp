@@ -13,6 +13,7 @@
 #include "platform/object/Scene.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "player/Player.h"
 #include "presentation/CameraShake.h"
 #include "presentation/Rotation.h"
 #include "support/EngineHarness.h"
@@ -50,7 +51,7 @@ TEST(ReducedMotion, NoShakeAndNoDecorativeSpinWhileOnAndBothWhileOff) {
     // A death's shake, asked for again and again over two seconds.
     float largest = 0.0f;
     for (int frame = 0; frame < 120; ++frame) {
-      if (frame % 20 == 0) h.game().ShakeCamera(CameraShake::kDeathDuration, CameraShake::kDeathAmount);
+      if (frame % 20 == 0) h.game().ShakeCamera(Player::kDeathJoltDuration, Player::kDeathJoltAmount);
       h.runFor(testsupport::kFrame);
       largest = std::max(largest, glm::length(shakes[0]->displacement()));
     }
