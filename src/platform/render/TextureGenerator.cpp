@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/services/StartupSlices.h"
-
 namespace fb {
 namespace {
 
@@ -155,8 +153,6 @@ PixelImage TextureGenerator::make(TextureKind texture) {
   image.channels = 4;
   image.pixels.resize(static_cast<size_t>(size) * size * 4);
   for (int y = 0; y < size; ++y) {
-    // Made in the start-up, a few rows to each of the page's turns.
-    StartupSlices::yieldIfDue();
     for (int x = 0; x < size; ++x) {
       const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
       const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
