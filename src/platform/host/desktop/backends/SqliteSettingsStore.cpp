@@ -47,6 +47,21 @@ int bindKey(sqlite3_stmt* statement, std::string_view key) {
   return sqlite3_bind_text(statement, 1, text, static_cast<int>(key.size()), SQLITE_STATIC);
 }
 
+// Runs a pragma that answers in one row of text: SQLITE_ROW with the answer, or the code of
+// the step that failed.
+int pragmaAnswer(sqlite3* db, const char* sql, std::string& answer) {
+  sqlite3_stmt* statement = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_step(statement);
+  if (rc == SQLITE_ROW) {
+    const auto* text = sqlite3_column_text(statement, 0);
+    answer = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+  }
+  sqlite3_finalize(statement);
+  return rc;
+}
+
 bool pathTaken(const std::string& path) {
   std::error_code ec;
   return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
@@ -340,16 +355,8 @@ SettingsStore::AttachResult SettingsStore::checkFile() {
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   // A damaged page may lie where no query of ours would look; check the whole file once.
-  sqlite3_stmt* check = nullptr;
-  int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
-  if (rc != SQLITE_OK) return failure(rc, "check");
-  rc = sqlite3_step(check);
   std::string verdict;
-  if (rc == SQLITE_ROW) {
-    const auto* text = sqlite3_column_text(check, 0);
-    verdict = text != nullptr ? reinterpret_cast<const char*>(text) : "";
-  }
-  sqlite3_finalize(check);
+  const int rc = pragmaAnswer(db_, "PRAGMA quick_check", verdict);
   if (rc != SQLITE_ROW) return failure(rc, "check");
   // The verdict names the database on a line of its own; the error log takes one line.
   if (verdict != "ok") return {Attach::Damaged, "integrity check: " + oneLine(verdict)};
@@ -383,16 +390,8 @@ SettingsStore::AttachResult SettingsStore::checkAndLoad() {
   if (result.outcome == Attach::Ok) result = checkShape();
   if (result.outcome != Attach::Ok) return result;
 
-  sqlite3_stmt* mode = nullptr;
-  int rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
-  if (rc != SQLITE_OK) return failure(rc, "set the journal mode");
-  rc = sqlite3_step(mode);
   std::string journal;
-  if (rc == SQLITE_ROW) {
-    const auto* text = sqlite3_column_text(mode, 0);
-    journal = text != nullptr ? reinterpret_cast<const char*>(text) : "";
-  }
-  sqlite3_finalize(mode);
+  int rc = pragmaAnswer(db_, "PRAGMA journal_mode=WAL", journal);
   if (rc != SQLITE_ROW) return failure(rc, "set the journal mode");
   if (journal != "wal") return {Attach::Failed, "cannot keep a write-ahead log (journal mode " + journal + ")"};
 
