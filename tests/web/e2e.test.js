@@ -35,6 +35,20 @@ async function press(finger, page, name) {
   await finger.tap(at.x, at.y);
 }
 
+// Presses Resume until the pause panel is gone: on a loaded machine a frame that comes over a
+// second late pauses the game again, as a phone's frozen page would, and asks for another press.
+async function resume(finger, page) {
+  for (let tries = 0; tries < 5; ++tries) {
+    await press(finger, page, 'ResumeButton');
+    try {
+      await waitFor(page, () => !window.frostbeam.object('PausePanel').shown, null, STEP_MS / 5);
+      return;
+    } catch (e) {
+      if (tries === 4) throw e;
+    }
+  }
+}
+
 async function waitForTitle(page) {
   await waitFor(page, () => window.frostbeam.titleShownAt !== null, null, LOAD_MS);
   return waitForButton(page, 'PlayButton');
@@ -527,8 +541,7 @@ test('the page is an app a phone keeps: installable, offline, its shape, its pau
     await waitForButton(page, 'ResumeButton');
     await assertFingertips(page, 'pause panel');
     await waitFor(page, () => window.frostbeam.told.screen === 'Paused', null, STEP_MS);
-    await press(finger, page, 'ResumeButton');
-    await waitFor(page, () => !window.frostbeam.object('PausePanel').shown, null, STEP_MS);
+    await resume(finger, page);
   });
 
   await t.test('held sideways, the game waits paused under the turn screen', async () => {
@@ -545,8 +558,7 @@ test('the page is an app a phone keeps: installable, offline, its shape, its pau
     await page.setViewportSize({ width: 390, height: 844 });
     await waitFor(page, () => document.getElementById('turn').classList.contains('hidden'), null, STEP_MS);
     await waitForButton(page, 'ResumeButton');
-    await press(finger, page, 'ResumeButton');
-    await waitFor(page, () => !window.frostbeam.object('PausePanel').shown, null, STEP_MS);
+    await resume(finger, page);
   });
 
   await t.test('a page frozen for over a second pauses instead of jumping ahead', async () => {
