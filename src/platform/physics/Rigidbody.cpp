@@ -5,6 +5,7 @@
 
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
+#include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"
 #include "platform/physics/BodyDef.h"
@@ -48,7 +49,7 @@ void Rigidbody::onDestroy() { removeBody(); }
 
 void Rigidbody::createBody() {
   if (hasBody()) return;
-  PhysicsSystem* system = engine().system<PhysicsSystem>();
+  PhysicsSystem* system = scene().engine().system<PhysicsSystem>();
   if (!system || !system->accepts(*this)) return;
   system_ = system;
   SceneObject& o = object();
