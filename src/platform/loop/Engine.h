@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/EngineInternal.h"
 #include "platform/data/DataHost.h"
 #include "platform/input/Input.h"
 #include "platform/loop/AsyncSceneLoad.h"
