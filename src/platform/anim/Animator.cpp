@@ -119,8 +119,6 @@ int Animator::findState(std::string_view name) const {
   return -1;
 }
 
-bool Animator::hasState(std::string_view name) const { return findState(name) >= 0; }
-
 const std::string& Animator::currentState() const {
   return current_ >= 0 && static_cast<size_t>(current_) < states.size() ? states[current_].name : kNoState;
 }

@@ -166,9 +166,6 @@ class Engine final : public SceneHost, public DataHost, public GameContext {
   // its objects. A template still being built cannot be copied: that is a cycle of files,
   // named in the error.
   Prefab loadTemplateFile(const std::string& path, const ObjectIds*& ids, std::string& error) override;
-  // Forgets every loaded template, so that the next use reads its file again. Only between
-  // scenes: a live object may hold a template until its scene goes.
-  void forgetTemplates();
   // Replaces the current scene after the current frame with a fresh load of the same one,
   // every template read again from its file: what a designer's edit needs to show. The new
   // files are built aside first, with `alsoCheck` (templates the scene may not name); a
@@ -189,6 +186,9 @@ class Engine final : public SceneHost, public DataHost, public GameContext {
   void writeEndTrace();
 
  private:
+  // Forgets every loaded template, so that the next use reads its file again. Only between
+  // scenes: a live object may hold a template until its scene goes.
+  void forgetTemplates();
   struct PendingLoad {
     std::string name;
     int buildIndex = -1;

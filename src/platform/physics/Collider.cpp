@@ -187,11 +187,6 @@ ShapeGeometry BoxCollider::geometry() const {
   return g;
 }
 
-void BoxCollider::setSize(Vec3 s) {
-  size = s;
-  shapeChanged();
-}
-
 ShapeGeometry SphereCollider::geometry() const {
   ShapeGeometry g;
   g.kind = ShapeKind::Sphere;
@@ -216,11 +211,6 @@ ShapeGeometry CapsuleCollider::geometry() const {
 
 void CapsuleCollider::setRadius(float r) {
   radius = r;
-  shapeChanged();
-}
-
-void CapsuleCollider::setHeight(float h) {
-  height = h;
   shapeChanged();
 }
 

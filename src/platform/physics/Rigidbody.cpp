@@ -133,11 +133,6 @@ void Rigidbody::setMass(float m) {
   if (hasBody()) syncSettings();
 }
 
-void Rigidbody::setFreezeRotation(bool on) {
-  freezeRotation = on;
-  if (hasBody()) syncSettings();
-}
-
 Vec3 Rigidbody::velocity() const {
   PhysicsWorld* w = world();
   return w ? w->bodyLinearVelocity(body()) : Vec3(0.0f);
@@ -145,11 +140,6 @@ Vec3 Rigidbody::velocity() const {
 
 void Rigidbody::setVelocity(Vec3 v) {
   if (PhysicsWorld* w = world()) w->setBodyLinearVelocity(body(), v);
-}
-
-Vec3 Rigidbody::angularVelocity() const {
-  PhysicsWorld* w = world();
-  return w ? w->bodyAngularVelocity(body()) : Vec3(0.0f);
 }
 
 void Rigidbody::setAngularVelocity(Vec3 v) {
@@ -179,15 +169,9 @@ void Rigidbody::addForce(Vec3 worldForce, ForceMode mode) {
   w->applyImpulse(body(), impulse);
 }
 
-void Rigidbody::movePosition(Vec3 world) { object().setPosition(world); }
-
 bool Rigidbody::isSleeping() const {
   PhysicsWorld* w = world();
   return w && !w->isAwake(body());
-}
-
-void Rigidbody::wakeUp() {
-  if (PhysicsWorld* w = world()) w->wake(body());
 }
 
 void Rigidbody::describe(TypeBuilder<Rigidbody>& type) {
