@@ -7,18 +7,12 @@
 #include "core/GameManager.h"
 #include "core/PanelManager.h"
 #include "core/ShopPanel.h"
-#include "level_objects/Box_Target.h"
-#include "level_objects/Box_Target_02.h"
-#include "level_objects/Coin.h"
-#include "level_objects/Lava_Cube.h"
-#include "level_objects/Rot.h"
-#include "level_objects/Rot_01.h"
-#include "level_objects/Rot_02.h"
-#include "level_objects/Rot_03.h"
 #include "platform/input/ButtonLocator.h"
 #include "platform/loop/Engine.h"
+#include "platform/object/ComponentType.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeRegistry.h"
 #include "platform/physics/Collider.h"
 #include "player/ControllerFollowFinger.h"
 #include "player/Player.h"
@@ -53,7 +47,6 @@ constexpr float kFingerHeight = 0.3f;
 // sliding in is fired at this long before it gets there.
 constexpr float kAimTolerance = 0.75f;
 constexpr float kLeadTime = 0.6f;
-constexpr float kBoxHalf = 0.5f;
 // Obstacles are looked at from just behind the runner to this far ahead.
 constexpr float kObstacleBehind = 0.6f;
 constexpr float kObstacleAhead = 9.0f;
@@ -63,31 +56,25 @@ constexpr float kDodgeDistance = 2.5f;
 constexpr float kBodyClearance = 0.65f;
 constexpr float kTrackHalfWidth = 3.5f;
 constexpr float kLaneStep = 0.2f;
-// Where a sweeper's turning piece is aimed at, as a share of its distance from the pivot.
+// Where a turning part is aimed at, as a share of its distance from the pivot.
 constexpr float kSweepAim = 0.7f;
-// Half the length of a sweeper's piece, and a little.
-constexpr float kPieceHalf = 1.6f;
-// A piece is in the beam when its middle is closer to the runner's line than this.
+// A turning part is in the beam when its middle is closer to the runner's line than this.
 constexpr float kPieceTolerance = 1.8f;
 
 bool shown(const fb::Ref<fb::SceneObject>& o) { return o && o->activeInHierarchy(); }
 
-// A bar is frozen as its pieces judge it, in double precision.
-bool frozen(const Rot& bar) { return static_cast<double>(bar.ami) < Rot_01::kFreezesBelow; }
-bool frozen(const Rot_03& piece) { return static_cast<double>(piece.ami) < Rot_03::kFreezesBelow; }
-
-// A box that knocked the runner back never freezes safe again: its chill stage has passed
-// and the knock-back cleared the flag that lets it shatter.
-bool bumped(const Box_Target& box) { return !box.surve && box.fillAmount < Box_Target::kChilledBelow; }
-
-bool safeToTouch(const Box_Target& box) { return box.surve && box.cube_des; }
-
-// Touched now, it kills.
-bool warm(const Box_Target& box) { return !box.surve && box.fillAmount >= Box_Target::kChilledBelow; }
+// Still to be fired at.
+bool threatening(fb::PieceDanger d) { return d == fb::PieceDanger::Freeze || d == fb::PieceDanger::Warm; }
 
 }  // namespace
 
 Autoplay::Autoplay(fb::Engine& engine) : engine_(engine) {
+  for (const auto& type : engine_.types().all()) {
+    if (!type->piece) continue;
+    if (type->piece->danger) hazardTypes_.push_back(type.get());
+    if (type->piece->pickup) pickupTypes_.push_back(type.get());
+    if (type->piece->keepCentred) centredTypes_.push_back(type.get());
+  }
   const fb::Input& input = engine_.input();
   finger_ = fb::Vec2(static_cast<float>(input.screenWidth()) * 0.5f,
                      static_cast<float>(input.screenHeight()) * kFingerHeight);
@@ -258,8 +245,7 @@ void Autoplay::run(GameManager& game) {
     if (!down_) fingerDown(finger_);
     return;
   }
-  findObstacles(*player);
-  const Threat threat = threatAhead(*player);
+  const Threat threat = lookFrom(player->object().position()).threat;
   const float speed = sidewaysSpeed(threat);
   const float x = player->object().position().x;
   const bool inLine = threat.found && (!threat.needsAim || inBeamSoon(threat, x, speed));
@@ -320,11 +306,10 @@ void Autoplay::steer(const ControllerFollowFinger& controller, float goal) {
 // The lane of the nearest coin just ahead, or the centre of the track.
 float Autoplay::coinLane(const Player& player) const {
   const fb::Vec3 at = player.object().position();
-  coins_.clear();
-  engine_.scene().findComponents<Coin>(coins_);
+  find(pickupTypes_, found_);
   float best = kCoinLookAhead;
   float goal = 0.0f;
-  for (const Coin* coin : coins_) {
+  for (const fb::Component* coin : found_) {
     const fb::BoxCollider* trigger = coin->object().getComponent<fb::BoxCollider>();
     if (trigger && !trigger->enabled()) continue;  // already taken
     const fb::Vec3 p = coin->object().position();
@@ -370,18 +355,29 @@ float Autoplay::clearLane(const Player& player, float wanted) const {
 
 bool Autoplay::lavaAhead(const Player& player) const {
   const fb::Vec3 at = player.object().position();
-  lava_.clear();
-  engine_.scene().findComponents<Lava_Cube>(lava_);
-  for (const Lava_Cube* pool : lava_) {
+  find(centredTypes_, found_);
+  for (const fb::Component* pool : found_) {
     const float dz = pool->object().position().z - at.z;
     if (dz > -kLavaBehind && dz < kLavaLookAhead) return true;
   }
   return false;
 }
 
-void Autoplay::findObstacles(const Player& player) {
+void Autoplay::find(const std::vector<const fb::ComponentType*>& types, std::vector<const fb::Component*>& out) const {
+  out.clear();
+  for (const fb::ComponentType* type : types)
+    for (const auto& o : engine_.scene().objects())
+      if (!o->isDestroyed() && o->activeInHierarchy()) o->getComponents(*type, out);
+}
+
+Autoplay::Sight Autoplay::lookFrom(fb::Vec3 at) {
+  findObstacles(at);
+  return Sight{threatAhead(at), obstacles_};
+}
+
+void Autoplay::findObstacles(fb::Vec3 at) {
   obstacles_.clear();
-  const float z = player.object().position().z;
+  const float z = at.z;
   for (const auto& owned : engine_.scene().objects()) {
     const fb::SceneObject& o = *owned;
     if (o.isDestroyed() || !o.activeInHierarchy()) continue;
@@ -393,51 +389,54 @@ void Autoplay::findObstacles(const Player& player) {
     obstacles_.push_back(
         Obstacle{p.x, std::fabs(size.x) * 0.5f, p.z - std::fabs(size.z) * 0.5f, p.z + std::fabs(size.z) * 0.5f});
   }
-  boxes_.clear();
-  engine_.scene().findComponents<Box_Target>(boxes_);
-  for (const Box_Target* b : boxes_) {
-    const fb::Vec3 p = b->object().position();
-    // Still warm this close, the box can no longer be frozen in time: keep out of its way.
-    const bool tooLate = warm(*b) && p.z - z < kDodgeDistance;
-    if (bumped(*b) || tooLate) obstacles_.push_back(Obstacle{p.x, kBoxHalf, p.z - kBoxHalf, p.z + kBoxHalf});
-  }
-  sweepers_.clear();
-  engine_.scene().findComponents<Rot_03>(sweepers_);
-  for (const Rot_03* r : sweepers_) {
-    if (frozen(*r)) continue;
-    const Sweep sweep = sweepOf(*r);
-    if (!sweep.mustFreeze) obstacles_.push_back(sweep.area);
+  find(hazardTypes_, found_);
+  hazards_.clear();
+  for (const fb::Component* part : found_)
+    hazards_.push_back(Seen{part, &*part->type()->piece, part->type()->piece->danger(*part)});
+  for (const Seen& h : hazards_) {
+    if (h.danger == fb::PieceDanger::Safe) continue;
+    if (h.piece->turningHub) {
+      const Sweep sweep = sweepOf(*h.part, *h.piece);
+      if (!sweep.mustFreeze) obstacles_.push_back(sweep.area);
+      continue;
+    }
+    const fb::Vec3 p = h.part->object().position();
+    const float half = h.piece->half;
+    // Still warm this close, it can no longer be frozen in time: keep out of its way.
+    const bool tooLate = h.piece->dodged && h.danger == fb::PieceDanger::Warm && p.z - z < kDodgeDistance;
+    if (h.danger == fb::PieceDanger::Spent || tooLate)
+      obstacles_.push_back(Obstacle{p.x, half, p.z - half, p.z + half});
   }
 }
 
-// A sweeper's piece, turning or stopped, as the runner meets it.
-Autoplay::Sweep Autoplay::sweepOf(const Rot_03& piece) {
-  const fb::Vec3 p = piece.object().position();
-  const Rot_02* hub = piece.rot.get();
+// A turning part, turning or stopped, as the runner meets it.
+Autoplay::Sweep Autoplay::sweepOf(const fb::Component& part, const fb::PieceInfo& piece) {
+  const fb::Vec3 p = part.object().position();
+  const fb::SceneObject* hub = piece.turningHub(part);
+  const float half = piece.half;
   Sweep sweep;
-  if (!hub || !hub->rotate) {
+  if (!hub) {
     // Stopped, it lies where it is: across the middle of the track it has to be frozen,
     // anywhere else it is kept clear of.
-    sweep.area = Obstacle{p.x, kPieceHalf, p.z - kPieceHalf, p.z + kPieceHalf};
-    sweep.mustFreeze = std::fabs(p.x) < kPieceHalf;
+    sweep.area = Obstacle{p.x, half, p.z - half, p.z + half};
+    sweep.mustFreeze = std::fabs(p.x) < half;
     sweep.aim = p.x;
     sweep.at = p;
     return sweep;
   }
   // Turning, it sweeps a circle round the pivot. When that circle leaves a lane free the
-  // runner keeps to it; otherwise it fires where the piece crosses its line, half way out
+  // runner keeps to it; otherwise it fires where the part crosses its line, half way out
   // along the diagonal.
-  const fb::Vec3 centre = hub->object().position();
-  const float reach = std::hypot(p.x - centre.x, p.z - centre.z) + kPieceHalf;
+  const fb::Vec3 centre = hub->position();
+  const float reach = std::hypot(p.x - centre.x, p.z - centre.z) + half;
   sweep.area = Obstacle{centre.x, reach, centre.z - reach, centre.z + reach};
   sweep.mustFreeze = centre.x - reach - kBodyClearance < -kLaneLimit && centre.x + reach + kBodyClearance > kLaneLimit;
-  sweep.aim = centre.x + kSweepAim * (reach - kPieceHalf);
+  sweep.aim = centre.x + kSweepAim * (reach - half);
   sweep.at = centre;
   return sweep;
 }
 
-Autoplay::Threat Autoplay::threatAhead(const Player& player) {
-  const fb::Vec3 at = player.object().position();
+Autoplay::Threat Autoplay::threatAhead(fb::Vec3 at) const {
   Threat threat;
   auto consider = [&](const fb::SceneObject& o, const fb::Vec3& p, float x, float lane, float width, bool aim) {
     const float dz = p.z - at.z;
@@ -445,27 +444,17 @@ Autoplay::Threat Autoplay::threatAhead(const Player& player) {
     if (!threat.found || dz < threat.distance)
       threat = Threat{true, dz, x, std::clamp(lane, -kLaneLimit, kLaneLimit), width, aim, &o};
   };
-  auto considerObject = [&](const fb::SceneObject& o, bool aim) {
-    consider(o, o.position(), o.position().x, o.position().x, kAimTolerance, aim);
-  };
-  fb::Scene& scene = engine_.scene();
-  // boxes_ was filled by findObstacles this frame.
-  for (const Box_Target* b : boxes_)
-    if (!bumped(*b) && !safeToTouch(*b)) considerObject(b->object(), true);
-  standingBoxes_.clear();
-  scene.findComponents<Box_Target_02>(standingBoxes_);
-  for (const Box_Target_02* b : standingBoxes_)
-    if (b->fillAmount >= Box_Target_02::kBrittleBelow) considerObject(b->object(), true);
-  bars_.clear();
-  scene.findComponents<Rot>(bars_);
-  for (const Rot* r : bars_)
-    if (!frozen(*r)) considerObject(r->object(), false);
-  // sweepers_ was filled by findObstacles this frame.
-  for (const Rot_03* r : sweepers_) {
-    if (frozen(*r)) continue;
-    const Sweep sweep = sweepOf(*r);
-    // Fired at only while the piece itself comes by: a whole turn of the gauge may not last.
-    if (sweep.mustFreeze) consider(r->object(), sweep.at, r->object().position().x, sweep.aim, kPieceTolerance, true);
+  // hazards_ was filled by findObstacles this frame.
+  for (const Seen& h : hazards_) {
+    if (!threatening(h.danger)) continue;
+    const fb::SceneObject& o = h.part->object();
+    if (h.piece->turningHub) {
+      const Sweep sweep = sweepOf(*h.part, *h.piece);
+      // Fired at only while the part itself comes by: a whole turn of the gauge may not last.
+      if (sweep.mustFreeze) consider(o, sweep.at, o.position().x, sweep.aim, kPieceTolerance, true);
+      continue;
+    }
+    consider(o, o.position(), o.position().x, o.position().x, kAimTolerance, h.piece->aimed);
   }
   return threat;
 }

@@ -3,20 +3,17 @@
 #include <vector>
 
 #include "platform/math/Math.h"
+#include "platform/object/PieceInfo.h"
 
 namespace fb {
+class Component;
 class Engine;
 class SceneObject;
+struct ComponentType;
 }  // namespace fb
-class Box_Target;
-class Box_Target_02;
 class ControllerFollowFinger;
-class Coin;
 class GameManager;
-class Lava_Cube;
 class Player;
-class Rot;
-class Rot_03;
 
 // The game playing itself, for demos and end-to-end runs. Before each frame it looks at the
 // scene, without touching it, and acts only as a player can: it presses the shown buttons
@@ -31,7 +28,6 @@ class Autoplay {
   // Feeds this frame's pointer samples; call right before the engine's frame.
   void beforeFrame();
 
- private:
   // The nearest hazard within the beam's reach ahead of the runner that can still kill.
   struct Threat {
     bool found = false;
@@ -54,7 +50,22 @@ class Autoplay {
     float zFar = 0;
   };
 
-  // How a sweeper's piece that can still kill is dealt with.
+  // What it sees of the level's pieces from a runner standing at `at`, as each frame does
+  // before it acts: it reads them by what their types describe of themselves.
+  struct Sight {
+    Threat threat;
+    const std::vector<Obstacle>& obstacles;
+  };
+  Sight lookFrom(fb::Vec3 at);
+
+ private:
+  // A live part whose type tells a player how it stands, seen this frame.
+  struct Seen {
+    const fb::Component* part;
+    const fb::PieceInfo* piece;
+    fb::PieceDanger danger;
+  };
+  // How a turning part that can still kill is dealt with.
   struct Sweep {
     Obstacle area;
     bool mustFreeze = false;  // no lane keeps clear of it
@@ -62,7 +73,9 @@ class Autoplay {
     fb::Vec3 at{0.0f};        // where it counts as being, for its distance
   };
 
-  static Sweep sweepOf(const Rot_03& piece);
+  static Sweep sweepOf(const fb::Component& part, const fb::PieceInfo& piece);
+  // The live components of these types, type by type, each in the scene's order.
+  void find(const std::vector<const fb::ComponentType*>& types, std::vector<const fb::Component*>& out) const;
   bool pressButtons(GameManager& game);
   bool pressWhenReady(const std::string& name);
   bool takeMoreKeys();
@@ -76,8 +89,8 @@ class Autoplay {
   float coinLane(const Player& player) const;
   float clearLane(const Player& player, float wanted) const;
   bool lavaAhead(const Player& player) const;
-  Threat threatAhead(const Player& player);
-  void findObstacles(const Player& player);
+  Threat threatAhead(fb::Vec3 at) const;
+  void findObstacles(fb::Vec3 at);
   void fingerDown(fb::Vec2 at);
   void fingerMove(fb::Vec2 at);
   void fingerUp();
@@ -94,13 +107,14 @@ class Autoplay {
   double nextPressAt_ = 0;
   std::string candidate_;
   double candidateSince_ = 0;
+  // The types whose description gives a player something to do about them: hazards that
+  // tell how they stand, coins to pick up, pools to keep to the middle by.
+  std::vector<const fb::ComponentType*> hazardTypes_;
+  std::vector<const fb::ComponentType*> pickupTypes_;
+  std::vector<const fb::ComponentType*> centredTypes_;
   // Reused each frame, so looking at the scene allocates nothing once warm.
-  std::vector<Box_Target*> boxes_;
-  std::vector<Box_Target_02*> standingBoxes_;
-  std::vector<Rot*> bars_;
-  std::vector<Rot_03*> sweepers_;
-  mutable std::vector<Coin*> coins_;
-  mutable std::vector<Lava_Cube*> lava_;
+  std::vector<Seen> hazards_;
+  mutable std::vector<const fb::Component*> found_;
   std::vector<Obstacle> obstacles_;
   // Where the threat of the previous frame was, to tell where a sliding box is heading.
   const fb::SceneObject* lastThreat_ = nullptr;

@@ -96,6 +96,7 @@ bool CommandLine::parse(int argc, char** argv, CommandLine& out, std::string& er
       if (!value(v)) return false;
       if (!parseDouble(v, d) || d <= 0 || d > 1) return bad(v, "a frame time in seconds, above 0 and at most 1");
       out.dt = d;
+      out.dtGiven = true;
     } else if (opt == "--frames") {
       int64_t n;
       if (!value(v)) return false;

@@ -9,6 +9,8 @@
 struct CommandLine {
   bool headless = false;
   double dt = 1.0 / 60.0;
+  // --dt was given: a windowed run then steps its game time by dt too.
+  bool dtGiven = false;
   std::optional<int64_t> frames;
   std::optional<double> seconds;
   std::string inputPath;

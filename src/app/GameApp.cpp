@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "app/Autoplay.h"
-#include "app/LevelRules.h"
 #include "core/GameComponents.h"
 #include "core/GameTexts.h"
 #include "platform/audio/AudioService.h"
@@ -22,12 +21,11 @@
 #include "platform/object/SceneObject.h"
 #include "platform/services/DataError.h"
 #include "platform/services/Files.h"
+#include "platform/services/Machine.h"
 #include "platform/services/SettingsStore.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/web/BrowserPreferences.h"
-#endif
 #include "presentation/SettingKeys.h"
 #include "progress/LevelManager.h"
+#include "tools/LevelRules.h"
 
 namespace {
 
@@ -107,7 +105,7 @@ bool findGameData(const CommandLine& options, std::string& root, std::string& er
     root = std::filesystem::absolute(options.gameData, ec).lexically_normal().string();
     return true;
   }
-  const std::string binary = fb::Files::executableFolder();
+  const std::string binary = fb::Machine::executableFolder();
   root = fb::Files::findGameData(binary);
   if (!root.empty()) return true;
   error = "frostbeam: no game data in " + fb::Files::gameDataCandidates(binary) + "; give its folder with --data DIR";
@@ -165,11 +163,7 @@ int runGame(const CommandLine& options) {
   if (config.dataFolder.empty()) {
     std::cerr << "frostbeam: data folder: " << error << "; progress is kept in memory only\n";
   }
-#ifdef __EMSCRIPTEN__
-  config.locales = fb::browserLanguages();
-#else
-  config.locales = fb::Localization::desktopLocales();
-#endif
+  config.locales = fb::Machine::preferredLanguages();
   fb::Engine engine(config);
   if (!engine.fatalError().empty()) return fail(engine.fatalError());
   if (!options.tracePath.empty() && !engine.trace().open(options.tracePath))
@@ -198,12 +192,10 @@ int runGame(const CommandLine& options) {
     for (const auto& [key, value] : options.settings) engine.settings().setInt(key, value);
   }
   engine.applyStoredLanguage();
-#ifdef __EMSCRIPTEN__
-  // A first start follows the browser's wish for reduced motion; the switch decides after.
-  if (!engine.settings().hasKey(kReducedMotionSetting) && fb::browserPrefersReducedMotion()) {
+  // A first start follows the system's wish for reduced motion; the switch decides after.
+  if (!engine.settings().hasKey(kReducedMotionSetting) && fb::Machine::prefersReducedMotion()) {
     engine.settings().setInt(kReducedMotionSetting, 1);
   }
-#endif
   LevelManager::PlayOnly({});
   if (!options.level.empty() && !chooseLevel(engine, options.level, error)) return fail(error);
   const std::string first =

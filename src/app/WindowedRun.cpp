@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -16,24 +17,16 @@
 #include "platform/services/SettingsStore.h"
 
 #ifdef FROSTBEAM_HAS_RENDER
-#include "platform/render/FrameLimiter.h"
-#include "platform/render/PointerFeed.h"
+#include "platform/host/FrameDriver.h"
+#include "platform/host/Host.h"
+#include "platform/host/PointerFeed.h"
+#include "platform/host/ScreenshotSchedule.h"
+#include "platform/host/Window.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SceneRenderer.h"
-#include "platform/render/ScreenshotSchedule.h"
-#include "platform/render/Window.h"
 #include "platform/ui/UiSystem.h"
 #include "progress/LevelManager.h"
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten/emscripten.h>
-
-#include <memory>
-
-#include "platform/render/AnimationFramePacer.h"
-#include "platform/web/BrowserHost.h"
-#endif
 
 namespace {
 
@@ -73,21 +66,26 @@ std::string findFont(const fb::Engine& engine) {
   return std::string("/usr/share/fonts/truetype/dejavu/") + kFontFile;
 }
 
-// The game in a window: one call of step() is one frame, so that the desktop's loop here and
-// a browser's animation callback can both drive it.
-class WindowedGame {
+// The game in a window: one call of step() is one frame, so that the host's loop, a
+// desktop's or a browser's, can drive it.
+class WindowedGame final : public fb::FrameDriver {
  public:
   WindowedGame(fb::Engine& engine, const CommandLine& options, fb::InputScript* script,
                std::function<void(fb::Engine&)> beforeFrame)
-      : engine_(engine), options_(options), script_(script), beforeFrame_(std::move(beforeFrame)) {}
+      : engine_(engine),
+        options_(options),
+        script_(script),
+        beforeFrame_(std::move(beforeFrame)),
+        host_(fb::Host::create(engine)) {}
 
   // False with the reason when there is no window or no way to draw in it.
   bool start(std::string& error);
   // One frame: events, the pointer, the engine's frame with its drawing, presenting and
   // pacing. False once the run is over.
-  bool step();
+  bool step() override;
   // The quit moment and the end of the trace; returns the exit status.
-  int finish();
+  int finish() override;
+  fb::Host& host() { return *host_; }
 
  private:
   void handleEvents();
@@ -101,8 +99,6 @@ class WindowedGame {
   void takeScreenshots();
   void saveKeyScreenshot();
   bool limitsReached() const;
-  void pace();
-  void publish();
   void fail(const std::string& line);
 
   fb::Engine& engine_;
@@ -115,13 +111,11 @@ class WindowedGame {
   fb::Renderer renderer_;
   std::optional<fb::SceneRenderer> scene_;
   fb::RenderFrame frame_;
-  fb::FrameLimiter limiter_{0.0};
   fb::ScreenshotSchedule screenshots_;
   glm::ivec2 framebuffer_{0};
   Clock::time_point lastFrame_{};
   std::string scriptError_;
   int status_ = 0;
-  int cap_ = 0;
   // How the run ended, as in a headless run: bad data stops it on the spot; an input script
   // out of step still closes the trace; otherwise the game gets its quit moment.
   enum class Ending { Normal, ScriptOutOfStep, BadData };
@@ -140,9 +134,8 @@ class WindowedGame {
   // A frame is in the back buffer, drawn but not yet on show.
   bool pending_ = false;
   bool keyScreenshot_ = false;
-#ifdef __EMSCRIPTEN__
-  std::unique_ptr<fb::BrowserHost> host_;
-#endif
+  // Gone first, before the renderer and the window it may report on.
+  std::unique_ptr<fb::Host> host_;
 };
 
 bool WindowedGame::start(std::string& error) {
@@ -158,12 +151,7 @@ bool WindowedGame::start(std::string& error) {
   rendererDef.fontPath = findFont(engine_);
   for (const char* file : kFallbackFonts)
     rendererDef.fallbackFontPaths.push_back(engine_.dataPath(std::string("fonts/") + file));
-#ifdef __EMSCRIPTEN__
-  // A phone's pixel ratio smooths the edges already; a multisampled target would add a
-  // resolve to every frame, which a browser's software rasteriser cannot afford (and WebGL
-  // hides which rasteriser it is).
-  rendererDef.samples = 0;
-#endif
+  host_->configureRenderer(rendererDef);
   if (!renderer_.init(rendererDef)) {
     error = "frostbeam: " + renderer_.lastError();
     return false;
@@ -172,10 +160,7 @@ bool WindowedGame::start(std::string& error) {
   if (!renderer_.missingFonts().empty()) {
     engine_.log().error("frostbeam: fonts missing, their scripts show as '?': " + renderer_.missingFonts());
   }
-#ifdef __EMSCRIPTEN__
-  host_ = std::make_unique<fb::BrowserHost>(engine_);
-  host_->install();
-#endif
+  host_->started();
   if (fb::UiSystem* ui = engine_.system<fb::UiSystem>()) renderer_.setPictures(&ui->pictures());
   renderer_.uploadPictures();
   scene_.emplace(engine_);
@@ -294,15 +279,9 @@ bool WindowedGame::step() {
     over_ = true;
     return false;
   }
-  publish();
-  pace();
+  host_->frameDone(framebuffer_, window_.windowSize(), renderer_.stats());
+  host_->pace(window_);
   return true;
-}
-
-void WindowedGame::publish() {
-#ifdef __EMSCRIPTEN__
-  host_->publishFrame(framebuffer_, window_.windowSize(), renderer_.stats());
-#endif
 }
 
 void WindowedGame::redrawPaused() {
@@ -332,6 +311,9 @@ bool WindowedGame::runFrame() {
     engine_.requestPause(false);
     dt = kFirstFrameSeconds;
   }
+  // A run told its frame time shows the same moment at the same frame on any machine,
+  // however long each picture takes to draw.
+  if (options_.dtGiven) dt = options_.dt;
   engine_.frame(dt, [this] { drawFrame(); });
   // A scene that loaded at the end of this frame has its pictures on the GPU before its
   // first frame is drawn.
@@ -419,21 +401,6 @@ void WindowedGame::saveKeyScreenshot() {
   }
 }
 
-// The game's own frame rate decides the pace; 0 or less runs as fast as the machine can.
-// In a browser the page's animation frames pace the game instead.
-void WindowedGame::pace() {
-#ifdef __EMSCRIPTEN__
-  return;
-#endif
-  const int target = engine_.targetFrameRate();
-  if (target != cap_) {
-    cap_ = target;
-    limiter_.setTarget(target > 0 ? static_cast<double>(target) : 0.0);
-    window_.setVsync(target > 0);
-  }
-  limiter_.wait();
-}
-
 int WindowedGame::finish() {
   presentPending();
   if (ending_ == Ending::BadData) return status_;
@@ -447,27 +414,6 @@ int WindowedGame::finish() {
   return status_;
 }
 
-#ifdef __EMSCRIPTEN__
-// One animation frame of the page. Displays faster than the game's cap still get the game's
-// rate: the pacer leaves out the frames that come between the game's.
-void browserFrame(void* argument) {
-  static fb::AnimationFramePacer pacer;
-  auto* game = static_cast<WindowedGame*>(argument);
-  const double now = emscripten_get_now();
-  if (!pacer.take(now, fb::Engine::current().targetFrameRate())) return;
-  const bool going = game->step();
-  // The processor's share of the frame, for the page's benchmark.
-  EM_ASM(
-      {
-        if (window.frostbeam) window.frostbeam.state.stepMilliseconds = $0;
-      },
-      emscripten_get_now() - now);
-  if (going) return;
-  game->finish();
-  emscripten_cancel_main_loop();
-}
-#endif
-
 }  // namespace
 
 int runWindowed(fb::Engine& engine, const CommandLine& options, fb::InputScript* script,
@@ -476,21 +422,10 @@ int runWindowed(fb::Engine& engine, const CommandLine& options, fb::InputScript*
   std::string error;
   if (!game.start(error)) {
     std::cerr << error << "\n";
-#ifdef __EMSCRIPTEN__
-    // The page's own check found WebGL 2, yet the game could not draw: the page must not
-    // stay blank.
-    fb::BrowserHost::reportStartFailure(error);
-#endif
+    game.host().startFailed(error);
     return 2;
   }
-#ifdef __EMSCRIPTEN__
-  // A page must not block: the browser calls each frame, and this call never returns, which
-  // keeps everything on this stack (the engine of the caller too) alive for the page's life.
-  emscripten_set_main_loop_arg(browserFrame, &game, 0, true);
-#endif
-  while (game.step()) {
-  }
-  return game.finish();
+  return game.host().run(game);
 }
 
 int runWindowed(fb::Engine& engine, const CommandLine& options, fb::InputScript* script) {

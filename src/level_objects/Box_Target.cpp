@@ -168,5 +168,20 @@ void Box_Target::describe(fb::TypeBuilder<Box_Target>& type) {
       .field("force", &Box_Target::force)
       .field("new_cube", &Box_Target::new_cube)
       .field("ins_speed", &Box_Target::ins_speed)
-      .field("partic", &Box_Target::partic);
+      .field("partic", &Box_Target::partic)
+      .piece({.kind = "sliding box",
+              .inWay = true,
+              .freezes = true,
+              .warm = true,
+              .freezePart = "Box_Target",
+              .aimed = true,
+              .dodged = true,
+              .half = 0.5f})
+      .danger([](const Box_Target& box) {
+        // Once it has knocked the runner back it never freezes safe again: its chill stage has
+        // passed and the knock-back cleared the flag that lets it shatter.
+        if (!box.surve && box.fillAmount < kChilledBelow) return fb::PieceDanger::Spent;
+        if (box.surve && box.cube_des) return fb::PieceDanger::Safe;
+        return box.surve ? fb::PieceDanger::Freeze : fb::PieceDanger::Warm;
+      });
 }

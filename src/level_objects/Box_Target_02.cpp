@@ -122,5 +122,16 @@ void Box_Target_02::describe(fb::TypeBuilder<Box_Target_02>& type) {
       .field("bla_01", &Box_Target_02::bla_01)
       .field("bla_02", &Box_Target_02::bla_02)
       .field("bla_03", &Box_Target_02::bla_03)
-      .field("bla_04", &Box_Target_02::bla_04);
+      .field("bla_04", &Box_Target_02::bla_04)
+      // The barrier halts the runner in front of the box; the beam reaches past it, to the box.
+      .piece({.kind = "standing box",
+              .inWay = true,
+              .freezes = true,
+              .warm = true,
+              .freezePart = "Box_Target_02",
+              .aimed = true,
+              .half = 0.5f})
+      .danger([](const Box_Target_02& box) {
+        return box.fillAmount >= kBrittleBelow ? fb::PieceDanger::Freeze : fb::PieceDanger::Safe;
+      });
 }

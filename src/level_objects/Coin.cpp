@@ -40,5 +40,6 @@ void Coin::describe(fb::TypeBuilder<Coin>& type) {
       .field("increaseText", &Coin::increaseText)
       .field("particle", &Coin::particle)
       .field("showText", &Coin::showText)
-      .field("showParticle", &Coin::showParticle);
+      .field("showParticle", &Coin::showParticle)
+      .piece({.kind = "coin", .pickup = true});
 }

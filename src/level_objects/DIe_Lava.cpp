@@ -2,4 +2,7 @@
 
 #include "platform/object/TypeBuilder.h"
 
-void DIe_Lava::describe(fb::TypeBuilder<DIe_Lava>& type) { type.name("DIe_Lava"); }
+void DIe_Lava::describe(fb::TypeBuilder<DIe_Lava>& type) {
+  type.name("DIe_Lava")
+      .piece({.kind = "lava puddle", .inWay = true, .warm = true, .flat = true, .sceneryOffTrack = true});
+}

@@ -66,5 +66,7 @@ void Hide_Dude::describe(fb::TypeBuilder<Hide_Dude>& type) {
       .field("no_02", &Hide_Dude::no_02)
       .field("no_03", &Hide_Dude::no_03)
       .field("no_04", &Hide_Dude::no_04)
-      .field("no_05", &Hide_Dude::no_05);
+      .field("no_05", &Hide_Dude::no_05)
+      // It stands beside the track, not in the runner's way.
+      .piece({.kind = "lava fader"});
 }

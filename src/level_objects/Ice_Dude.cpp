@@ -93,5 +93,7 @@ void Ice_Dude::describe(fb::TypeBuilder<Ice_Dude>& type) {
       .field("speed", &Ice_Dude::speed)
       .field("winterDuration", &Ice_Dude::winterDuration)
       .field("freeze_down", &Ice_Dude::freeze_down)
-      .field("freeze_up", &Ice_Dude::freeze_up);
+      .field("freeze_up", &Ice_Dude::freeze_up)
+      .piece({.kind = "ice slide", .inWay = true, .glides = true})
+      .carriesTo([](const Ice_Dude& slide) -> const fb::SceneObject* { return slide.target.get(); });
 }

@@ -95,5 +95,6 @@ void Lava_Cube::describe(fb::TypeBuilder<Lava_Cube>& type) {
       .field("player", &Lava_Cube::player)
       .field("speed", &Lava_Cube::speed)
       .field("target", &Lava_Cube::target)
-      .field("partic", &Lava_Cube::partic);
+      .field("partic", &Lava_Cube::partic)
+      .piece({.kind = "lava pool", .part = true, .keepCentred = true});
 }

@@ -20,4 +20,12 @@ void Lava_Sup::onTriggerBegin(fb::Collider& other) {
   lava->moving = true;
 }
 
-void Lava_Sup::describe(fb::TypeBuilder<Lava_Sup>& type) { type.name("Lava_Sup").field("lava", &Lava_Sup::lava); }
+void Lava_Sup::describe(fb::TypeBuilder<Lava_Sup>& type) {
+  type.name("Lava_Sup")
+      .field("lava", &Lava_Sup::lava)
+      .piece({.kind = "lava block", .inWay = true, .freezes = true, .warm = true, .freezePart = "Lava_Cube"})
+      // The carry ends past the pool, where the runner is put down.
+      .carriesTo([](const Lava_Sup& sup) -> const fb::SceneObject* {
+        return sup.lava && sup.lava->target ? sup.lava->target.get() : nullptr;
+      });
+}

@@ -1,5 +1,6 @@
 #include "level_objects/Rot.h"
 
+#include "level_objects/Rot_01.h"
 #include "platform/math/Math.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"
@@ -33,5 +34,11 @@ void Rot::describe(fb::TypeBuilder<Rot>& type) {
       .field("speed_rotate_01", &Rot::speed_rotate_01)
       .field("speed_rotate_02", &Rot::speed_rotate_02)
       .field("speed_rotate_03", &Rot::speed_rotate_03)
-      .field("ami", &Rot::ami);
+      .field("ami", &Rot::ami)
+      // The bars sweep through the beam wherever the runner is: no aiming.
+      .piece({.kind = "windmill bar", .inWay = true, .freezes = true, .warm = true, .freezePart = "Rot_01"})
+      // Frozen as its pieces judge it, in double precision.
+      .danger([](const Rot& bar) {
+        return static_cast<double>(bar.ami) < Rot_01::kFreezesBelow ? fb::PieceDanger::Safe : fb::PieceDanger::Freeze;
+      });
 }

@@ -56,6 +56,11 @@ void Rot_03::Shatter() {
   if (mos) mos->setActive(true);
 }
 
+namespace {
+// Half the length of an arm, and a little: how far from its middle a player keeps clear of it.
+constexpr float kHalfLength = 1.6f;
+}  // namespace
+
 void Rot_03::describe(fb::TypeBuilder<Rot_03>& type) {
   type.name("Rot_03")
       .field("end_part", &Rot_03::end_part)
@@ -66,5 +71,13 @@ void Rot_03::describe(fb::TypeBuilder<Rot_03>& type) {
       .field("gg_02", &Rot_03::gg_02)
       .field("gg_03", &Rot_03::gg_03)
       .field("ami", &Rot_03::ami)
-      .field("mos", &Rot_03::mos);
+      .field("mos", &Rot_03::mos)
+      .piece({.kind = "sweeper arm", .part = true, .aimed = true, .half = kHalfLength})
+      .danger([](const Rot_03& arm) {
+        return static_cast<double>(arm.ami) < kFreezesBelow ? fb::PieceDanger::Safe : fb::PieceDanger::Freeze;
+      })
+      .turningHub([](const Rot_03& arm) -> const fb::SceneObject* {
+        const Rot_02* hub = arm.rot.get();
+        return hub && hub->rotate ? &hub->object() : nullptr;
+      });
 }

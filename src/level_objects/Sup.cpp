@@ -31,4 +31,6 @@ fb::Routine Sup::Fade(fb::Ref<fb::MeshRenderer> renderer, float aValue, float aT
   }
 }
 
-void Sup::describe(fb::TypeBuilder<Sup>& type) { type.name("Sup").field("had", &Sup::had).field("box", &Sup::box); }
+void Sup::describe(fb::TypeBuilder<Sup>& type) {
+  type.name("Sup").field("had", &Sup::had).field("box", &Sup::box).piece({.kind = "fading wall", .inWay = true});
+}

@@ -55,5 +55,8 @@ void Win_Dude::Win() {
 }
 
 void Win_Dude::describe(fb::TypeBuilder<Win_Dude>& type) {
-  type.name("Win_Dude").field("part", &Win_Dude::part).method("Win", &Win_Dude::Win);
+  type.name("Win_Dude")
+      .field("part", &Win_Dude::part)
+      .method("Win", &Win_Dude::Win)
+      .piece({.kind = "finish line", .finish = true});
 }

@@ -43,5 +43,6 @@ void freeze_box::describe(fb::TypeBuilder<freeze_box>& type) {
       .field("box_03", &freeze_box::box_03)
       .field("box_04", &freeze_box::box_04)
       .field("parent", &freeze_box::parent)
-      .method("WaitDie", &freeze_box::WaitDie);
+      .method("WaitDie", &freeze_box::WaitDie)
+      .piece({.kind = "breakable ice", .inWay = true});
 }

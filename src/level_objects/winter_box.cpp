@@ -10,4 +10,6 @@ void winter_box::onCollisionBegin(const fb::Collision& contact) {
   if (auto* r = object().getComponent<fb::MeshRenderer>()) r->setEnabled(false);
 }
 
-void winter_box::describe(fb::TypeBuilder<winter_box>& type) { type.name("winter_box"); }
+void winter_box::describe(fb::TypeBuilder<winter_box>& type) {
+  type.name("winter_box").piece({.kind = "breakable ice", .inWay = true});
+}

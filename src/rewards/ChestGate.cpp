@@ -55,5 +55,8 @@ fb::Routine ChestGate::ReplayWithoutRoom() {
 }
 
 void ChestGate::describe(fb::TypeBuilder<ChestGate>& type) {
-  type.name("ChestGate").field("part", &ChestGate::part).field("delay", &ChestGate::delay);
+  type.name("ChestGate")
+      .field("part", &ChestGate::part)
+      .field("delay", &ChestGate::delay)
+      .piece({.kind = "finish line", .finish = true});
 }

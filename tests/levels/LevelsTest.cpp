@@ -13,19 +13,7 @@
 
 #include "core/GameComponents.h"
 #include "core/GameManager.h"
-#include "level_objects/Box_Target.h"
-#include "level_objects/Box_Target_02.h"
-#include "level_objects/Coin.h"
-#include "level_objects/Hide_Dude.h"
-#include "level_objects/Ice_Dude.h"
-#include "level_objects/Lava_Sup.h"
-#include "level_objects/Rot.h"
-#include "level_objects/Rot_02.h"
-#include "level_objects/Rot_03.h"
-#include "level_objects/Sup.h"
 #include "level_objects/Win_Dude.h"
-#include "level_objects/freeze_box.h"
-#include "level_objects/winter_box.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
@@ -33,6 +21,7 @@
 #include "player/Player.h"
 #include "progress/LevelManager.h"
 #include "support/EngineHarness.h"
+#include "support/PlacedPieces.h"
 #include "support/ShippedLevels.h"
 
 namespace {
@@ -80,36 +69,6 @@ bool onGround(const std::vector<Span>& ground, fb::Vec3 p) {
   for (const Span& s : ground)
     if (s.holds(p)) return true;
   return false;
-}
-
-// Every object of the level that a runner meets on its way, by what it is.
-struct Placed {
-  std::string what;
-  fb::Vec3 at;
-};
-
-template <class T>
-void collect(fb::SceneObject& level, const char* what, std::vector<Placed>& out) {
-  std::vector<T*> found;
-  level.getComponentsInChildren(found, true);
-  for (T* c : found) out.push_back({what, c->object().position()});
-}
-
-// A sweeper's arm stands wherever its turn has taken it; what must lie on the track is the
-// circle it sweeps round its hub, which crosses the centre line.
-void collectSweeperArms(fb::SceneObject& level, std::vector<Placed>& out) {
-  std::vector<Rot_03*> arms;
-  level.getComponentsInChildren(arms, true);
-  for (Rot_03* arm : arms) {
-    const Rot_02* hub = arm->rot.get();
-    if (!hub) continue;
-    const fb::Vec3 pivot = hub->object().position();
-    const fb::Vec3 at = arm->object().position();
-    const float radius = std::hypot(at.x - pivot.x, at.z - pivot.z);
-    // The point of the circle nearest the centre line, as far along the track as the pivot.
-    const float x = std::fabs(pivot.x) <= radius ? 0.0f : pivot.x - std::copysign(radius, pivot.x);
-    out.push_back({"sweeper arm", fb::Vec3(x, at.y, pivot.z)});
-  }
 }
 
 TEST(LevelsTest, TheGameScenePlaysTheShippedLevelsInOrderAndNeverDrawsTheTestLevel) {
@@ -164,26 +123,15 @@ TEST(LevelsTest, EveryShippedLevelLoadsRunsAndKeepsItsHazardsOnTheTrackBeforeOne
     EXPECT_TRUE(onGround(ground, finish));
     EXPECT_TRUE(onGround(ground, finish + fb::Vec3(0, 0, 8.0f))) << "room to stop after the finish line";
 
-    std::vector<Placed> placed;
-    collect<Box_Target>(*spawned, "sliding box", placed);
-    collect<Box_Target_02>(*spawned, "standing box", placed);
-    collect<Lava_Sup>(*spawned, "lava pick-up", placed);
-    collect<Rot>(*spawned, "windmill bar", placed);
-    collectSweeperArms(*spawned, placed);
-    collect<Ice_Dude>(*spawned, "ice slide", placed);
-    collect<freeze_box>(*spawned, "ice blocks", placed);
-    collect<winter_box>(*spawned, "ice crystal", placed);
-    collect<Sup>(*spawned, "fading wall", placed);
-    collect<Hide_Dude>(*spawned, "lava fader", placed);
-    collect<Coin>(*spawned, "coin", placed);
+    const std::vector<testsupport::Placed> placed = testsupport::placedPieces(*spawned);
     int hazards = 0;
-    for (const Placed& p : placed) {
+    for (const testsupport::Placed& p : placed) {
       const std::string where = p.what + " at z " + std::to_string(p.at.z);
       EXPECT_TRUE(onGround(ground, p.at) && std::fabs(p.at.x) < 2.9f) << where << ": off the track";
       EXPECT_GT(p.at.z, start.z + 5.0f) << where << ": on top of the start";
       EXPECT_LT(p.at.z, finish.z) << where << ": past the finish line";
       EXPECT_TRUE(p.at.y > -0.1f && p.at.y < 3.0f) << where << ": out of the runner's reach";
-      hazards += p.what == "coin" ? 0 : 1;
+      hazards += p.pickup ? 0 : 1;
     }
     EXPECT_GE(hazards, 3) << "a level with next to nothing to freeze";
   }

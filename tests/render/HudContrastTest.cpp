@@ -171,10 +171,10 @@ TEST(HudContrast, TheHintTheCoinCountAndTheWarningStandOutFromWhatIsBehindThem) 
   const fs::path warning = dir / "warning.png";
   std::string errors;
   const int status =
-      runGame("--window " + std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --level level_01 --input '" +
-                  (dir / "play.jsonl").string() + "' --screenshot " + std::to_string(kHintShot) + ":'" + hint.string() +
-                  "' --screenshot " + std::to_string(kWarningShot) + ":'" + warning.string() + "' --frames " +
-                  std::to_string(kWarningShot + 2),
+      runGame("--dt 0.016666666666666666 --window " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
+                  " --level level_01 --input '" + (dir / "play.jsonl").string() + "' --screenshot " +
+                  std::to_string(kHintShot) + ":'" + hint.string() + "' --screenshot " + std::to_string(kWarningShot) +
+                  ":'" + warning.string() + "' --frames " + std::to_string(kWarningShot + 2),
               dir, errors);
   ASSERT_EQ(status, 0) << errors;
   const Png hintPng = readPng(hint);

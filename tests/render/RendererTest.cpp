@@ -15,8 +15,8 @@
 #include <span>
 #include <string>
 
+#include "platform/host/Window.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
 #include "platform/ui/PictureCatalog.h"
 
 namespace fb {

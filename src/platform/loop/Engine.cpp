@@ -18,6 +18,7 @@
 #include "platform/services/DesktopHaptics.h"
 #include "platform/services/FileAnalytics.h"
 #include "platform/services/Files.h"
+#include "platform/services/Machine.h"
 #include "platform/services/SettingsStore.h"
 #include "platform/services/TraceAnalytics.h"
 
@@ -26,12 +27,6 @@ namespace fb {
 namespace {
 Engine* gCurrent = nullptr;
 constexpr double kStepEpsilon = 1e-9;
-// A browser build without shared memory has no worker threads.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool kWorkerThreads = false;
-#else
-constexpr bool kWorkerThreads = true;
-#endif
 }  // namespace
 
 // The parse of a scene loading in the background; objects are built on the main thread.
@@ -47,7 +42,7 @@ struct Engine::AsyncState {
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   assert(gCurrent == nullptr && "one engine at a time");
   gCurrent = this;
-  if (config_.dataRoot.empty()) config_.dataRoot = Files::findGameData(Files::executableFolder());
+  if (config_.dataRoot.empty()) config_.dataRoot = Files::findGameData(Machine::executableFolder());
   log_.setEcho(config_.echoLog);
   log_.setSink([this](LogLevel level, std::string_view text) { traceLogLine(level, text); });
   trace_.setLog(&log_);
@@ -411,7 +406,7 @@ AsyncSceneLoad& Engine::loadSceneAsync(int buildIndex) {
   };
   // Headless runs must land the progress on the same frame every time: parse at once. So
   // does a browser without worker threads, within the frame that asked.
-  if (config_.headless || !kWorkerThreads) {
+  if (config_.headless || !Machine::workerThreads()) {
     parse();
   } else {
     st.worker = std::thread(parse);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -9,6 +10,7 @@
 
 #include "platform/object/FieldType.h"
 #include "platform/object/MethodArgument.h"
+#include "platform/object/PieceInfo.h"
 #include "platform/object/Ref.h"
 #include "platform/object/Routine.h"
 
@@ -44,6 +46,7 @@ struct ComponentType {
   // would otherwise show only when the game reaches it (a button's action, a controller
   // file). Empty when it is sound; else what is wrong, with place set to the field.
   std::function<std::string(const Component&, std::string& place)> loadCheck;
+  std::optional<PieceInfo> piece;  // what it is as a level piece, for the tools that read levels
 
   const FieldInfo* findField(std::string_view fieldName) const;
   const MethodInfo* findMethod(std::string_view methodName) const;

@@ -21,6 +21,11 @@ SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_
 
 SceneObject::~SceneObject() = default;
 
+void SceneObject::getComponents(const ComponentType& type, std::vector<const Component*>& out) const {
+  for (const auto& c : components_)
+    if (c->type_ == &type && !c->dead_) out.push_back(c.get());
+}
+
 void SceneObject::setActive(bool shown) {
   if (activeSelf_ == shown) return;
   activeSelf_ = shown;

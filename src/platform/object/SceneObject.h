@@ -85,6 +85,9 @@ class SceneObject : public Object {
   template <class T>
   void getComponentsInChildren(std::vector<T*>& out, bool includeHidden = false) const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // The components of exactly this registered type, for tools that read a scene by what its
+  // types say of themselves rather than by C++ type.
+  void getComponents(const ComponentType& type, std::vector<const Component*>& out) const;
 
  private:
   friend class Scene;

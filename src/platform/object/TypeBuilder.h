@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "platform/object/ComponentType.h"
 #include "platform/object/FieldType.h"
@@ -105,8 +106,34 @@ class TypeBuilder {
     type_.routines[routineName] = [fn](Component& c) { return (static_cast<T&>(c).*fn)(); };
     return *this;
   }
+  // What the type is as a level piece (platform/object/PieceInfo.h); the typed readings of a
+  // live one follow it.
+  TypeBuilder& piece(PieceInfo info) {
+    type_.piece = std::move(info);
+    return *this;
+  }
+  template <class F>
+  TypeBuilder& danger(F fn) {
+    piece().danger = [fn](const Component& c) -> PieceDanger { return fn(static_cast<const T&>(c)); };
+    return *this;
+  }
+  template <class F>
+  TypeBuilder& carriesTo(F fn) {
+    piece().carriesTo = [fn](const Component& c) -> const SceneObject* { return fn(static_cast<const T&>(c)); };
+    return *this;
+  }
+  template <class F>
+  TypeBuilder& turningHub(F fn) {
+    piece().turningHub = [fn](const Component& c) -> const SceneObject* { return fn(static_cast<const T&>(c)); };
+    return *this;
+  }
 
  private:
+  PieceInfo& piece() {
+    if (!type_.piece) type_.piece.emplace();
+    return *type_.piece;
+  }
+
   ComponentType& type_;
 };
 

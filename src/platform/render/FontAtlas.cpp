@@ -64,11 +64,12 @@ struct FontAtlas::CachedGlyph {
 FontAtlas::FontAtlas() = default;
 FontAtlas::~FontAtlas() = default;
 
-bool FontAtlas::load(const std::string& ttfPath, std::string& error) {
-  return load(std::vector<std::string>{ttfPath}, error);
+bool FontAtlas::load(const std::string& ttfPath, std::string& error, float baseSize) {
+  return load(std::vector<std::string>{ttfPath}, error, nullptr, baseSize);
 }
 
-bool FontAtlas::load(const std::vector<std::string>& fontPaths, std::string& error, std::string* missing) {
+bool FontAtlas::load(const std::vector<std::string>& fontPaths, std::string& error, std::string* missing,
+                     float baseSize) {
   glyphs_.clear();
   codepoints_.clear();
   faces_.clear();
@@ -97,7 +98,8 @@ bool FontAtlas::load(const std::vector<std::string>& fontPaths, std::string& err
   }
   Face& main = *faces_.front();
   info_ = &main.info;
-  main.scale = stbtt_ScaleForPixelHeight(info_, kBaseSize);
+  baseSize_ = baseSize;
+  main.scale = stbtt_ScaleForPixelHeight(info_, baseSize_);
   scale_ = main.scale;
   // The fallbacks at the main font's em size, so that a Japanese word sits with Latin digits.
   const float emPixels = scale_ / stbtt_ScaleForMappingEmToPixels(info_, 1.0f);

@@ -39,23 +39,20 @@ struct Glyph {
 // reordering (Arabic, Hebrew) needs a shaping step before the atlas (see docs/rendering.md).
 class FontAtlas {
  public:
-#ifdef __EMSCRIPTEN__
-  // The atlas is made at start-up, and a browser makes its distance fields a few times
-  // slower than the desktop; a smaller base still scales cleanly up to the titles.
-  static constexpr float kBaseSize = 36.0f;
-#else
-  static constexpr float kBaseSize = 48.0f;
-#endif
+  // The size in pixels the glyphs are rasterised at; every text size scales from it. The
+  // host may pick a smaller one where making the distance fields at start-up costs more.
+  static constexpr float kDefaultBaseSize = 48.0f;
 
   FontAtlas();
   ~FontAtlas();
   FontAtlas(const FontAtlas&) = delete;
   FontAtlas& operator=(const FontAtlas&) = delete;
 
-  bool load(const std::string& ttfPath, std::string& error);
+  bool load(const std::string& ttfPath, std::string& error, float baseSize = kDefaultBaseSize);
   // The main font and the fallback faces, most wanted first after it; a fallback that is
   // missing is left out (its script then shows as '?') and named in `missing`.
-  bool load(const std::vector<std::string>& fontPaths, std::string& error, std::string* missing = nullptr);
+  bool load(const std::vector<std::string>& fontPaths, std::string& error, std::string* missing = nullptr,
+            float baseSize = kDefaultBaseSize);
   bool loaded() const { return !glyphs_.empty(); }
   // Packs the atlas again for the interface's own characters plus `wanted`, taking a glyph
   // from the main font first, then from `preferredFace` (an index into the fallbacks, for
@@ -78,6 +75,8 @@ class FontAtlas {
   float ascent() const { return ascent_; }
   float descent() const { return descent_; }
   float lineGap() const { return lineGap_; }
+  // The pixel size the atlas was made at: a text of that size is drawn at scale 1.
+  float baseSize() const { return baseSize_; }
   // How much the stored distance changes per atlas pixel, in 0..1 texture units.
   float distancePerPixel() const { return distancePerPixel_; }
 
@@ -101,6 +100,7 @@ class FontAtlas {
   int fallbackGlyph_ = 0;
   std::vector<float> asciiKerning_;  // printable ASCII pairs, 95 x 95
   float scale_ = 1.0f;
+  float baseSize_ = kDefaultBaseSize;
   float ascent_ = 0.0f;
   float descent_ = 0.0f;
   float lineGap_ = 0.0f;

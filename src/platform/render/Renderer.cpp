@@ -88,7 +88,7 @@ bool Renderer::init(const RendererDef& def) {
   std::vector<std::string> fonts{def.fontPath};
   fonts.insert(fonts.end(), def.fallbackFontPaths.begin(), def.fallbackFontPaths.end());
   std::string missing;
-  if (!font_.load(fonts, detail, &missing)) return fail("renderer: " + detail);
+  if (!font_.load(fonts, detail, &missing, def.fontBaseSize)) return fail("renderer: " + detail);
   missingFonts_ = missing;
   samples_ = def.samples >= 0 ? def.samples : (softwareRasteriser() ? 0 : 4);
   if (!buildPrograms()) return false;

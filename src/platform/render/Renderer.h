@@ -39,6 +39,8 @@ struct RendererDef {
   // it would cost more than half the frame rate.
   static constexpr int kAutomaticSamples = -1;
   int samples = kAutomaticSamples;
+  // The pixel size the font's atlas is made at (see FontAtlas).
+  float fontBaseSize = FontAtlas::kDefaultBaseSize;
 };
 
 // Draws a RenderFrame with OpenGL 3.3 core (and nothing that WebGL 2 lacks). Needs the

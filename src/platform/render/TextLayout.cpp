@@ -160,7 +160,7 @@ float TextLayout::blockHeight(const FontAtlas& font, float scale) const {
 }
 
 glm::vec2 TextLayout::measure(const FontAtlas& font, std::string_view text, float fontSize, float wrapWidth) {
-  const float scale = fontSize / FontAtlas::kBaseSize;
+  const float scale = fontSize / font.baseSize();
   breakLines(font, text, scale, wrapWidth);
   float width = 0.0f;
   for (const Line& line : lines_) width = std::max(width, line.width);
@@ -170,7 +170,7 @@ glm::vec2 TextLayout::measure(const FontAtlas& font, std::string_view text, floa
 void TextLayout::layout(const FontAtlas& font, std::string_view text, const UiRect& rect, float fontSize,
                         TextAlignH alignH, TextAlignV alignV, std::vector<GlyphQuad>& out) {
   if (text.empty() || fontSize <= 0.0f) return;
-  const float scale = fontSize / FontAtlas::kBaseSize;
+  const float scale = fontSize / font.baseSize();
   breakLines(font, text, scale, rect.w + kSlack);
   const float lineHeight = (font.ascent() - font.descent() + font.lineGap()) * scale;
   const float block = blockHeight(font, scale);

@@ -241,7 +241,7 @@ void UiBatchBuilder::addText(const UiText& text, const FontAtlas& font, TextLayo
   if (text.plateColor.a > 0.0f) addPlate(text.plateColor, size);
   joinAnyRun();
   glyphCount_ += static_cast<int>(glyphs_.size());
-  const float scale = size / FontAtlas::kBaseSize;
+  const float scale = size / font.baseSize();
   // Half a screen pixel of the distance field, so glyph edges are antialiased at any size.
   const float softness = 0.5f * font.distancePerPixel() / scale;
   // Bold moves the outline outwards by a few atlas pixels, well inside the field's reach.

@@ -186,19 +186,6 @@ std::string Files::resolveDataFolder(const std::string& overrideDir, std::string
   return path;
 }
 
-std::string Files::executableFolder() {
-#ifdef __EMSCRIPTEN__
-  // In the browser the program sits at the root of its own file system, its data packed
-  // into /data beside it.
-  return "/";
-#else
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec || exe.empty()) return {};
-  return exe.parent_path().string();
-#endif
-}
-
 std::string Files::findGameData(const std::string& binaryFolder) {
   if (binaryFolder.empty()) return {};
   for (const fs::path& folder : {besideBinary(binaryFolder), installed(binaryFolder)})

@@ -33,8 +33,6 @@ class Files {
   // known at all.
   static std::string resolveDataFolder(const std::string& overrideDir, std::string* error = nullptr);
 
-  // The folder the running binary is in, or empty when the system will not say.
-  static std::string executableFolder();
   // The game's read-only data beside a binary in binaryFolder: its own data/ (the build
   // folder) or, for an installed game, the share folder of its prefix. The first of those
   // that holds a build list, always absolute; empty when neither does. Nothing is
