@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -20,6 +22,7 @@ std::string binDataPath(const std::string& rel) {
 int preferredFace(const std::string& language) {
   if (language == "ja") return 0;
   if (language.rfind("zh", 0) == 0) return 1;
+  if (language == "ko") return 2;
   return -1;
 }
 
@@ -31,7 +34,7 @@ struct Fonts {
     std::string error;
     ready = strings.load(binDataPath("strings"), "data/strings", error) &&
             font.load({binDataPath("fonts/DejaVuSans.ttf"), binDataPath("fonts/NotoSansCJKjp-Subset.otf"),
-                       binDataPath("fonts/NotoSansCJKsc-Subset.otf")},
+                       binDataPath("fonts/NotoSansCJKsc-Subset.otf"), binDataPath("fonts/NotoSansCJKkr-Subset.otf")},
                       error);
   }
   void show(const std::string& code) {
@@ -100,13 +103,49 @@ void BM_SwitchAfterIdleFrames(benchmark::State& state, const char* code) {
   state.SetLabel("goal: under 50 ms");
 }
 
+// The first switch to a language as the game makes it before the idle frames are done: its
+// glyphs made a waited frame's share at a time (30 ms, as the window's language gate takes
+// them), the labels in the old language meanwhile, then the atlas packed. The time is the
+// longest of those frames; "frames" is how many the switch waited.
+void BM_FirstSwitchSpreadOverFrames(benchmark::State& state, const char* code) {
+  double frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Fonts fonts;
+    if (!fonts.ready) {
+      state.SkipWithError("fonts or tables missing");
+      return;
+    }
+    std::set<std::uint32_t> characters;
+    fonts.strings.table(code)->collectCodepoints(characters);
+    double longest = 0;
+    frames = 0;
+    for (bool done = false; !done;) {
+      const auto start = std::chrono::steady_clock::now();
+      done = fonts.font.prepare(characters, preferredFace(code), 0.03);
+      if (done) fonts.show(code);
+      longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      ++frames;
+    }
+    benchmark::DoNotOptimize(fonts.font.image().pixels.data());
+    state.SetIterationTime(longest);
+    state.ResumeTiming();
+  }
+  state.counters["frames"] = frames;
+  state.SetLabel("longest frame; goal: under 50 ms");
+}
+
 }  // namespace
 
+BENCHMARK_CAPTURE(BM_FirstSwitchSpreadOverFrames, ja, "ja")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstSwitchSpreadOverFrames, zh, "zh-Hans")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstSwitchSpreadOverFrames, ko, "ko")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SwitchAfterIdleFrames, ja, "ja")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SwitchAfterIdleFrames, zh, "zh-Hans")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FirstSwitchToLanguage, de, "de")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FirstSwitchToLanguage, ru, "ru")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FirstSwitchToLanguage, ja, "ja")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FirstSwitchToLanguage, zh, "zh-Hans")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstSwitchToLanguage, ko, "ko")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SwitchBackAndForth, ja, "ja")->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -30,5 +30,6 @@ target_link_options(frostbeam PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
   "SHELL:--preload-file ${WEB_FONT}@/data/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${CMAKE_BINARY_DIR}/data/fonts/NotoSansCJKjp-Subset.otf@/data/fonts/NotoSansCJKjp-Subset.otf"
-  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/data/fonts/NotoSansCJKsc-Subset.otf@/data/fonts/NotoSansCJKsc-Subset.otf")
+  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/data/fonts/NotoSansCJKsc-Subset.otf@/data/fonts/NotoSansCJKsc-Subset.otf"
+  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/data/fonts/NotoSansCJKkr-Subset.otf@/data/fonts/NotoSansCJKkr-Subset.otf")
 set_property(TARGET frostbeam APPEND PROPERTY LINK_DEPENDS ${WEB_DATA} ${WEB_FONT})

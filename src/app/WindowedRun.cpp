@@ -37,13 +37,16 @@ volatile std::sig_atomic_t gInterrupted = 0;
 void onInterrupt(int) { gInterrupted = 1; }
 
 constexpr const char* kFontFile = "DejaVuSans.ttf";
-// The Japanese and Chinese faces the build cuts to our tables' characters, in the order
-// preferredFace() counts them.
-constexpr const char* kFallbackFonts[] = {"NotoSansCJKjp-Subset.otf", "NotoSansCJKsc-Subset.otf"};
-// The face whose style of the characters Japanese and Chinese share a language reads in.
+// The Japanese, Chinese and Korean faces the build cuts to our tables' characters, in the
+// order preferredFace() counts them.
+constexpr const char* kFallbackFonts[] = {"NotoSansCJKjp-Subset.otf", "NotoSansCJKsc-Subset.otf",
+                                          "NotoSansCJKkr-Subset.otf"};
+// The face whose style of the characters the CJK faces share a language reads in (and the
+// only one with Korean's Hangul).
 int preferredFace(const std::string& language) {
   if (language.rfind("ja", 0) == 0) return 0;
   if (language.rfind("zh", 0) == 0) return 1;
+  if (language.rfind("ko", 0) == 0) return 2;
   return -1;
 }
 
@@ -56,6 +59,10 @@ constexpr double kFirstFrameSeconds = 1.0 / 60.0;
 constexpr double kFrozenGapSeconds = 1.0;
 // What the making of other languages' glyphs may take of a frame.
 constexpr double kPrepareSeconds = 0.002;
+// What the making of the glyphs of a language the player waits for (a switch to one not yet
+// prepared, or the first language at start) may take of a frame: well inside the 50 ms a
+// switch may take, with the game's own frame beside it.
+constexpr double kWaitedPrepareSeconds = 0.03;
 
 // The build and the install put the font in the game's data; an installed Debian font will
 // do when a data folder given with --data has none.
@@ -92,6 +99,7 @@ class WindowedGame final : public fb::FrameDriver {
   void redrawPaused();
   void showLanguage();
   bool runFrame();
+  bool languageReady(const std::string& code);
   void resizeScreen();
   void reloadFromDisk();
   void drawFrame();
@@ -128,7 +136,8 @@ class WindowedGame final : public fb::FrameDriver {
   bool paused_ = false;
   bool over_ = false;
   bool drawn_ = false;
-  std::uint64_t fontRevision_ = 0;  // the language revision the atlas was packed for
+  std::uint64_t fontRevision_ = 0;   // the language revision the atlas was packed for
+  bool firstLanguageReady_ = false;  // the glyphs of the language shown at start are made
   // Each language's characters with its preferred face, until their glyphs are made.
   std::vector<std::pair<std::set<std::uint32_t>, int>> toPrepare_;
   // A frame is in the back buffer, drawn but not yet on show.
@@ -157,6 +166,9 @@ bool WindowedGame::start(std::string& error) {
     return false;
   }
   renderer_.setLog(&engine_.log());
+  // A switch to a language whose glyphs are not all made waits for them, a frame's share at a
+  // time, with the labels in the language they showed; the atlas then only packs.
+  engine_.setLanguageGate([this](const std::string& code) { return languageReady(code); });
   if (!renderer_.missingFonts().empty()) {
     engine_.log().error("frostbeam: fonts missing, their scripts show as '?': " + renderer_.missingFonts());
   }
@@ -296,6 +308,13 @@ void WindowedGame::redrawPaused() {
 // The pointer and the script, then the engine's frame with the real time since the last
 // one; false when the run must end.
 bool WindowedGame::runFrame() {
+  // The language shown at start has its glyphs made before the game's first frame, a frame's
+  // share at a time, so that a first start in Japanese or Chinese never holds one frame for
+  // them all; the frames before draw nothing and count for nothing.
+  if (!firstLanguageReady_) {
+    if (!languageReady(engine_.localization().language())) return true;
+    firstLanguageReady_ = true;
+  }
   fb::PointerFeed::apply(window_.pointer(), engine_.input());
   if (script_ != nullptr && !script_->apply(engine_, engine_.frameIndex(), scriptError_)) {
     fail(scriptError_);
@@ -330,8 +349,8 @@ bool WindowedGame::runFrame() {
 // that first shows it is drawn.
 //
 // The other languages' glyphs are made a little in every frame from the start (a few
-// milliseconds of each), so that a later switch only packs the atlas; a switch in the first
-// second may still make some of its glyphs itself.
+// milliseconds of each), so that a later switch only packs the atlas; a switch before that
+// is done waits at the engine's language gate (languageReady) for the glyphs it lacks.
 void WindowedGame::showLanguage() {
   const fb::Localization& strings = engine_.localization();
   if (fontRevision_ == strings.revision()) {
@@ -356,6 +375,14 @@ void WindowedGame::showLanguage() {
   }
   fontRevision_ = strings.revision();
   renderer_.setFontCharacters(strings.codepointsInUse(), preferredFace(strings.language()));
+}
+
+bool WindowedGame::languageReady(const std::string& code) {
+  const fb::StringTable* table = engine_.localization().table(code);
+  if (table == nullptr) return true;
+  std::set<std::uint32_t> characters;
+  table->collectCodepoints(characters);
+  return renderer_.prepareFontCharacters(characters, preferredFace(code), kWaitedPrepareSeconds);
 }
 
 void WindowedGame::drawFrame() {

@@ -10,6 +10,7 @@
 #include "core/HomePanel.h"
 #include "core/LanguageSwitch.h"
 #include "core/LevelCompletePanel.h"
+#include "core/OverlayStack.h"
 #include "core/PanelManager.h"
 #include "core/PauseMenu.h"
 #include "core/SceneLoader.h"
@@ -18,6 +19,7 @@
 #include "core/ShopPanel.h"
 #include "core/ShopSlot.h"
 #include "core/ShopTab.h"
+#include "level_objects/BarFrostMarks.h"
 #include "level_objects/Box_Target.h"
 #include "level_objects/Box_Target_02.h"
 #include "level_objects/Coin.h"
@@ -105,6 +107,7 @@ void registerGameComponents(fb::GameContext& engine) {
   types.add<Tip_02>();
   types.add<Rot>();
   types.add<Rot_01>();
+  types.add<BarFrostMarks>();
   types.add<Rot_02>();
   types.add<Rot_03>();
   types.add<Lava_Cube>();
@@ -125,6 +128,7 @@ void registerGameComponents(fb::GameContext& engine) {
   types.add<HUDPanel>();
   types.add<GameOverPanel>();
   types.add<LevelCompletePanel>();
+  types.add<OverlayStack>();
   types.add<PauseMenu>();
   types.add<SettingsPanel>();
   types.add<SettingSwitch>();

@@ -15,7 +15,8 @@ void LanguageSwitch::Next() {
   const auto& list = strings.languages();
   if (list.empty()) return;
   size_t at = 0;
-  while (at < list.size() && list[at].code != strings.language()) ++at;
+  // From the language last chosen, which may still wait for its glyphs.
+  while (at < list.size() && list[at].code != engine().chosenLanguage()) ++at;
   const fb::LanguageInfo& next = list[(at + 1) % list.size()];
   engine().settings().setInt(fb::Localization::kSettingKey, next.id);
   engine().setLanguage(next.code);
@@ -25,7 +26,8 @@ void LanguageSwitch::Next() {
 void LanguageSwitch::ShowChoice() {
   fb::Text* text = valueText.get();
   if (!text) return;
-  const fb::LanguageInfo* chosen = engine().localization().findLanguage(engine().localization().language());
+  // Every language's own name is always in the atlas: the row shows the choice at once.
+  const fb::LanguageInfo* chosen = engine().localization().findLanguage(engine().chosenLanguage());
   text->key.clear();
-  text->text = chosen ? chosen->nativeName : engine().localization().language();
+  text->text = chosen ? chosen->nativeName : engine().chosenLanguage();
 }

@@ -1,6 +1,7 @@
 #include "core/PauseMenu.h"
 
 #include "core/GameManager.h"
+#include "core/OverlayStack.h"
 #include "platform/loop/GameContext.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"
@@ -58,7 +59,13 @@ void PauseMenu::Restart() {
 }
 
 void PauseMenu::Show(bool shown) {
-  if (fb::SceneObject* p = panel.get()) p->setActive(shown);
+  fb::SceneObject* p = panel.get();
+  if (!p) return;
+  if (!shown) {
+    OverlayStack::Hide(*p);
+  } else if (OverlayStack* overlays = OverlayStack::Find()) {
+    overlays->Open(*p);
+  }
 }
 
 void PauseMenu::describe(fb::TypeBuilder<PauseMenu>& type) {

@@ -1,6 +1,7 @@
 #include "core/SettingsPanel.h"
 
 #include "core/GameManager.h"
+#include "core/OverlayStack.h"
 #include "core/PanelManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/object/SceneObject.h"
@@ -24,8 +25,9 @@ bool homeOnShow() {
 }  // namespace
 
 void SettingsPanel::Open() {
-  if (object().activeSelf() || !homeOnShow()) return;
-  object().setActive(true);
+  OverlayStack* overlays = OverlayStack::Find();
+  if (object().activeSelf() || !homeOnShow() || !overlays) return;
+  overlays->Open(object());
 }
 
 void SettingsPanel::onShow() {
@@ -43,7 +45,7 @@ void SettingsPanel::Close() {
 
 fb::Routine SettingsPanel::HideAfter(float seconds) {
   co_await fb::Wait{static_cast<double>(seconds)};
-  object().setActive(false);
+  OverlayStack::Hide(object());
 }
 
 void SettingsPanel::SetInteractable(bool on) {

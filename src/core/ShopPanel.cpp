@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/GameManager.h"
+#include "core/OverlayStack.h"
 #include "core/PanelManager.h"
 #include "core/ShopSlot.h"
 #include "platform/anim/Animator.h"
@@ -53,8 +54,6 @@ void SetKey(const fb::Ref<fb::Text>& label, const std::string& key, std::vector<
 void ShopPanel::describe(fb::TypeBuilder<ShopPanel>& type) {
   type.name("ShopPanel")
       .field("group", &ShopPanel::group)
-      .field("homeGroup", &ShopPanel::homeGroup)
-      .field("gaugeScreen", &ShopPanel::gaugeScreen)
       .field("tabs", &ShopPanel::tabs)
       .field("slots", &ShopPanel::slots)
       .field("coinText", &ShopPanel::coinText)
@@ -89,20 +88,22 @@ bool ShopPanel::IsOpen() const { return object().activeInHierarchy(); }
 bool ShopPanel::HomeReady() const {
   GameManager* game = GameManager::Instance();
   if (!game || !game->CheckState(GameState::Start)) return false;
-  if (game->panelManager) {
-    const fb::SceneObject* hud = game->panelManager->hudPanel.get();
-    if (hud && hud->activeInHierarchy()) return false;
-  }
-  const fb::CanvasGroup* home = homeGroup.get();
-  if (!home || !home->object().activeInHierarchy() || !home->interactable) return false;
-  const fb::Animator* fade = home->object().getComponent<fb::Animator>();
+  if (!game->panelManager) return false;
+  const fb::SceneObject* hud = game->panelManager->hudPanel.get();
+  if (hud && hud->activeInHierarchy()) return false;
+  const fb::SceneObject* homePanel = game->panelManager->homePanel.get();
+  const fb::CanvasGroup* home = homePanel ? homePanel->getComponent<fb::CanvasGroup>() : nullptr;
+  if (!home || !homePanel->activeInHierarchy() || !home->interactable) return false;
+  const fb::Animator* fade = homePanel->getComponent<fb::Animator>();
   return !fade || fade->currentState() != kHomeFadeState;
 }
 
 void ShopPanel::Open() {
   if (IsOpen() || !HomeReady()) return;
+  OverlayStack* overlays = OverlayStack::Find();
+  if (!overlays) return;
   TracePanel(true);
-  object().setActive(true);
+  overlays->Open(object());
 }
 
 void ShopPanel::Close() {
@@ -117,15 +118,13 @@ void ShopPanel::Close() {
 fb::Routine ShopPanel::HideAfter(float seconds) {
   co_await fb::Wait{static_cast<double>(seconds)};
   TracePanel(false);
-  object().setActive(false);
+  OverlayStack::Hide(object());
 }
 
 void ShopPanel::onShow() {
   Unsubscribe();
   coinSubscription_ = CoinManager::UpdateCoinText.subscribe([this] { Refresh(); }, this);
   outfitSubscription_ = OutfitManager::OnChange.subscribe([this] { Refresh(); }, this);
-  SetHomeShown(false);
-  SetGaugeShown(false);
   if (fb::SceneObject* s = stage.get()) s->setActive(true);
   MakePreview();
   kind_ = OutfitKind::Body;
@@ -141,8 +140,6 @@ void ShopPanel::onShow() {
 void ShopPanel::onHide() {
   closing_ = false;
   Unsubscribe();
-  SetHomeShown(true);
-  SetGaugeShown(true);
   if (fb::SceneObject* s = stage.get()) s->setActive(false);
 }
 
@@ -153,26 +150,6 @@ fb::Routine ShopPanel::ComeIn() {
   if (fb::Animator* animator = object().getComponent<fb::Animator>()) animator->play(kOpenState);
   co_await fb::Wait{static_cast<double>(openTime)};
   if (fb::CanvasGroup* g = group.get()) g->interactable = true;
-}
-
-void ShopPanel::SetHomeShown(bool shown) {
-  fb::CanvasGroup* home = homeGroup.get();
-  if (!home) return;
-  home->alpha = shown ? 1.0f : 0.0f;
-  home->interactable = shown;
-  home->blocksRaycasts = shown;
-}
-
-void ShopPanel::SetGaugeShown(bool shown) {
-  fb::SceneObject* screen = gaugeScreen.get();
-  if (!screen) return;
-  if (shown) {
-    if (gaugeWasShown_) screen->setActive(true);
-    gaugeWasShown_ = false;
-    return;
-  }
-  gaugeWasShown_ = screen->activeSelf();
-  screen->setActive(false);
 }
 
 void ShopPanel::TracePanel(bool shown) { engine().trace().event("panel", {{"panel", "ShopPanel"}, {"shown", shown}}); }

@@ -23,18 +23,15 @@ class ShopSlot;
 
 // The outfit shop, opened from the home screen over it: tabs for the three kinds, a grid of
 // the items of one kind, a turning preview of the runner wearing the selection, and buttons
-// to buy and to wear it. It never starts a run: the home screen comes back as it was left.
+// to buy and to wear it. It never starts a run: it opens through the overlay stack, which
+// takes the home screen and the runner's gauge off the screen while it is up and brings them
+// back as they were left.
 class ShopPanel : public fb::Component {
  public:
   static void describe(fb::TypeBuilder<ShopPanel>& type);
 
   // Its own group: no presses while it comes in.
   fb::Ref<fb::CanvasGroup> group;
-  // The home screen's: hidden and still while the shop is up.
-  fb::Ref<fb::CanvasGroup> homeGroup;
-  // The runner's own screen (its gauge): it belongs to the run, not to the preview, and
-  // would show through the sheet; hidden while the shop is up, as it was on close.
-  fb::Ref<fb::SceneObject> gaugeScreen;
   // Lit for the kind shown, by kind.
   std::vector<fb::Ref<fb::Image>> tabs;
   std::vector<fb::Ref<ShopSlot>> slots;  // the item slots, filled with the shown tab's items in order
@@ -89,8 +86,6 @@ class ShopPanel : public fb::Component {
   void MakePreview();
   void DrawPictures(const OutfitManager& outfits);
   void Unsubscribe();
-  void SetHomeShown(bool shown);
-  void SetGaugeShown(bool shown);
   void TracePanel(bool shown);
   static std::string PictureName(OutfitKind kind, int id);
 
@@ -99,7 +94,6 @@ class ShopPanel : public fb::Component {
   fb::Ref<OutfitWearer> preview_;       // the wearer on the preview figure
   bool picturesDrawn_ = false;          // the slots' pictures have been drawn once
   bool closing_ = false;                // the shop is closing; a second close does nothing
-  bool gaugeWasShown_ = false;       // the character's gauge was shown when the shop opened, so closing shows it again
-  uint64_t coinSubscription_ = 0;    // this shop's handler on the wallet's change event
-  uint64_t outfitSubscription_ = 0;  // this shop's handler on the outfit change event
+  uint64_t coinSubscription_ = 0;       // this shop's handler on the wallet's change event
+  uint64_t outfitSubscription_ = 0;     // this shop's handler on the outfit change event
 };

@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "HazardFixture.h"
+#include "level_objects/BarFrostMarks.h"
 #include "level_objects/Rot.h"
 #include "level_objects/Rot_01.h"
 #include "level_objects/Rot_02.h"
 #include "level_objects/Rot_03.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/services/SettingsStore.h"
 
 namespace {
 
@@ -306,6 +308,57 @@ TEST(RotPhysicsTest, ATurningSweeperKillsTheRunnerItReaches) {
   f.frames(120);
   EXPECT_EQ(f.log.count("Hyptic Failure"), 1) << "the sweeper keeps turning, but kills once per piece";
   EXPECT_TRUE(bar.hub->rotate);
+}
+
+// The crystal shell a piece shows, by name, or "" for none; no more than one is ever shown.
+std::string shellShown(fb::SceneObject& piece) {
+  std::string shown;
+  int count = 0;
+  for (fb::SceneObject* c : piece.children()) {
+    if (c->activeSelf() && c->getComponent<fb::MeshRenderer>() != nullptr && c->name().rfind("Frost", 0) == 0) {
+      shown = c->name();
+      ++count;
+    }
+  }
+  return count > 1 ? "several" : shown;
+}
+
+// With the colour-blind aid a bar's stage shows as a shell: one per speed band of the freeze
+// level and a solid one once frozen, on both families and on every piece, none with the aid
+// off (switched at any time) and none once the piece has shattered.
+TEST(RotColorVisionTest, WithTheAidEachPieceWearsTheShellOfItsStageAndNoneOnceShattered) {
+  const struct {
+    float ami;
+    const char* shell;
+  } stages[] = {{1.0f, ""},        {0.79f, "Frost1"},     {0.59f, "Frost2"},
+                {0.29f, "Frost3"}, {0.19f, "FrostSolid"}, {0.08f, "FrostSolid"}};
+  HazardFixture f;
+  ZBar z(f);
+  YBar y(f, fb::Vec3(0, 0, 30));
+  f.frames(1);
+  for (bool aid : {false, true}) {
+    f.engine->settings().setInt("ColorBlind", aid ? 1 : 0);
+    for (const auto& stage : stages) {
+      z.hub->ami = stage.ami;
+      y.inner->ami = stage.ami;
+      f.frames(1);
+      const std::string expected = aid ? stage.shell : "";
+      for (const char* piece : {"ArmA", "ArmB"})
+        EXPECT_EQ(shellShown(*z.part(piece)), expected) << piece << " " << stage.ami;
+      EXPECT_EQ(shellShown(*y.part("ArmInner")), expected) << stage.ami;
+      EXPECT_EQ(shellShown(*y.part("ArmOuter")), "") << "the other piece keeps its own level";
+    }
+  }
+  EXPECT_EQ(BarFrostMarks::StageOf(Rot::kSlowBelow), 0) << "exactly on the first band's edge the bar is warm";
+  f.engine->settings().setInt("ColorBlind", 0);
+  f.frames(1);
+  EXPECT_EQ(shellShown(*z.part("ArmA")), "") << "switched off while frozen";
+  f.engine->settings().setInt("ColorBlind", 1);
+  z.a->onTriggerBegin(*f.runnerCollider);
+  y.inner->onTriggerBegin(*f.runnerCollider);
+  f.frames(1);
+  for (const char* piece : {"ArmA", "ArmB"}) EXPECT_EQ(shellShown(*z.part(piece)), "") << piece << " shattered";
+  EXPECT_EQ(shellShown(*y.part("ArmInner")), "") << "shattered";
 }
 
 }  // namespace

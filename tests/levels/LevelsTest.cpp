@@ -21,6 +21,7 @@
 #include "player/Player.h"
 #include "progress/LevelManager.h"
 #include "support/EngineHarness.h"
+#include "support/LevelRun.h"
 #include "support/PlacedPieces.h"
 #include "support/ShippedLevels.h"
 
@@ -32,11 +33,8 @@ const int kLevelCount = static_cast<int>(kLevels.size());
 // The teaching levels, which the random tail after the last level never draws.
 constexpr int kTeachingLevels = 6;
 
-// The part of the track a runner can stand on, in world x and z.
-struct Span {
-  float minX, maxX, minZ, maxZ;
-  bool holds(fb::Vec3 p) const { return p.x >= minX && p.x <= maxX && p.z >= minZ && p.z <= maxZ; }
-};
+using testsupport::onGround;
+using testsupport::Span;
 
 class ShippedLevel : public testsupport::EngineHarness {
  public:
@@ -47,29 +45,8 @@ class ShippedLevel : public testsupport::EngineHarness {
     loaded = startGame();
   }
 
-  // The level's ground under its root: every box collider tagged "Ground", in world axes.
-  std::vector<Span> ground(fb::SceneObject& level) {
-    std::vector<Span> out;
-    std::vector<fb::BoxCollider*> boxes;
-    level.getComponentsInChildren(boxes);
-    for (fb::BoxCollider* box : boxes) {
-      fb::SceneObject& o = box->object();
-      if (!o.compareTag("Ground") || box->isTrigger) continue;
-      const fb::Vec3 half = o.lossyScale() * box->size * 0.5f;
-      const fb::Vec3 c = o.transformPoint(box->center);
-      out.push_back({c.x - half.x, c.x + half.x, c.z - half.z, c.z + half.z});
-    }
-    return out;
-  }
-
   bool loaded = false;
 };
-
-bool onGround(const std::vector<Span>& ground, fb::Vec3 p) {
-  for (const Span& s : ground)
-    if (s.holds(p)) return true;
-  return false;
-}
 
 TEST(LevelsTest, TheGameScenePlaysTheShippedLevelsInOrderAndNeverDrawsTheTestLevel) {
   ShippedLevel game(0);
@@ -117,7 +94,7 @@ TEST(LevelsTest, EveryShippedLevelLoadsRunsAndKeepsItsHazardsOnTheTrackBeforeOne
     const fb::Vec3 start = GameManager::Instance()->player->object().position();
     EXPECT_GT(finish.z, start.z + 100.0f) << "the finish line lies well ahead of the runner";
 
-    const std::vector<Span> ground = game.ground(*spawned);
+    const std::vector<Span> ground = testsupport::groundOf(*spawned);
     ASSERT_FALSE(ground.empty());
     EXPECT_TRUE(onGround(ground, start)) << "the runner starts on the level's track";
     EXPECT_TRUE(onGround(ground, finish));

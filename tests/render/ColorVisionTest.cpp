@@ -1,8 +1,9 @@
-// The freeze stages of a lava block and a deadly puddle as a player with deuteranopia or
-// protanopia sees them: screenshots of a fixture scene with the colour-blind aid off and on,
-// passed through the Machado (2009) simulation at full severity, and the difference between
-// neighbouring stages measured in CIELAB. With the aid on, every pair of stages and the
-// puddle against the warm block must differ by more than kThreshold.
+// The freeze stages of the hazards (lava blocks, sliding boxes and sweeper bars) and a
+// deadly puddle as a player with deuteranopia or protanopia sees them: screenshots of fixture
+// scenes with the colour-blind aid off and on, passed through the Machado (2009) simulation at
+// full severity, and the difference between neighbouring stages measured in CIELAB. With the
+// aid on, every pair of stages of each hazard and the puddle against the warm block must
+// differ by more than kThreshold.
 //
 // The figure of a pair is the distance between the two patches' mean colours (delta E 1976)
 // together with the difference of their lightness spread (the pattern): sqrt(dE^2 + dSigma^2).
@@ -79,10 +80,44 @@ struct Patch {
   double x0, y0, x1, y1;
 };
 
-// Where the fixture's camera puts each block and the puddle (tests/render/fixtures/stages).
-const Patch kPatches[] = {{"warm", 0.52, 0.92, 0.80, 0.99},    {"stage 1", 0.52, 0.72, 0.80, 0.86},
-                          {"stage 2", 0.52, 0.54, 0.80, 0.66}, {"stage 3", 0.52, 0.38, 0.78, 0.48},
-                          {"frozen", 0.52, 0.24, 0.78, 0.33},  {"puddle", 0.25, 0.57, 0.31, 0.62}};
+// Where a fixture's camera puts each hazard at each stage, warm first and frozen solid last.
+struct Hazard {
+  const char* name;
+  Patch stages[5];
+};
+
+struct Fixture {
+  const char* folder;  // in tests/render/fixtures
+  std::vector<Hazard> hazards;
+  bool puddle;  // the first hazard's warm patch is held against kPuddle too
+};
+
+const Patch kPuddle = {"puddle", 0.25, 0.57, 0.31, 0.62};
+
+const Fixture kFixtures[] = {
+    {"stages",
+     {{"lava block",
+       {{"warm", 0.52, 0.92, 0.80, 0.99},
+        {"stage 1", 0.52, 0.72, 0.80, 0.86},
+        {"stage 2", 0.52, 0.54, 0.80, 0.66},
+        {"stage 3", 0.52, 0.38, 0.78, 0.48},
+        {"frozen", 0.52, 0.24, 0.78, 0.33}}}},
+     true},
+    {"bars_boxes",
+     {{"box",
+       {{"warm", 0.19, 0.92, 0.27, 0.975},
+        {"stage 1", 0.19, 0.765, 0.27, 0.815},
+        {"stage 2", 0.19, 0.61, 0.27, 0.665},
+        {"stage 3", 0.19, 0.47, 0.27, 0.53},
+        {"frozen", 0.19, 0.34, 0.27, 0.40}}},
+      {"bar",
+       {{"warm", 0.45, 0.935, 0.68, 0.965},
+        {"stage 1", 0.45, 0.77, 0.68, 0.805},
+        {"stage 2", 0.45, 0.625, 0.68, 0.655},
+        {"stage 3", 0.45, 0.485, 0.68, 0.515},
+        {"frozen", 0.45, 0.355, 0.68, 0.385}}}},
+     false},
+};
 
 struct Look {
   Lab mean;
@@ -113,8 +148,8 @@ double difference(const Look& p, const Look& q) {
 }
 
 // The fixture's scene in a window, with the game's templates and fonts beside it.
-Image screenshot(bool aid, const fs::path& dir) {
-  const fs::path data = dir / (aid ? "data-on" : "data-off");
+Image screenshot(const std::string& folder, bool aid, const fs::path& dir) {
+  const fs::path data = dir / (folder + (aid ? "-data-on" : "-data-off"));
   fs::create_directories(data);
   const fs::path built = fs::path(FROSTBEAM_BINARY).parent_path() / "data";
   for (const auto& entry : fs::directory_iterator(built)) {
@@ -122,12 +157,12 @@ Image screenshot(bool aid, const fs::path& dir) {
     if (name == "scenes" || name == "build.json") continue;
     fs::create_symlink(fs::canonical(entry.path()), data / name);
   }
-  const fs::path fixture = fs::path(FROSTBEAM_TEST_DIR) / "render" / "fixtures" / "stages";
+  const fs::path fixture = fs::path(FROSTBEAM_TEST_DIR) / "render" / "fixtures" / folder;
   fs::create_symlink(fixture / "scenes", data / "scenes");
   fs::copy_file(fixture / "build.json", data / "build.json");
-  const fs::path shot = dir / (aid ? "on.png" : "off.png");
+  const fs::path shot = dir / (folder + (aid ? "-on.png" : "-off.png"));
   const std::string command = "LP_NUM_THREADS=2 '" + std::string(FROSTBEAM_BINARY) + "' --data '" + data.string() +
-                              "' --data-dir '" + (dir / (aid ? "dd-on" : "dd-off")).string() +
+                              "' --data-dir '" + (dir / (folder + (aid ? "-dd-on" : "-dd-off"))).string() +
                               "' --set ColorBlind=" + (aid ? "1" : "0") + " --screenshot 30:'" + shot.string() +
                               "' --frames 31 >/dev/null 2>&1";
   const int status = std::system(command.c_str());
@@ -147,35 +182,44 @@ TEST(ColorVision, StagesAndPuddlesStayApartForDeuteranopiaAndProtanopiaWithTheAi
   fs::remove_all(dir);
   fs::create_directories(dir);
   const char* keep = std::getenv("FROSTBEAM_COLOR_VISION_OUT");
-  for (bool aid : {false, true}) {
-    const Image shot = screenshot(aid, dir);
-    ASSERT_GT(shot.width, 0);
-    const struct {
-      const char* name;
-      const Matrix& matrix;
-    } visions[] = {{"deuteranopia", kDeuteranopia}, {"protanopia", kProtanopia}};
-    for (const auto& vision : visions) {
-      const Image seen = simulate(shot, vision.matrix);
-      if (keep) {
-        const std::string out = std::string(keep) + "/stages_" + vision.name + (aid ? "_aid" : "") + ".png";
-        stbi_write_png(out.c_str(), seen.width, seen.height, 3, seen.rgb.data(), seen.width * 3);
-      }
-      std::vector<Look> looks;
-      for (const Patch& p : kPatches) looks.push_back(lookOf(seen, p));
-      double smallest = 1e9;
-      std::string figures;
-      for (size_t i = 1; i < 5; ++i) {
-        const double d = difference(looks[i - 1], looks[i]);
-        smallest = std::min(smallest, d);
-        figures += std::string(kPatches[i - 1].name) + "/" + kPatches[i].name + " " + std::to_string(d) + "; ";
-      }
-      const double puddle = difference(looks[0], looks[5]);
-      figures += "warm/puddle " + std::to_string(puddle);
-      // The figures before and after, for the record of the suite's run.
-      std::printf("%s, aid %s: %s\n", vision.name, aid ? "on" : "off", figures.c_str());
-      if (aid) {
-        EXPECT_GT(smallest, kThreshold) << vision.name << ": " << figures;
-        EXPECT_GT(puddle, kThreshold) << vision.name << ": " << figures;
+  const struct {
+    const char* name;
+    const Matrix& matrix;
+  } visions[] = {{"deuteranopia", kDeuteranopia}, {"protanopia", kProtanopia}};
+  for (const Fixture& fixture : kFixtures) {
+    for (bool aid : {false, true}) {
+      const Image shot = screenshot(fixture.folder, aid, dir);
+      ASSERT_GT(shot.width, 0) << fixture.folder;
+      for (const auto& vision : visions) {
+        const Image seen = simulate(shot, vision.matrix);
+        if (keep) {
+          const std::string out =
+              std::string(keep) + "/" + fixture.folder + "_" + vision.name + (aid ? "_aid" : "") + ".png";
+          stbi_write_png(out.c_str(), seen.width, seen.height, 3, seen.rgb.data(), seen.width * 3);
+        }
+        for (const Hazard& hazard : fixture.hazards) {
+          std::vector<Look> looks;
+          for (const Patch& p : hazard.stages) looks.push_back(lookOf(seen, p));
+          double smallest = 1e9;
+          std::string figures;
+          for (size_t i = 1; i < looks.size(); ++i) {
+            const double d = difference(looks[i - 1], looks[i]);
+            smallest = std::min(smallest, d);
+            figures +=
+                std::string(hazard.stages[i - 1].name) + "/" + hazard.stages[i].name + " " + std::to_string(d) + "; ";
+          }
+          double puddle = 1e9;
+          if (fixture.puddle && &hazard == &fixture.hazards.front()) {
+            puddle = difference(looks[0], lookOf(seen, kPuddle));
+            figures += "warm/puddle " + std::to_string(puddle);
+          }
+          // The figures before and after, for the record of the suite's run.
+          std::printf("%s, %s, aid %s: %s\n", hazard.name, vision.name, aid ? "on" : "off", figures.c_str());
+          if (aid) {
+            EXPECT_GT(smallest, kThreshold) << hazard.name << ", " << vision.name << ": " << figures;
+            EXPECT_GT(puddle, kThreshold) << hazard.name << ", " << vision.name << ": " << figures;
+          }
+        }
       }
     }
   }

@@ -19,6 +19,7 @@ std::string built(const std::string& file) {
 int preferredFace(const std::string& language) {
   if (language == "ja") return 0;
   if (language.rfind("zh", 0) == 0) return 1;
+  if (language == "ko") return 2;
   return -1;
 }
 
@@ -28,7 +29,8 @@ TEST(FontCoverage, EveryTextOfEveryTableHasEveryGlyphInItsLanguagesAtlas) {
   ASSERT_TRUE(strings.load(std::string(FROSTBEAM_TEST_DIR) + "/../data/strings", "data/strings", error)) << error;
   fb::FontAtlas font;
   std::string missing;
-  ASSERT_TRUE(font.load({built("DejaVuSans.ttf"), built("NotoSansCJKjp-Subset.otf"), built("NotoSansCJKsc-Subset.otf")},
+  ASSERT_TRUE(font.load({built("DejaVuSans.ttf"), built("NotoSansCJKjp-Subset.otf"), built("NotoSansCJKsc-Subset.otf"),
+                         built("NotoSansCJKkr-Subset.otf")},
                         error, &missing))
       << error;
   ASSERT_EQ(missing, "") << "the build cuts both faces";

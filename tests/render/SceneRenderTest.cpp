@@ -394,34 +394,57 @@ TEST(WindowedRun, APlayersRunPausesWhileAnotherWindowHasTheFocus) {
   const fs::path dir = scratch("focus");
   const fs::path trace = dir / "trace.jsonl";
   const fs::path pid = dir / "pid";
+  const fs::path otherTrace = dir / "other.jsonl";
   const std::string binary = "LP_NUM_THREADS=1 '" + std::string(FROSTBEAM_BINARY) + "' --window 180x320";
-  // The player's run has no end of its own; the machine's runs below do not pause.
-  ASSERT_EQ(std::system((binary + " --data-dir '" + (dir / "player").string() + "' --trace '" + trace.string() +
-                         "' >/dev/null 2>&1 & echo $! > '" + pid.string() + "'")
+  const auto seconds = [](double s) { ::usleep(static_cast<useconds_t>(s * 1e6)); };
+  const auto read = [](const fs::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  // The game time of the last whole line of a trace, -1 before the first.
+  const auto lastTime = [&](const fs::path& file) {
+    const std::string text = read(file);
+    const std::size_t at = text.rfind("\"t\":");
+    return at == std::string::npos ? -1.0 : std::atof(text.c_str() + at + 4);
+  };
+  // Waits, on a slow machine too, until a trace's game time has passed `t`.
+  const auto waitFor = [&](const fs::path& file, double t) {
+    for (int i = 0; i < 1200 && lastTime(file) < t; ++i) seconds(0.05);
+    return lastTime(file) >= t;
+  };
+  // The player's run has no end of its own; the machine's run below does not pause.
+  ASSERT_EQ(std::system((binary + " --watch Player --data-dir '" + (dir / "player").string() + "' --trace '" +
+                         trace.string() + "' >/dev/null 2>&1 & echo $! > '" + pid.string() + "'")
                             .c_str()),
             0);
-  const auto seconds = [](double s) { ::usleep(static_cast<useconds_t>(s * 1e6)); };
-  seconds(1.5);
-  ASSERT_EQ(
-      std::system((binary + " --frames 400 --data-dir '" + (dir / "other").string() + "' >/dev/null 2>&1 &").c_str()),
-      0);
-  seconds(3.0);
   int player = 0;
-  std::ifstream(pid) >> player;
+  for (int i = 0; i < 100 && player == 0; ++i) {
+    seconds(0.05);
+    std::ifstream(pid) >> player;
+  }
   ASSERT_GT(player, 0);
+  ASSERT_TRUE(waitFor(trace, 0.5)) << "the player's run never got going\n" << read(trace);
+  ASSERT_EQ(std::system((binary + " --frames 2000 --watch Player --data-dir '" + (dir / "other").string() +
+                         "' --trace '" + otherTrace.string() + "' >/dev/null 2>&1 &")
+                            .c_str()),
+            0);
+  const bool otherUp = waitFor(otherTrace, 0.5);
+  // The other window has had the focus for a while; from here the player's clock stands.
+  seconds(1.0);
+  const double pausedAt = lastTime(trace);
+  seconds(3.0);
   ::kill(player, SIGTERM);
   std::string text;
-  for (int i = 0; i < 200 && text.find("\"end\"") == std::string::npos; ++i) {
+  for (int i = 0; i < 600 && text.find("\"end\"") == std::string::npos; ++i) {
     seconds(0.05);
-    std::ifstream in(trace);
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    text = read(trace);
   }
-  const std::size_t end = text.find("\"frames\":");
-  ASSERT_NE(end, std::string::npos) << "the player's run ends with its trace when told to stop\n" << text;
-  const int frames = std::atoi(text.c_str() + end + 9);
-  // 4.5 seconds at 60 frames a second would be 270 frames; paused after the first 1.5 it is
-  // at most 90 and a few.
-  EXPECT_LT(frames, 150) << "the game went on while in the background";
+  ASSERT_TRUE(otherUp) << "the other window never got going";
+  ASSERT_NE(text.find("\"end\""), std::string::npos) << "the player's run ends with its trace when told to stop";
+  // Three seconds of play would move the clock three seconds; paused it stands (a loaded
+  // machine may still be handing the focus over when the count starts).
+  EXPECT_LT(lastTime(trace) - pausedAt, 1.0)
+      << "the game went on while in the background: " << lastTime(trace) - pausedAt << " s";
   if (!HasFailure()) fs::remove_all(dir);
 }
 

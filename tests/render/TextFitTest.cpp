@@ -30,7 +30,9 @@ fb::FontAtlas& font() {
   static fb::FontAtlas* atlas = [] {
     auto* made = new fb::FontAtlas();
     std::string error;
-    made->load({built("DejaVuSans.ttf"), built("NotoSansCJKjp-Subset.otf"), built("NotoSansCJKsc-Subset.otf")}, error);
+    made->load({built("DejaVuSans.ttf"), built("NotoSansCJKjp-Subset.otf"), built("NotoSansCJKsc-Subset.otf"),
+                built("NotoSansCJKkr-Subset.otf")},
+               error);
     return made;
   }();
   return *atlas;
@@ -53,7 +55,7 @@ std::string name(const Case& c) {
 
 std::vector<Case> cases() {
   std::vector<Case> out;
-  for (const char* language : {"en", "es", "pt-BR", "fr", "de", "it", "ru", "tr", "pl", "id", "ja", "zh-Hans"}) {
+  for (const char* language : {"en", "es", "pt-BR", "fr", "de", "it", "ru", "tr", "pl", "id", "ja", "zh-Hans", "ko"}) {
     for (bool large : {false, true}) {
       out.push_back({language, 1080, 1920, large});
       out.push_back({language, 1080, 2520, large});
@@ -99,6 +101,7 @@ TEST_P(TextFit, EveryTextLiesInsideItsBox) {
   ASSERT_TRUE(font().rebuild(h.e().localization().codepointsInUse(),
                              c.language == "ja"               ? 0
                              : c.language.rfind("zh", 0) == 0 ? 1
+                             : c.language == "ko"             ? 2
                                                               : -1,
                              error))
       << error;

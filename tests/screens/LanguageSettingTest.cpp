@@ -74,4 +74,40 @@ TEST(LanguageSetting, TheRowGoesRoundEveryLanguageNamingEachInItself) {
   EXPECT_EQ(h.e().localization().language(), "en") << "round to the first";
 }
 
+// A window that has not made a language's glyphs yet holds the switch at the engine's gate,
+// which is asked once a frame: the labels keep the language they show until the gate opens,
+// then all change at once; the row names the choice at once, and a second press while the
+// first waits goes on from the choice, not from the language still shown.
+TEST(LanguageSetting, ASwitchWaitingForItsGlyphsKeepsEveryLabelInTheOldLanguageUntilReady) {
+  testsupport::EngineHarness h;
+  ASSERT_TRUE(h.startGame()) << h.e().fatalError();
+  h.runFor(0.2);
+  const std::string english = h.text("Subtitle");
+  int asked = 0;
+  h.e().setLanguageGate([&asked](const std::string&) { return ++asked > 3; });
+  LanguageSwitch& row = h.expectComponent<LanguageSwitch>("LanguageSwitch");
+  const auto& languages = h.e().localization().languages();
+  row.Next();
+  EXPECT_EQ(h.e().localization().language(), "en");
+  EXPECT_EQ(h.e().chosenLanguage(), languages[1].code);
+  EXPECT_EQ(row.valueText->text, languages[1].nativeName);
+  row.Next();
+  EXPECT_EQ(h.e().chosenLanguage(), languages[2].code) << "the next after the choice";
+  EXPECT_EQ(h.e().settings().getInt("Language", 0), languages[2].id);
+  h.frames(1);
+  EXPECT_EQ(h.e().localization().language(), "en") << "still making glyphs";
+  EXPECT_EQ(h.text("Subtitle"), english);
+  h.frames(2);
+  EXPECT_EQ(h.e().localization().language(), languages[2].code);
+  EXPECT_NE(h.text("Subtitle"), english) << "every label at once when the gate opens";
+  EXPECT_EQ(row.valueText->text, languages[2].nativeName);
+  // Back to the language shown while another waits: the wait is dropped.
+  asked = 0;
+  row.Next();
+  h.e().setLanguage(languages[2].code);
+  h.frames(5);
+  EXPECT_EQ(h.e().localization().language(), languages[2].code);
+  EXPECT_EQ(h.e().chosenLanguage(), languages[2].code);
+}
+
 }  // namespace

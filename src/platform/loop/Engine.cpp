@@ -100,6 +100,23 @@ void Engine::applyStoredLanguage() {
 }
 
 bool Engine::setLanguage(std::string_view code) {
+  if (localization_.table(code) == nullptr) return false;
+  pendingLanguage_.clear();
+  if (code != localization_.language() && languageGate_ && !languageGate_(std::string(code))) {
+    pendingLanguage_.assign(code.data(), code.size());
+    return true;
+  }
+  return showLanguage(code);
+}
+
+void Engine::showPendingLanguage() {
+  if (pendingLanguage_.empty() || (languageGate_ && !languageGate_(pendingLanguage_))) return;
+  const std::string code = std::move(pendingLanguage_);
+  pendingLanguage_.clear();
+  showLanguage(code);
+}
+
+bool Engine::showLanguage(std::string_view code) {
   const std::uint64_t before = localization_.revision();
   if (!localization_.setLanguage(code)) return false;
   if (localization_.revision() == before) return true;
@@ -445,6 +462,7 @@ void Engine::frame(double dt, const std::function<void()>& render) {
   Scene& scene = *scene_;
   SceneLoop::routines(scene).setClock(clock_, frameIndex_);
 
+  showPendingLanguage();
   input_.beginFrame();
   for (auto& s : systems_) s->afterInput(*this);
   if (pauseRequested_) {

@@ -85,9 +85,20 @@ class Engine final : public SceneHost, public DataHost, public GameContext {
   HapticsLibrary& haptics() override { return *haptics_; }
   AudioService& audio() override { return *audio_; }
   const Localization& localization() const override { return localization_; }
-  // Shows every keyed label of the scene in the language at once; false for a language the
-  // game does not ship. Storing the choice is the settings panel's business.
+  // Shows every keyed label of the scene in the language, at once unless the language gate
+  // holds it; false for a language the game does not ship. Storing the choice is the settings
+  // panel's business.
   bool setLanguage(std::string_view code) override;
+  // The language last asked for: the one shown, or the one waiting at the gate.
+  const std::string& chosenLanguage() const override {
+    return pendingLanguage_.empty() ? localization_.language() : pendingLanguage_;
+  }
+  // A window that draws text installs a gate: true when a language can be drawn at once (its
+  // glyphs are made); otherwise it does a frame's share of that work and says false. A change
+  // of language then waits at the gate, asked again at the start of every frame, and the
+  // labels keep the language they show until the new one is ready, all at once: a switch
+  // never stalls a frame, and no label shows a character the atlas does not hold yet.
+  void setLanguageGate(std::function<bool(const std::string&)> ready) { languageGate_ = std::move(ready); }
   // The player's stored choice ("Language"), or the system's language when there is none;
   // done at start, and again by whoever writes the settings behind the engine's back (--set).
   void applyStoredLanguage();
@@ -204,6 +215,8 @@ class Engine final : public SceneHost, public DataHost, public GameContext {
   void traceLogLine(LogLevel level, std::string_view text);
   void traceStartupErrors();
   void loadStrings();
+  bool showLanguage(std::string_view code);
+  void showPendingLanguage();
 
   EngineConfig config_;
   Log log_;
@@ -213,6 +226,8 @@ class Engine final : public SceneHost, public DataHost, public GameContext {
   std::unique_ptr<SettingsStore> settings_;
   Localization localization_;
   std::vector<std::function<void()>> languageListeners_;
+  std::function<bool(const std::string&)> languageGate_;
+  std::string pendingLanguage_;  // waiting at the gate, empty when none waits
   Random random_;
   TypeRegistry types_;
   Input input_;

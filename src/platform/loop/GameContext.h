@@ -50,6 +50,8 @@ class GameContext {
   // game does not ship.
   virtual const Localization& localization() const = 0;
   virtual bool setLanguage(std::string_view code) = 0;
+  // The language last asked for: the one shown, or the one waiting to be drawn.
+  virtual const std::string& chosenLanguage() const = 0;
 
   // The game's version, as analytics reports it.
   virtual std::string version() const = 0;

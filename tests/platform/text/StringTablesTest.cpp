@@ -162,6 +162,7 @@ TEST(PluralRules, EachLanguageTakesItsFormForACount) {
       {"ru", 100, PluralForm::Many},     {"pl", 1, PluralForm::One},   {"pl", 21, PluralForm::Many},
       {"pl", 22, PluralForm::Few},       {"pl", 12, PluralForm::Many}, {"ja", 1, PluralForm::Other},
       {"zh-Hans", 1, PluralForm::Other}, {"tr", 1, PluralForm::One},   {"id", 1, PluralForm::Other},
+      {"ko", 1, PluralForm::Other},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(fb::pluralFormFor(c.language, c.count), c.form) << c.language << " " << c.count;
@@ -185,6 +186,7 @@ TEST(LanguageChoice, TheSystemsLocalesPickAShippedLanguageOrEnglish) {
       {{"sv-SE", "ru-RU"}, "ru"},
       {{"sv-SE"}, "en"},
       {{"ja"}, "ja"},
+      {{"ko_KR.UTF-8"}, "ko"},
   };
   for (const auto& c : cases) {
     if (!strings.findLanguage(c.language)) continue;  // a table not shipped yet
