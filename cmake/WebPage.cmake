@@ -25,6 +25,12 @@ target_link_options(frostbeam PRIVATE
   # The page decides when the game starts (after its checks) and gives it its arguments.
   -sINVOKE_RUN=0
   -sEXPORTED_RUNTIME_METHODS=[callMain]
+  # The start-up gives the page its turns and resumes (StartupSlices): only the functions
+  # that reach its one import through direct calls are compiled to pause and resume.
+  -sASYNCIFY
+  -sASYNCIFY_IGNORE_INDIRECT
+  "-sASYNCIFY_IMPORTS=['fb_give_page_turn']"
+  -sASYNCIFY_STACK_SIZE=65536
   # The page names /data as the game's data folder; the font goes into it, as the desktop
   # build copies it beside its data.
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"

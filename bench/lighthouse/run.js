@@ -2,7 +2,9 @@
 // browser build (mobile form factor, simulated throttling), and the time to the title over
 // a simulated "fast 3G" network and over the loopback. Not part of the suite: it is slow.
 // Usage: scripts/web && (cd tests/web && npm ci) && (cd bench/lighthouse && npm ci) &&
-//        node bench/lighthouse/run.js [SITE_FOLDER]
+//        node bench/lighthouse/run.js [SITE_FOLDER [PORT]]
+// FROSTBEAM_LIGHTHOUSE_KEEP=DIR keeps each run's whole report there (its long tasks, its
+// main thread's work by script) for a look at what blocks.
 'use strict';
 const { execFileSync } = require('child_process');
 const fs = require('fs');
@@ -41,6 +43,11 @@ function lighthouse(url) {
     { env: { ...process.env, CHROME_PATH: findChromium() }, stdio: ['ignore', 'ignore', 'inherit'] },
   );
   const report = JSON.parse(fs.readFileSync(out, 'utf8'));
+  const keep = process.env.FROSTBEAM_LIGHTHOUSE_KEEP;
+  if (keep) {
+    fs.mkdirSync(keep, { recursive: true });
+    fs.copyFileSync(out, path.join(keep, `report-${Date.now()}.json`));
+  }
   fs.unlinkSync(out);
   const score = (name) => Math.round(100 * report.categories[name].score);
   const failed = Object.values(report.audits)
@@ -71,7 +78,7 @@ async function timeToTitle(browser, url, network) {
 }
 
 async function main() {
-  const server = await startServer(process.argv[2] || SITE);
+  const server = await startServer(process.argv[2] || SITE, Number(process.argv[3]) || null);
   try {
     const runs = [];
     for (let i = 0; i < RUNS; ++i) runs.push(lighthouse(server.url));

@@ -23,6 +23,7 @@
 #include "platform/services/Files.h"
 #include "platform/services/Machine.h"
 #include "platform/services/SettingsStore.h"
+#include "platform/services/StartupSlices.h"
 #include "presentation/SettingKeys.h"
 #include "progress/LevelManager.h"
 #include "tools/LevelRules.h"
@@ -164,8 +165,11 @@ int runGame(const CommandLine& options) {
     std::cerr << "frostbeam: data folder: " << error << "; progress is kept in memory only\n";
   }
   config.locales = fb::Machine::preferredLanguages();
+  // The browser's page gets its turns during the start-up (the window's start ends them).
+  fb::StartupSlices::begin();
   fb::Engine engine(config);
   if (!engine.fatalError().empty()) return fail(engine.fatalError());
+  fb::StartupSlices::yieldIfDue();
   if (!options.tracePath.empty() && !engine.trace().open(options.tracePath))
     return fail(
         fb::DataError{"frostbeam: --trace " + options.tracePath, "", "cannot open the file for writing"}.text());
@@ -184,8 +188,10 @@ int runGame(const CommandLine& options) {
   std::signal(SIGTERM, onSignal);
 
   registerGameComponents(engine);
+  fb::StartupSlices::yieldIfDue();
   if (!options.watch.empty()) engine.addSystem(std::make_unique<fb::ObjectWatch>(options.watch));
   if (!engine.loadBuildList()) return fail(engine.fatalError());
+  fb::StartupSlices::yieldIfDue();
   {
     // The keys given together stand together, as the game's own saves do.
     fb::SettingsStore::Group together(engine.settings());
@@ -201,7 +207,11 @@ int runGame(const CommandLine& options) {
   const std::string first =
       options.scene.empty() ? (engine.buildList().empty() ? "" : engine.buildList()[0]) : options.scene;
   if (first.empty()) return fail(fb::DataError{"data/build.json", "", "expected at least one scene"}.text());
-  if (!engine.startWithScene(first)) return fail(engine.fatalError());
+  {
+    fb::StartupSlices::Hold componentsRun;
+    if (!engine.startWithScene(first)) return fail(engine.fatalError());
+  }
+  fb::StartupSlices::yieldIfDue();
 
   std::unique_ptr<Autoplay> autoplay;
   if (options.autoplay) autoplay = std::make_unique<Autoplay>(engine);

@@ -15,6 +15,7 @@
 #include "platform/data/InputScript.h"
 #include "platform/loop/Engine.h"
 #include "platform/services/SettingsStore.h"
+#include "platform/services/StartupSlices.h"
 
 #ifdef FROSTBEAM_HAS_RENDER
 #include "platform/host/FrameDriver.h"
@@ -156,6 +157,7 @@ bool WindowedGame::start(std::string& error) {
     error = "frostbeam: " + window_.lastError() + " (--headless runs without a window)";
     return false;
   }
+  fb::StartupSlices::yieldIfDue();
   fb::RendererDef rendererDef;
   rendererDef.fontPath = findFont(engine_);
   for (const char* file : kFallbackFonts)
@@ -182,6 +184,10 @@ bool WindowedGame::start(std::string& error) {
   pausesWithoutFocus_ =
       script_ == nullptr && !options_.autoplay && !options_.frames && !options_.seconds && options_.screenshots.empty();
   resizeScreen();
+  // The first language's glyphs are drawn now, in the start-up's slices, rather than in
+  // the first frame.
+  showLanguage();
+  fb::StartupSlices::end();
   gInterrupted = 0;
   std::signal(SIGINT, onInterrupt);
   std::signal(SIGTERM, onInterrupt);

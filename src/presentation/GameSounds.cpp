@@ -8,6 +8,7 @@
 #include "platform/audio/AudioService.h"
 #include "platform/audio/NoteSequence.h"
 #include "platform/audio/Synthesiser.h"
+#include "platform/services/StartupSlices.h"
 #include "presentation/GameMusic.h"
 
 namespace {
@@ -295,26 +296,46 @@ std::vector<fb::SoundClip> MakeGameSounds() {
   Synthesiser s(Synthesiser::kSampleRate, kSeed);
   std::vector<fb::SoundClip> clips;
   clips.reserve(24);
+  fb::StartupSlices::yieldIfDue();
   clips.push_back(full(button(s)));
+  fb::StartupSlices::yieldIfDue();
   clips.push_back(full(crackle(s)));
+  fb::StartupSlices::yieldIfDue();
   clips.push_back(full(shatter(s)));
+  fb::StartupSlices::yieldIfDue();
   clips.push_back(full(thud(s)));
+  fb::StartupSlices::yieldIfDue();
   clips.push_back(full(coin(s)));
+  fb::StartupSlices::yieldIfDue();
   clips.push_back(full(coinTick(s)));
+  fb::StartupSlices::yieldIfDue();
   clips.push_back(full(death(s)));
+  fb::StartupSlices::yieldIfDue();
   clips.push_back(full(fanfare(s)));
+  fb::StartupSlices::yieldIfDue();
   clips.push_back(full(chestOpen(s)));
+  fb::StartupSlices::yieldIfDue();
   clips.push_back(full(keySpent(s)));
+  fb::StartupSlices::yieldIfDue();
   clips.push_back(full(bestPrize(s)));
+  fb::StartupSlices::yieldIfDue();
   clips.push_back(hum(s));
+  fb::StartupSlices::yieldIfDue();
   clips.push_back(full(beamDry(s)));
+  fb::StartupSlices::yieldIfDue();
   clips.push_back(full(beamFull(s)));
+  fb::StartupSlices::yieldIfDue();
   clips.push_back(full(step(s)));
+  fb::StartupSlices::yieldIfDue();
   clips.push_back(full(scrape(s)));
+  fb::StartupSlices::yieldIfDue();
   clips.push_back(full(bubble(s)));
+  fb::StartupSlices::yieldIfDue();
   clips.push_back(full(whoosh(s)));
+  fb::StartupSlices::yieldIfDue();
   clips.push_back(full(iceCrack(s)));
   // The title's track is heard at once; the others are made when first asked for.
+  fb::StartupSlices::yieldIfDue();
   clips.push_back(MakeMusic(kTitleMusic));
   return clips;
 }

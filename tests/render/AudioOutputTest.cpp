@@ -22,34 +22,18 @@ namespace {
 
 constexpr int kRate = 22050;
 
-// The samples of a mono 16-bit WAV file, whatever chunks surround them.
+// The samples of a mono 16-bit WAV file at the game's rate, whatever chunks surround them.
 bool readWave(const std::string& path, std::vector<int16_t>& samples, std::string& error) {
-  const std::string bytes = testsupport::readFile(path);
-  if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) {
-    error = "not a WAV file";
+  testsupport::Wave wave;
+  if (!testsupport::readWave(path, wave, error)) return false;
+  if (wave.channels != 1 || wave.rate != kRate) {
+    error = "expected mono 16-bit samples at 22050 Hz";
     return false;
   }
-  auto u16 = [&](size_t at) {
-    return static_cast<unsigned>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
-  };
-  auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
-  bool format = false;
-  for (size_t at = 12; at + 8 <= bytes.size();) {
-    const std::string id = bytes.substr(at, 4);
-    const size_t size = u32(at + 4);
-    if (id == "fmt ") {
-      format = u16(at + 10) == 1 && u32(at + 12) == kRate && u16(at + 22) == 16;
-      if (!format) error = "expected mono 16-bit samples at 22050 Hz";
-    } else if (id == "data" && format) {
-      const size_t count = std::min(size, bytes.size() - at - 8) / 2;
-      samples.resize(count);
-      std::memcpy(samples.data(), bytes.data() + at + 8, count * 2);
-      return true;
-    }
-    at += 8 + size + (size & 1);
-  }
-  if (error.empty()) error = "no samples";
-  return false;
+  // Each sample was read as itself over 32768, which a float holds exactly.
+  samples.resize(wave.left.size());
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(wave.left[i] * 32768.0f);
+  return true;
 }
 
 int peak(const std::vector<int16_t>& s, size_t from, size_t to) {

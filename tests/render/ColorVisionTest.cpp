@@ -10,7 +10,6 @@
 // Set FROSTBEAM_COLOR_VISION_OUT to a folder to keep the simulated pictures (scripts/screenshots).
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 #include <stb_image_write.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,17 +20,15 @@
 #include <string>
 #include <vector>
 
+#include "support/Screenshot.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr double kThreshold = 10.0;
 
-struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<unsigned char> rgb;
-};
+using Image = testsupport::Png;
 
 double toLinear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
 double toSrgb(double c) {
@@ -167,13 +164,7 @@ Image screenshot(const std::string& folder, bool aid, const fs::path& dir) {
                               "' --frames 31 >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-  Image image;
-  int channels = 0;
-  if (unsigned char* pixels = stbi_load(shot.string().c_str(), &image.width, &image.height, &channels, 3)) {
-    image.rgb.assign(pixels, pixels + static_cast<size_t>(image.width) * image.height * 3);
-    stbi_image_free(pixels);
-  }
-  return image;
+  return testsupport::readPng(shot);
 }
 
 TEST(ColorVision, StagesAndPuddlesStayApartForDeuteranopiaAndProtanopiaWithTheAid) {

@@ -6,7 +6,6 @@
 // by the contrast ratio of the web's accessibility rules, which must reach 4.5:1.
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +23,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/EngineHarness.h"
+#include "support/Screenshot.h"
 
 namespace {
 
@@ -37,25 +37,9 @@ constexpr int kHintShot = 20;
 constexpr int kWarningShot = 185;
 constexpr double kLeast = 4.5;
 
-struct Png {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgb;
-  glm::vec3 at(int x, int yUp) const {
-    const std::uint8_t* p = &rgb[(static_cast<size_t>(height - 1 - yUp) * width + x) * 3];
-    return glm::vec3{p[0], p[1], p[2]} / 255.0f;
-  }
-};
-
-Png readPng(const fs::path& path) {
-  Png png;
-  int channels = 0;
-  if (stbi_uc* data = stbi_load(path.string().c_str(), &png.width, &png.height, &channels, 3)) {
-    png.rgb.assign(data, data + static_cast<size_t>(png.width) * png.height * 3);
-    stbi_image_free(data);
-  }
-  return png;
-}
+using testsupport::maxDifference;
+using testsupport::Png;
+using testsupport::readPng;
 
 double luminance(const glm::vec3& c) {
   auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
@@ -66,11 +50,6 @@ double contrast(const glm::vec3& a, const glm::vec3& b) {
   const double la = luminance(a);
   const double lb = luminance(b);
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-float difference(const glm::vec3& a, const glm::vec3& b) {
-  const glm::vec3 d = glm::abs(a - b);
-  return std::max(d.x, std::max(d.y, d.z));
 }
 
 struct Label {
@@ -98,7 +77,7 @@ Measure measure(const Png& png, const Label& label) {
   Measure m;
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x)
-      if (difference(png.at(x, y), label.colour) < 0.12f) {
+      if (maxDifference(png.at(x, y), label.colour) < 0.12f) {
         ink[static_cast<size_t>(y - y0) * w + (x - x0)] = 1;
         ++m.ink;
       }

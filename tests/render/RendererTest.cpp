@@ -2,7 +2,6 @@
 // one the cases that open a window are skipped.
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 #include <stb_image_write.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include "platform/host/Window.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/PictureCatalog.h"
+#include "support/Screenshot.h"
 
 namespace fb {
 namespace {
@@ -34,34 +34,9 @@ fs::path scratchDir() {
   return dir;
 }
 
-struct Png {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgb;
-
-  // Pixel in screen coordinates with y up, as the frame description uses them.
-  glm::vec3 at(int x, int yUp) const {
-    const int row = height - 1 - yUp;
-    const std::uint8_t* p = &rgb[(static_cast<size_t>(row) * width + x) * 3];
-    return glm::vec3{p[0], p[1], p[2]} / 255.0f;
-  }
-};
-
-Png readPng(const fs::path& path) {
-  Png png;
-  int channels = 0;
-  stbi_uc* data = stbi_load(path.string().c_str(), &png.width, &png.height, &channels, 3);
-  if (data != nullptr) {
-    png.rgb.assign(data, data + static_cast<size_t>(png.width) * png.height * 3);
-    stbi_image_free(data);
-  }
-  return png;
-}
-
-float maxDifference(const glm::vec3& a, const glm::vec3& b) {
-  const glm::vec3 d = glm::abs(a - b);
-  return std::max(d.x, std::max(d.y, d.z));
-}
+using testsupport::maxDifference;
+using testsupport::Png;
+using testsupport::readPng;
 
 glm::mat4 placed(const glm::vec3& position, const glm::vec3& scale, float yawDegrees = 0.0f) {
   glm::mat4 m = glm::translate(glm::mat4(1.0f), position);

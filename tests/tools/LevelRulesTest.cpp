@@ -15,6 +15,7 @@
 #include "platform/object/SceneObject.h"
 #include "progress/LevelManager.h"
 #include "support/EngineHarness.h"
+#include "support/FixtureLevel.h"
 #include "support/ShippedLevels.h"
 #include "tools/LevelRules.h"
 
@@ -59,15 +60,7 @@ TEST(LevelRules, NoLevelHasCoplanarPiecesOfDifferentLooks) {
   }
 }
 
-// A level of 100 on the game's templates: the ground to z 112, the finish line at 95, and the
-// lines given between.
-std::string levelWith(const std::string& lines) {
-  return R"({ "objects": [ { "id": "level", "name": "Level" },
-    { "id": "ground", "name": "Ground", "parent": "level", "tag": "Ground", "position": [0, -0.5, 53.5],
-      "scale": [6, 1, 117], "components": [ { "type": "BoxCollider" } ] },
-    { "template": "templates/finish_line.json", "parent": "level", "position": [0, 0, 95] })" +
-         lines + "] }";
-}
+using testsupport::levelWith;
 
 std::string at(const std::string& templ, float x, float z) {
   return R"(, { "template": "templates/)" + templ + R"(.json", "parent": "level", "position": [)" + std::to_string(x) +

@@ -16,6 +16,7 @@
 #include "platform/object/TypeBuilder.h"
 #include "platform/object/TypeRegistry.h"
 #include "support/EngineHarness.h"
+#include "support/FixtureLevel.h"
 #include "support/PlacedPieces.h"
 #include "tools/LevelRules.h"
 
@@ -39,15 +40,7 @@ class Spike : public fb::Component {
   float chill = 0;  // how far frozen through, from 0 (warm) to 1 (safe)
 };
 
-// A level of 100 on the game's templates: the ground to z 112, the finish line at 95, and the
-// lines given between.
-std::string levelWith(const std::string& lines) {
-  return R"({ "objects": [ { "id": "level", "name": "Level" },
-    { "id": "ground", "name": "Ground", "parent": "level", "tag": "Ground", "position": [0, -0.5, 53.5],
-      "scale": [6, 1, 117], "components": [ { "type": "BoxCollider" } ] },
-    { "template": "templates/finish_line.json", "parent": "level", "position": [0, 0, 95] })" +
-         lines + "] }";
-}
+using testsupport::levelWith;
 
 std::string spikeAt(float x, float z) {
   return R"(, { "id": "spike", "name": "Spike", "parent": "level", "position": [)" + std::to_string(x) + ", 0.5, " +

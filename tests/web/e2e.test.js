@@ -44,6 +44,27 @@ async function storedSettings(page) {
   return page.evaluate(() => JSON.parse(window.localStorage.getItem('frostbeam.settings') || '{}'));
 }
 
+// The error lines the page writes to its console while action runs.
+async function errorLinesDuring(page, action) {
+  const lines = [];
+  const listen = (message) => {
+    if (message.type() === 'error') lines.push(message.text());
+  };
+  page.on('console', listen);
+  try {
+    await action();
+  } finally {
+    page.off('console', listen);
+  }
+  return lines;
+}
+
+// A console problem that a test asked for is not one of the run's faults.
+function forgive(problems, text) {
+  const index = problems.findIndex((p) => p.includes(text));
+  if (index >= 0) problems.splice(index, 1);
+}
+
 test('a browser without WebGL 2 is told so, and a desktop mouse plays', { timeout: 120000 }, async (t) => {
   const server = await startServer();
   const browser = await launch();
@@ -347,16 +368,12 @@ test('the browser build plays on a phone', { timeout: 480000 }, async (t) => {
       return 0;
     });
     assert.ok(size > 0);
-    const lines = [];
-    const listen = (message) => {
-      if (message.type() === 'error') lines.push(message.text());
-    };
-    page.on('console', listen);
-    await page.reload();
-    await waitForTitle(page);
-    await press(finger, page, 'PlayButton');
-    await waitFor(page, () => window.frostbeam.state.panels.HUDPanel === true, null, STEP_MS);
-    page.off('console', listen);
+    const lines = await errorLinesDuring(page, async () => {
+      await page.reload();
+      await waitForTitle(page);
+      await press(finger, page, 'PlayButton');
+      await waitFor(page, () => window.frostbeam.state.panels.HUDPanel === true, null, STEP_MS);
+    });
     const damage = lines.filter((l) => l.includes('settings'));
     assert.equal(damage.length, 1, lines.join('\n'));
     assert.match(damage[0], /damaged.*cannot be copied aside.*left as it is/);
@@ -365,21 +382,16 @@ test('the browser build plays on a phone', { timeout: 480000 }, async (t) => {
       return { length: item.length, start: item.slice(0, 19) };
     });
     assert.deepEqual(kept, { length: size, start: '{"Coin": 12, broken' });
-    const index = problems.findIndex((p) => p.includes('cannot be copied aside'));
-    if (index >= 0) problems.splice(index, 1);
+    forgive(problems, 'cannot be copied aside');
     await page.evaluate(() => window.localStorage.clear());
   });
 
   await t.test('a damaged store is set aside with one error line', async () => {
     await page.evaluate(() => window.localStorage.setItem('frostbeam.settings', '{"Coin": 12, broken'));
-    const lines = [];
-    const listen = (message) => {
-      if (message.type() === 'error') lines.push(message.text());
-    };
-    page.on('console', listen);
-    await page.reload();
-    await waitForTitle(page);
-    page.off('console', listen);
+    const lines = await errorLinesDuring(page, async () => {
+      await page.reload();
+      await waitForTitle(page);
+    });
     const damage = lines.filter((l) => l.includes('settings'));
     assert.equal(damage.length, 1, lines.join('\n'));
     assert.match(damage[0], /damaged.*moved it aside/);
@@ -387,8 +399,7 @@ test('the browser build plays on a phone', { timeout: 480000 }, async (t) => {
       Object.keys(window.localStorage).filter((k) => k.startsWith('frostbeam.settings.corrupt-')));
     assert.equal(kept.length, 1);
     // That line was asked for; nothing else may have gone wrong.
-    const index = problems.findIndex((p) => p.includes('was damaged'));
-    if (index >= 0) problems.splice(index, 1);
+    forgive(problems, 'was damaged');
   });
 
   await t.test('nothing went wrong on the console, and it heard none of the game\'s own chatter', () => {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/audio/Synthesiser.h"
+#include "platform/services/StartupSlices.h"
 
 namespace fb {
 
@@ -45,6 +46,8 @@ SoundClip NoteSequence::render(Synthesiser& synth, std::string name, AudioBus bu
   std::vector<MadeNote> made;
   std::vector<float> store;
   for (const Note& note : notes_) {
+    // The title's track is made in the start-up, a few notes to each of the page's turns.
+    StartupSlices::yieldIfDue();
     const ToneDef& instrument = instruments_[static_cast<size_t>(note.instrument)];
     // Noise sounds the same at any note, so all of an instrument's noise notes are one.
     const int midi = instrument.wave == Wave::Noise ? 0 : note.midi;

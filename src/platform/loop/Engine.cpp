@@ -20,6 +20,7 @@
 #include "platform/services/Files.h"
 #include "platform/services/Machine.h"
 #include "platform/services/SettingsStore.h"
+#include "platform/services/StartupSlices.h"
 #include "platform/services/TraceAnalytics.h"
 
 namespace fb {
@@ -72,9 +73,12 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   }
   analytics_ = std::move(fanout);
   haptics_ = std::make_unique<DesktopHaptics>(trace_, log_, DesktopHaptics::KindNames{});
+  StartupSlices::yieldIfDue();
   audio_ = std::make_unique<AudioService>(openAudioBackend(), &trace_);
+  StartupSlices::yieldIfDue();
   templates_ = std::make_unique<Scene>(*this, "templates", -1, true);
   installBuiltIns(*this);
+  StartupSlices::yieldIfDue();
   loadStrings();
 }
 

@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "platform/services/RegularFile.h"
+#include "platform/services/StartupSlices.h"
 
 namespace fb {
 namespace {
@@ -188,6 +189,7 @@ bool FontAtlas::pack(const std::vector<std::uint32_t>& wanted, int preferredFace
     if (cp < kFirstPrintable) continue;
     const Face* face = cp == ' ' ? faces_.front().get() : faceFor(cp, preferredFace);
     if (!face) continue;
+    StartupSlices::yieldIfDue();
     const CachedGlyph& glyph = cached(*face, cp);
     codepoints_.push_back(cp);
     bitmaps.push_back(&glyph);

@@ -16,6 +16,7 @@
 #include "platform/render/TextureGenerator.h"
 #include "platform/services/Files.h"
 #include "platform/services/Log.h"
+#include "platform/services/StartupSlices.h"
 #include "platform/ui/PictureCatalog.h"
 
 namespace fb {
@@ -91,9 +92,12 @@ bool Renderer::init(const RendererDef& def) {
   if (!font_.load(fonts, detail, &missing, def.fontBaseSize)) return fail("renderer: " + detail);
   missingFonts_ = missing;
   samples_ = def.samples >= 0 ? def.samples : (softwareRasteriser() ? 0 : 4);
+  StartupSlices::yieldIfDue();
   if (!buildPrograms()) return false;
+  StartupSlices::yieldIfDue();
   buildGeometry();
   if (!buildTextures()) return false;
+  StartupSlices::yieldIfDue();
   ready_ = true;
   warmUp();
   return true;
@@ -255,6 +259,7 @@ bool Renderer::buildTextures() {
   for (int i = 0; i < kTextureKindCount; ++i) {
     // Procedural textures are soft, so the nearest mipmap hides its steps; on the ground,
     // which fills half the screen, that saves a good part of the texturing.
+    StartupSlices::yieldIfDue();
     const PixelImage image = TextureGenerator::make(static_cast<TextureKind>(i));
     if (!textures_[i].create(image, true, Texture2D::Filter::MipmapNearest)) {
       return fail("renderer: cannot create the procedural textures");

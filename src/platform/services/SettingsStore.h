@@ -125,6 +125,9 @@ class SettingsStore {
   const std::string& path() const;
 
  private:
+  // Ends the line of every fault that leaves the game on a store in memory.
+  static constexpr const char* kInMemoryNotice = "; progress is kept in memory only and will not be saved";
+
   enum class Attach { Ok, Damaged, Failed };
   struct AttachResult {
     Attach outcome;
@@ -143,6 +146,12 @@ class SettingsStore {
   bool writable() const;
   AttachResult failure(int rc, const char* what);
   void detach();
+
+  // Writes one line to the error log, with control characters escaped: keys and folder
+  // names come from outside.
+  static void report(Log& log, const std::string& line);
+  // The store's place as the error log names it.
+  std::string placeForLog() const;
 
   bool holdFolder(const std::string& dataDir);
   void releaseFolder();

@@ -26,34 +26,8 @@ namespace fb {
 namespace {
 
 constexpr const char* kDatabaseName = "settings.db";
-constexpr const char* kInMemoryNotice = "; progress is kept in memory only and will not be saved";
 // Another copy of the game may hold the write lock for a moment; wait rather than fail.
 constexpr int kBusyTimeoutMs = 1000;
-
-// The error log takes one line per fault: a key or a folder name with a newline or another
-// control character in it (they come from outside) is written escaped.
-void report(Log& log, const std::string& line) {
-  static constexpr char hex[] = "0123456789abcdef";
-  std::string text;
-  text.reserve(line.size());
-  for (const char c : line) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\n') {
-      text += "\\n";
-    } else if (c == '\r') {
-      text += "\\r";
-    } else if (c == '\t') {
-      text += "\\t";
-    } else if (byte < 0x20 || byte == 0x7f) {
-      text += "\\x";
-      text += hex[byte >> 4];
-      text += hex[byte & 0x0F];
-    } else {
-      text += c;
-    }
-  }
-  log.error(text);
-}
 
 bool isDamage(int rc) {
   const int primary = rc & 0xff;
@@ -71,6 +45,21 @@ int bindKey(sqlite3_stmt* statement, std::string_view key) {
   if (key.size() > static_cast<std::size_t>(INT_MAX)) return SQLITE_TOOBIG;
   const char* text = key.empty() ? "" : key.data();
   return sqlite3_bind_text(statement, 1, text, static_cast<int>(key.size()), SQLITE_STATIC);
+}
+
+// Runs a pragma that answers in one row of text: SQLITE_ROW with the answer, or the code of
+// the step that failed.
+int pragmaAnswer(sqlite3* db, const char* sql, std::string& answer) {
+  sqlite3_stmt* statement = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_step(statement);
+  if (rc == SQLITE_ROW) {
+    const auto* text = sqlite3_column_text(statement, 0);
+    answer = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+  }
+  sqlite3_finalize(statement);
+  return rc;
 }
 
 bool pathTaken(const std::string& path) {
@@ -188,8 +177,6 @@ struct NewFiles {
 
 }  // namespace
 
-SettingsStore::SettingsStore(Log& log) : log_(log) {}
-
 SettingsStore::~SettingsStore() {
   saveWaiting();
   detach();
@@ -231,10 +218,6 @@ void SettingsStore::releaseFolder() {
   if (it == heldFolders().end() || --it->second.users > 0) return;
   if (it->second.fd >= 0) ::close(it->second.fd);
   heldFolders().erase(it);
-}
-
-std::unique_ptr<SettingsStore> SettingsStore::openInMemory(Log& log) {
-  return std::unique_ptr<SettingsStore>(new SettingsStore(log));
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& dataDir, Log& log) {
@@ -372,16 +355,8 @@ SettingsStore::AttachResult SettingsStore::checkFile() {
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   // A damaged page may lie where no query of ours would look; check the whole file once.
-  sqlite3_stmt* check = nullptr;
-  int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
-  if (rc != SQLITE_OK) return failure(rc, "check");
-  rc = sqlite3_step(check);
   std::string verdict;
-  if (rc == SQLITE_ROW) {
-    const auto* text = sqlite3_column_text(check, 0);
-    verdict = text != nullptr ? reinterpret_cast<const char*>(text) : "";
-  }
-  sqlite3_finalize(check);
+  const int rc = pragmaAnswer(db_, "PRAGMA quick_check", verdict);
   if (rc != SQLITE_ROW) return failure(rc, "check");
   // The verdict names the database on a line of its own; the error log takes one line.
   if (verdict != "ok") return {Attach::Damaged, "integrity check: " + oneLine(verdict)};
@@ -415,16 +390,8 @@ SettingsStore::AttachResult SettingsStore::checkAndLoad() {
   if (result.outcome == Attach::Ok) result = checkShape();
   if (result.outcome != Attach::Ok) return result;
 
-  sqlite3_stmt* mode = nullptr;
-  int rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
-  if (rc != SQLITE_OK) return failure(rc, "set the journal mode");
-  rc = sqlite3_step(mode);
   std::string journal;
-  if (rc == SQLITE_ROW) {
-    const auto* text = sqlite3_column_text(mode, 0);
-    journal = text != nullptr ? reinterpret_cast<const char*>(text) : "";
-  }
-  sqlite3_finalize(mode);
+  int rc = pragmaAnswer(db_, "PRAGMA journal_mode=WAL", journal);
   if (rc != SQLITE_ROW) return failure(rc, "set the journal mode");
   if (journal != "wal") return {Attach::Failed, "cannot keep a write-ahead log (journal mode " + journal + ")"};
 
@@ -484,62 +451,6 @@ void SettingsStore::detach() {
   readOnly_ = false;
 }
 
-int SettingsStore::getInt(std::string_view key, int def) const {
-  const auto it = cache_.find(key);
-  return it != cache_.end() ? it->second : def;
-}
-
-bool SettingsStore::hasKey(std::string_view key) const { return cache_.find(key) != cache_.end(); }
-
-std::vector<std::pair<std::string, int>> SettingsStore::all() const {
-  return std::vector<std::pair<std::string, int>>(cache_.begin(), cache_.end());
-}
-
-SettingsStore::Group::Group(SettingsStore& store) : store_(store) { ++store_.groupDepth_; }
-
-SettingsStore::Group::~Group() { store_.endGroup(); }
-
-void SettingsStore::setInt(std::string_view key, int value) {
-  Group group(*this);
-  stage(key, value);
-}
-
-void SettingsStore::setInts(std::span<const Entry> entries) {
-  Group group(*this);
-  for (const Entry& e : entries) stage(e.key, e.value);
-}
-
-void SettingsStore::deleteKey(std::string_view key) {
-  Group group(*this);
-  stage(key, std::nullopt);
-}
-
-void SettingsStore::stage(std::string_view key, std::optional<int> value) {
-  const auto it = cache_.find(key);
-  if (!value) {
-    if (it != cache_.end()) cache_.erase(it);
-  } else if (it != cache_.end()) {
-    it->second = *value;
-  } else {
-    cache_.emplace(std::string(key), *value);
-  }
-  if (!groupKey_) groupKey_ = std::string(key);
-  // A store in memory never promised to keep anything, so nothing of it waits.
-  if (!path_.empty()) pending_.insert_or_assign(std::string(key), value);
-  if (value && listener_) heard_.emplace_back(std::string(key), *value);
-}
-
-void SettingsStore::endGroup() {
-  if (--groupDepth_ > 0) return;
-  if (!pending_.empty()) save(groupKey_.value_or(std::string()));
-  groupKey_.reset();
-  // Heard only now: a trace line that said a value was written before it was in the file
-  // would claim a save that a kill could still take away.
-  std::vector<std::pair<std::string, int>> heard;
-  heard.swap(heard_);
-  for (const auto& [key, value] : heard) listener_(key, value);
-}
-
 // While the disk is full every value of the session waits; each write then tries the file
 // again, and once it opens for writing everything that waited is saved in one go. A file
 // that cannot be written for other reasons was said at the start and is not tried again.
@@ -556,15 +467,6 @@ bool SettingsStore::saveWaiting() {
   if (waitsForRoom_) return regainWrites() && flushPending();
   return writable() && flushPending();
 }
-
-std::vector<std::string> SettingsStore::unsavedKeys() const {
-  std::vector<std::string> keys;
-  keys.reserve(pending_.size());
-  for (const auto& entry : pending_) keys.push_back(entry.first);
-  return keys;
-}
-
-void SettingsStore::setClock(Clock clock) { clock_ = std::move(clock); }
 
 bool SettingsStore::regainWrites() {
   const std::string path = path_;
@@ -587,17 +489,7 @@ bool SettingsStore::regainWrites() {
   return regained;
 }
 
-void SettingsStore::setWriteListener(WriteListener listener) { listener_ = std::move(listener); }
-
-bool SettingsStore::inMemory() const { return path_.empty(); }
-
-bool SettingsStore::readOnly() const { return readOnly_; }
-
-bool SettingsStore::holdsUnsavedWrites() const { return readOnly_ || !pending_.empty(); }
-
 bool SettingsStore::writable() const { return db_ != nullptr && !readOnly_; }
-
-const std::string& SettingsStore::path() const { return path_; }
 
 bool SettingsStore::flushPending() {
   if (writePending()) return true;
@@ -641,18 +533,6 @@ int SettingsStore::writeRow(std::string_view key, std::optional<int> value) {
   return rc;
 }
 
-void SettingsStore::noteWriteWorked() {
-  if (faultSaid_ && !mendedSince_) mendedSince_ = clock_();
-}
-
-// A disk that fills and empties in turn is one fault, not a line for every recovery.
-void SettingsStore::reportWriteFailure(std::string_view key) {
-  const bool stayedMended = mendedSince_ && clock_() - *mendedSince_ >= kFaultMendedAfter;
-  mendedSince_.reset();
-  if (faultSaid_ && !stayedMended) return;
-  faultSaid_ = true;
-  report(log_, "settings: cannot save '" + std::string(key) + "' in '" + path_ + "' (" + writeError_ +
-                   "); the value holds for this session and is saved with the next write that succeeds");
-}
+std::string SettingsStore::placeForLog() const { return "'" + path_ + "'"; }
 
 }  // namespace fb

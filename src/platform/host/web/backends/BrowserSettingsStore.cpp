@@ -24,7 +24,6 @@ namespace fb {
 namespace {
 
 constexpr const char* kItem = "frostbeam.settings";
-constexpr const char* kInMemoryNotice = "; progress is kept in memory only and will not be saved";
 
 // Returns the stored text in a malloc'd string, null when there is none; sets *failed when
 // the storage cannot be reached at all.
@@ -59,31 +58,6 @@ EM_JS(char*, storageWrite, (const char* item, const char* text), {
   }
 });
 // clang-format on
-
-// The error log takes one line per fault: a key or a folder name with a newline or another
-// control character in it (they come from outside) is written escaped.
-void report(Log& log, const std::string& line) {
-  static constexpr char hex[] = "0123456789abcdef";
-  std::string text;
-  text.reserve(line.size());
-  for (const char c : line) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\n') {
-      text += "\\n";
-    } else if (c == '\r') {
-      text += "\\r";
-    } else if (c == '\t') {
-      text += "\\t";
-    } else if (byte < 0x20 || byte == 0x7f) {
-      text += "\\x";
-      text += hex[byte >> 4];
-      text += hex[byte & 0x0F];
-    } else {
-      text += c;
-    }
-  }
-  log.error(text);
-}
 
 std::string takeText(char* text) {
   std::string copy = text != nullptr ? text : "";
@@ -130,13 +104,7 @@ std::string tableText(const std::map<std::string, int, std::less<>>& table) {
 
 }  // namespace
 
-SettingsStore::SettingsStore(Log& log) : log_(log) {}
-
 SettingsStore::~SettingsStore() = default;
-
-std::unique_ptr<SettingsStore> SettingsStore::openInMemory(Log& log) {
-  return std::unique_ptr<SettingsStore>(new SettingsStore(log));
-}
 
 // The folder plays no part here: a page has one local storage of its own.
 std::unique_ptr<SettingsStore> SettingsStore::open(const std::string&, Log& log) {
@@ -182,65 +150,12 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string&, Log& log)
   return store;
 }
 
-int SettingsStore::getInt(std::string_view key, int def) const {
-  const auto it = cache_.find(key);
-  return it != cache_.end() ? it->second : def;
-}
-
-bool SettingsStore::hasKey(std::string_view key) const { return cache_.find(key) != cache_.end(); }
-
-std::vector<std::pair<std::string, int>> SettingsStore::all() const {
-  return std::vector<std::pair<std::string, int>>(cache_.begin(), cache_.end());
-}
-
-SettingsStore::Group::Group(SettingsStore& store) : store_(store) { ++store_.groupDepth_; }
-
-SettingsStore::Group::~Group() { store_.endGroup(); }
-
-void SettingsStore::setInt(std::string_view key, int value) {
-  Group group(*this);
-  stage(key, value);
-}
-
-void SettingsStore::setInts(std::span<const Entry> entries) {
-  Group group(*this);
-  for (const Entry& e : entries) stage(e.key, e.value);
-}
-
-void SettingsStore::deleteKey(std::string_view key) {
-  Group group(*this);
-  stage(key, std::nullopt);
-}
-
-void SettingsStore::stage(std::string_view key, std::optional<int> value) {
-  const auto it = cache_.find(key);
-  if (!value) {
-    if (it != cache_.end()) cache_.erase(it);
-  } else if (it != cache_.end()) {
-    it->second = *value;
-  } else {
-    cache_.emplace(std::string(key), *value);
-  }
-  if (!groupKey_) groupKey_ = std::string(key);
-  if (!path_.empty() || readOnly_) pending_.insert_or_assign(std::string(key), value);
-  if (value && listener_) heard_.emplace_back(std::string(key), *value);
-}
-
-// One item holds the whole table, so keys written together land together by nature; the
-// group only keeps the table from being written once per key.
-void SettingsStore::endGroup() {
-  if (--groupDepth_ > 0) return;
-  if (!pending_.empty() && !path_.empty()) save(groupKey_.value_or(std::string()));
-  groupKey_.reset();
-  std::vector<std::pair<std::string, int>> heard;
-  heard.swap(heard_);
-  for (const auto& [key, value] : heard) listener_(key, value);
-}
-
-// The whole table goes every time, so a write that failed is made good by the next one that
-// succeeds.
+// One item holds the whole table, so keys written together land together by nature; a group
+// only keeps the table from being written once per key. The whole table goes every time, so
+// a write that failed is made good by the next one that succeeds. A store with no place
+// (in memory, or storage that refused writes) writes nothing.
 void SettingsStore::save(const std::string& key) {
-  if (flushPending()) return;
+  if (path_.empty() || flushPending()) return;
   reportWriteFailure(key);
 }
 
@@ -260,37 +175,7 @@ bool SettingsStore::saveWaiting() {
   return !path_.empty() && flushPending();
 }
 
-std::vector<std::string> SettingsStore::unsavedKeys() const {
-  std::vector<std::string> keys;
-  keys.reserve(pending_.size());
-  for (const auto& entry : pending_) keys.push_back(entry.first);
-  return keys;
-}
-
-void SettingsStore::setClock(Clock clock) { clock_ = std::move(clock); }
-
-void SettingsStore::setWriteListener(WriteListener listener) { listener_ = std::move(listener); }
-
-bool SettingsStore::inMemory() const { return path_.empty(); }
-
-bool SettingsStore::readOnly() const { return readOnly_; }
-
-bool SettingsStore::holdsUnsavedWrites() const { return readOnly_ || !pending_.empty(); }
-
-const std::string& SettingsStore::path() const { return path_; }
-
-void SettingsStore::noteWriteWorked() {
-  if (faultSaid_ && !mendedSince_) mendedSince_ = clock_();
-}
-
-// A quota that fills and frees in turn is one fault, not a line for every recovery.
-void SettingsStore::reportWriteFailure(std::string_view key) {
-  const bool stayedMended = mendedSince_ && clock_() - *mendedSince_ >= kFaultMendedAfter;
-  mendedSince_.reset();
-  if (faultSaid_ && !stayedMended) return;
-  faultSaid_ = true;
-  report(log_, "settings: cannot save '" + std::string(key) + "' in " + path_ + " (" + writeError_ +
-                   "); the value holds for this session and is saved with the next write that succeeds");
-}
+// The place already says what it is: local storage and the item's name.
+std::string SettingsStore::placeForLog() const { return path_; }
 
 }  // namespace fb
