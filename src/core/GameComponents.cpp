@@ -45,7 +45,8 @@
 #include "level_objects/WorldSounds.h"
 #include "level_objects/freeze_box.h"
 #include "level_objects/winter_box.h"
-#include "platform/loop/Engine.h"
+#include "platform/loop/GameContext.h"
+#include "platform/object/TypeRegistry.h"
 #include "platform/services/DesktopHaptics.h"
 #include "player/ControllerFollowFinger.h"
 #include "player/ControllerFollowFingerRotate.h"
@@ -82,7 +83,7 @@
 #include "rewards/SpreadCollectable.h"
 #include "rewards/UICoin.h"
 
-void registerGameComponents(fb::Engine& engine) {
+void registerGameComponents(fb::GameContext& engine) {
   fb::TypeRegistry& types = engine.types();
   types.add<GameManager>();
   types.add<PanelManager>();

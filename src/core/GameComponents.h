@@ -1,9 +1,9 @@
 #pragma once
 
 namespace fb {
-class Engine;
+class GameContext;
 }
 
 // Lists every game component type with the engine (each describes itself), and names the
 // game's haptic kinds and sounds.
-void registerGameComponents(fb::Engine& engine);
+void registerGameComponents(fb::GameContext& engine);

@@ -1,7 +1,7 @@
 #include "core/GameManager.h"
 
 #include "core/PanelManager.h"
-#include "platform/loop/Engine.h"
+#include "platform/loop/GameContext.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"
@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kTargetFrameRate = 60;
 
-void traceState(fb::Engine& engine, GameState state) {
+void traceState(fb::GameContext& engine, GameState state) {
   engine.trace().event("state", {{"state", GameStateName(state)}});
 }
 

@@ -5,7 +5,7 @@
 
 #include "core/GameManager.h"
 #include "core/ProgressionStatus.h"
-#include "platform/loop/Engine.h"
+#include "platform/loop/GameContext.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"
 #include "platform/services/AnalyticsClient.h"
@@ -37,7 +37,7 @@ void HUDPanel::onUpdate() {
   // Held, not pressed: a finger already down when the panel appears starts the run too.
   if (!engine().input().held() || hideTip) return;
   // A press that a button took (the pause button) is not a touch on the level.
-  if (fb::Button::pressedNow(engine())) return;
+  if (fb::Button::pressedNow(scene())) return;
   hideTip = true;
   GameManager* game = GameManager::Instance();
   if (!game) return;

@@ -1,6 +1,6 @@
 #include "core/LanguageSwitch.h"
 
-#include "platform/loop/Engine.h"
+#include "platform/loop/GameContext.h"
 #include "platform/object/TypeBuilder.h"
 #include "platform/services/SettingsStore.h"
 

@@ -1,7 +1,7 @@
 #include "core/SettingSwitch.h"
 
 #include "core/GameManager.h"
-#include "platform/loop/Engine.h"
+#include "platform/loop/GameContext.h"
 #include "platform/object/TypeBuilder.h"
 #include "platform/services/SettingsStore.h"
 #include "platform/ui/Image.h"

@@ -10,7 +10,7 @@
 #include "core/PanelManager.h"
 #include "core/ShopSlot.h"
 #include "platform/anim/Animator.h"
-#include "platform/loop/Engine.h"
+#include "platform/loop/GameContext.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"
@@ -290,7 +290,7 @@ void ShopPanel::MakePreview() {
 }
 
 void ShopPanel::DrawPictures(const OutfitManager& outfits) {
-  fb::PictureCatalog* catalog = fb::Image::catalog(engine());
+  fb::PictureCatalog* catalog = fb::Image::catalog(scene());
   const fb::SceneObject* model = figure.get();
   const OutfitWearer* wearer = model ? model->getComponent<OutfitWearer>() : nullptr;
   if (!catalog || picturesDrawn_) return;

@@ -4,7 +4,7 @@
 #include "level_objects/Rot_01.h"
 #include "level_objects/Rot_03.h"
 #include "platform/graphics/MeshRenderer.h"
-#include "platform/loop/Engine.h"
+#include "platform/loop/GameContext.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"
 #include "platform/services/SettingsStore.h"

@@ -1,7 +1,7 @@
 #include "level_objects/Hide_Dude.h"
 
 #include "level_objects/Lava_Cube.h"
-#include "platform/loop/Engine.h"
+#include "platform/loop/GameContext.h"
 #include "platform/math/Math.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"

@@ -2,7 +2,7 @@
 
 #include "core/GameManager.h"
 #include "level_objects/Lava_Cube.h"
-#include "platform/loop/Engine.h"
+#include "platform/loop/GameContext.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"
 #include "platform/physics/Collider.h"

@@ -1,6 +1,6 @@
 #include "level_objects/Move_Ins_02.h"
 
-#include "platform/loop/Engine.h"
+#include "platform/loop/GameContext.h"
 #include "platform/math/Math.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"

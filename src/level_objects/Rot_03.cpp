@@ -3,7 +3,7 @@
 #include "level_objects/FreezeStage.h"
 #include "level_objects/Hazard.h"
 #include "level_objects/Rot_02.h"
-#include "platform/loop/Engine.h"
+#include "platform/loop/GameContext.h"
 #include "platform/math/Math.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"

@@ -1,6 +1,6 @@
 #include "level_objects/Sup.h"
 
-#include "platform/loop/Engine.h"
+#include "platform/loop/GameContext.h"
 #include "platform/math/Math.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"

@@ -1,7 +1,7 @@
 #include "level_objects/Tip_02.h"
 
 #include "core/GameManager.h"
-#include "platform/loop/Engine.h"
+#include "platform/loop/GameContext.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"
 #include "player/Player.h"

@@ -3,7 +3,7 @@
 #include "core/GameManager.h"
 #include "core/PanelManager.h"
 #include "platform/anim/Animator.h"
-#include "platform/loop/Engine.h"
+#include "platform/loop/GameContext.h"
 #include "platform/math/Math.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"

@@ -1,7 +1,7 @@
 #include "level_objects/Winter_Bla2.h"
 
 #include "level_objects/Box_Target.h"
-#include "platform/loop/Engine.h"
+#include "platform/loop/GameContext.h"
 #include "platform/math/Math.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"

@@ -7,7 +7,7 @@
 #include "level_objects/Box_Target.h"
 #include "level_objects/Lava_Cube.h"
 #include "level_objects/Rot.h"
-#include "platform/loop/Engine.h"
+#include "platform/loop/GameContext.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"

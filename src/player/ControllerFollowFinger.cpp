@@ -4,7 +4,7 @@
 
 #include "core/GameManager.h"
 #include "platform/graphics/MeshRenderer.h"
-#include "platform/loop/Engine.h"
+#include "platform/loop/GameContext.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"

@@ -9,7 +9,6 @@
 #include "player/ControllerDirection.h"
 
 namespace fb {
-class Engine;
 class SceneObject;
 }  // namespace fb
 class Player;

@@ -1,6 +1,6 @@
 #include "player/ControllerFollowFingerRotate.h"
 
-#include "platform/loop/Engine.h"
+#include "platform/loop/GameContext.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"
 

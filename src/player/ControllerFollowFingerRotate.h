@@ -8,7 +8,6 @@
 #include "platform/object/Ref.h"
 
 namespace fb {
-class Engine;
 class SceneObject;
 }  // namespace fb
 

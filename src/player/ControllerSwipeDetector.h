@@ -6,10 +6,6 @@
 #include "platform/math/Math.h"
 #include "platform/object/Component.h"
 
-namespace fb {
-class Engine;
-}
-
 enum class SwipeDirection : int32_t { Up = 0, Down = 1, Left = 2, Right = 3 };
 
 inline std::span<const char* const> enumNames(SwipeDirection) {

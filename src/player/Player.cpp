@@ -5,7 +5,7 @@
 #include "core/GameManager.h"
 #include "core/PanelManager.h"
 #include "platform/graphics/FollowCamera.h"
-#include "platform/loop/Engine.h"
+#include "platform/loop/GameContext.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"

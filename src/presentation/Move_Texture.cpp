@@ -1,7 +1,7 @@
 #include "presentation/Move_Texture.h"
 
 #include "platform/graphics/MeshRenderer.h"
-#include "platform/loop/Engine.h"
+#include "platform/loop/GameContext.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"
 

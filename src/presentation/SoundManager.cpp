@@ -6,7 +6,7 @@
 #include "core/GameManager.h"
 #include "core/PanelManager.h"
 #include "platform/graphics/LaserBeam.h"
-#include "platform/loop/Engine.h"
+#include "platform/loop/GameContext.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"
@@ -46,7 +46,7 @@ constexpr int kCoinRunTop = 12;
 
 }  // namespace
 
-bool SoundManager::IsOn(fb::Engine& engine, const char* key) { return engine.settings().getInt(key, 1) != 0; }
+bool SoundManager::IsOn(fb::GameContext& engine, const char* key) { return engine.settings().getInt(key, 1) != 0; }
 
 void SoundManager::onCreate() {
   ApplySettings();

@@ -26,7 +26,7 @@ class SoundManager : public fb::Component {
   // Reads the sound and music switches again (the settings panel calls it).
   void ApplySettings();
 
-  static bool IsOn(fb::Engine& engine, const char* key);
+  static bool IsOn(fb::GameContext& engine, const char* key);
 
   void onCreate() override;
   void onUpdate() override;

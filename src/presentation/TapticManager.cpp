@@ -1,6 +1,6 @@
 #include "presentation/TapticManager.h"
 
-#include "platform/loop/Engine.h"
+#include "platform/loop/GameContext.h"
 #include "platform/object/TypeBuilder.h"
 #include "platform/services/HapticsLibrary.h"
 #include "platform/services/SettingsStore.h"

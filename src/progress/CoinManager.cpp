@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/loop/Engine.h"
+#include "platform/loop/GameContext.h"
 #include "platform/object/TypeBuilder.h"
 
 fb::Event<> CoinManager::UpdateCoinText;

@@ -1,6 +1,6 @@
 #include "progress/FileManager.h"
 
-#include "platform/loop/Engine.h"
+#include "platform/loop/GameContext.h"
 #include "platform/object/TypeBuilder.h"
 #include "platform/services/Files.h"
 

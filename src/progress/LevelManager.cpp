@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/loop/Engine.h"
+#include "platform/loop/GameContext.h"
 #include "platform/object/Scene.h"
 #include "platform/object/TypeBuilder.h"
 #include "platform/services/SettingsStore.h"

@@ -4,7 +4,7 @@
 #include "core/PanelManager.h"
 #include "level_objects/Win_Dude.h"
 #include "platform/anim/Animator.h"
-#include "platform/loop/Engine.h"
+#include "platform/loop/GameContext.h"
 #include "platform/math/Math.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"

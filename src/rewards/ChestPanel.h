@@ -7,7 +7,6 @@
 
 namespace fb {
 class CanvasGroup;
-class Engine;
 class SceneObject;
 class Text;
 }  // namespace fb

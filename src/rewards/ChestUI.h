@@ -10,7 +10,6 @@
 
 namespace fb {
 class Animator;
-class Engine;
 class SceneObject;
 }  // namespace fb
 class ChestPanel;

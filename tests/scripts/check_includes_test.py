@@ -20,6 +20,7 @@ SOUND = {
     "src/progress/CoinManager.h": '#pragma once\n#include "core/GameManager.h"\n',
     "src/player/Player.h": '#pragma once\n#include "progress/CoinManager.h"\n',
     "src/level_objects/Box_Target.h": '#pragma once\n#include "player/Player.h"\n',
+    "src/platform/public-headers.txt": "# the public headers\nplatform/math/Math.h\n",
 }
 
 CASES = [
@@ -34,6 +35,9 @@ CASES = [
     ("src/progress/LevelRules.cpp", '#include "core/ShopPanel.h"\n', "from the higher layer core/"),
     ("src/platform/unplaced/Window.cpp", '#include "platform/math/Math.h"\n', "a folder the layer list does not place"),
     ("src/level_objects/Lamp.cpp", '#include "platform/render/Renderer.h"\n', "game code includes the renderer"),
+    ("src/level_objects/Lamp.cpp", '#include "platform/math/Math.h"\n', None),
+    ("src/level_objects/Lamp.cpp", '#include "platform/loop/Engine.h"\n', "not a public header"),
+    ("src/platform/public-headers.txt", "platform/math/Math.h\nplatform/math/Gone.h\n", "Gone.h, which does not exist"),
     ("src/level_objects/Lamp.cpp", '#include "platform/host/Host.h"\n', "game code includes the host"),
     ("src/platform/render/Renderer.cpp", '#include "platform/host/Window.h"\n', "from the higher layer host/"),
     ("src/platform/loop/Engine.cpp", '#ifdef __EMSCRIPTEN__\n#endif\n', "tests for the browser build outside the host"),

@@ -119,8 +119,6 @@ int Animator::findState(std::string_view name) const {
   return -1;
 }
 
-bool Animator::hasState(std::string_view name) const { return findState(name) >= 0; }
-
 const std::string& Animator::currentState() const {
   return current_ >= 0 && static_cast<size_t>(current_) < states.size() ? states[current_].name : kNoState;
 }
@@ -151,8 +149,8 @@ std::string Animator::displayName() const {
 
 void Animator::loadController() {
   if (controller.empty()) return;
-  AnimationSystem* system = engine().system<AnimationSystem>();
-  const AnimatorController* shared = system ? system->controller(engine(), controller) : nullptr;
+  AnimationSystem* system = scene().engine().system<AnimationSystem>();
+  const AnimatorController* shared = system ? system->controller(scene().engine(), controller) : nullptr;
   if (!shared) return;
   // What the scene data gave inline wins over the shared file, part by part.
   if (parameters.empty()) parameters = shared->parameters;
@@ -164,10 +162,10 @@ void Animator::loadController() {
 std::string Animator::controllerProblem(std::string& place) const {
   const AnimatorController* shared = nullptr;
   if (!controller.empty()) {
-    AnimationSystem* system = engine().system<AnimationSystem>();
+    AnimationSystem* system = scene().engine().system<AnimationSystem>();
     if (!system) return {};
     std::string error;
-    shared = system->load(engine(), controller, error);
+    shared = system->load(scene().engine(), controller, error);
     if (!shared) {
       place = "controller";
       return error;
@@ -186,7 +184,7 @@ void Animator::onCreate() {
   const std::string fault = AnimatorController::firstError(parameters, states, transitions, defaultState);
   if (!fault.empty()) {
     // The run stops on it, and its end prints it: logging it too would say it twice.
-    engine().reportFatal(DataError{displayName(), "", fault});
+    scene().engine().reportFatal(DataError{displayName(), "", fault});
   }
   compile();
 }
@@ -391,7 +389,7 @@ void Animator::apply() {
 
 void Animator::onShow() {
   if (listed_) return;
-  if (AnimationSystem* system = engine().system<AnimationSystem>()) {
+  if (AnimationSystem* system = scene().engine().system<AnimationSystem>()) {
     system->add(*this);
     listed_ = true;
   }
@@ -399,7 +397,7 @@ void Animator::onShow() {
 
 void Animator::onHide() {
   if (!listed_) return;
-  if (AnimationSystem* system = engine().system<AnimationSystem>()) system->remove(*this);
+  if (AnimationSystem* system = scene().engine().system<AnimationSystem>()) system->remove(*this);
   listed_ = false;
 }
 

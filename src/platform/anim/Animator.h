@@ -115,7 +115,6 @@ class Animator : public Component {
   void play(std::string_view state);
   const std::string& currentState() const;
   float stateTime() const { return stateTime_; }
-  bool hasState(std::string_view name) const;
 
   // Called by the animation system once a frame.
   void advance(float dt);

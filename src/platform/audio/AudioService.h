@@ -98,9 +98,7 @@ class AudioService {
   float musicDuck() const { return duck_; }
 
   void setBusVolume(AudioBus bus, float volume);
-  float busVolume(AudioBus bus) const { return buses_[static_cast<int>(bus)].volume; }
   void setBusEnabled(AudioBus bus, bool enabled);
-  bool busEnabled(AudioBus bus) const { return buses_[static_cast<int>(bus)].enabled; }
 
   void setListener(Vec3 position, Vec3 forward, Vec3 up);
   // The game's pause and the window being away each hold every sound; either is enough.

@@ -23,14 +23,6 @@ void NoteSequence::add(const Note& note) {
   notes_.push_back(note);
 }
 
-void NoteSequence::addEveryBar(const Note& note, float beatsPerBar) {
-  for (float bar = 0.0f; bar + note.beat < length_; bar += beatsPerBar) {
-    Note copy = note;
-    copy.beat += bar;
-    add(copy);
-  }
-}
-
 float NoteSequence::frequencyOf(int midi) { return 440.0f * std::exp2(static_cast<float>(midi - 69) / 12.0f); }
 
 namespace {

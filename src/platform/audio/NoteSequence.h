@@ -27,8 +27,6 @@ class NoteSequence {
   // Returns the instrument's index.
   int addInstrument(const ToneDef& tone);
   void add(const Note& note);
-  // The same notes at every bar of `beatsPerBar` beats for the whole loop, shifted.
-  void addEveryBar(const Note& note, float beatsPerBar);
 
   float seconds() const { return length_ * 60.0f / bpm_; }
   float beatsPerMinute() const { return bpm_; }

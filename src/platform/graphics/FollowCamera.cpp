@@ -5,6 +5,7 @@
 #include "platform/graphics/CameraExtension.h"
 #include "platform/graphics/GraphicsSystem.h"
 #include "platform/loop/Engine.h"
+#include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"
 
@@ -20,11 +21,11 @@ float approachFactor(float seconds, float dt) {
 
 void FollowCamera::onShow() {
   snapped_ = false;
-  if (GraphicsSystem* system = engine().system<GraphicsSystem>()) system->add(*this);
+  if (GraphicsSystem* system = scene().engine().system<GraphicsSystem>()) system->add(*this);
 }
 
 void FollowCamera::onHide() {
-  if (GraphicsSystem* system = engine().system<GraphicsSystem>()) system->remove(*this);
+  if (GraphicsSystem* system = scene().engine().system<GraphicsSystem>()) system->remove(*this);
 }
 
 void FollowCamera::runExtensions(CameraStage stage, float deltaTime) {

@@ -10,8 +10,6 @@ class SceneObject;
 class RendererGroup : public Component {
  public:
   static void describe(TypeBuilder<RendererGroup>& type);
-  // False when a switched-off group sits on this object or above it.
-  static bool allowsDrawing(const SceneObject& object);
 };
 
 }  // namespace fb

@@ -459,7 +459,7 @@ void Engine::frame(double dt, const std::function<void()>& render) {
     framesStarted_ = true;
     startupErrors_ = {};
   }
-  time_.beginFrame(frameIndex_, clock_, static_cast<float>(dt), clock_);
+  time_.beginFrame(frameIndex_, clock_, static_cast<float>(dt));
   trace_.setClock(static_cast<long>(frameIndex_), clock_);
   if (!scene_) return;
   inFrame_ = true;
@@ -526,7 +526,7 @@ void Engine::requestPause(bool toggle) {
 // The rest of a frame while paused: no game time passes, so the frame time reads 0.
 void Engine::pausedFrame(const std::function<void()>& render) {
   Scene& scene = *scene_;
-  time_.beginFrame(frameIndex_, clock_, 0.0f, clock_);
+  time_.beginFrame(frameIndex_, clock_, 0.0f);
   for (auto& s : systems_) s->afterLateUpdate(*this);
   if (render) render();
   endFrame(scene);

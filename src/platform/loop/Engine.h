@@ -7,8 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/EngineInternal.h"
 #include "platform/data/DataHost.h"
 #include "platform/input/Input.h"
+#include "platform/loop/AsyncSceneLoad.h"
+#include "platform/loop/GameContext.h"
 #include "platform/loop/Time.h"
 #include "platform/object/Prefab.h"
 #include "platform/object/SceneHost.h"
@@ -51,24 +54,11 @@ struct EngineConfig {
   int renderSoundRate = 0;
 };
 
-// A background load of a scene with the switch held back until allowed. Progress runs from
-// 0 and stops at 0.9 while the switch waits; completion is reported only after the switch.
-class AsyncSceneLoad {
- public:
-  float progress() const { return progress_; }
-  bool isDone() const { return done_; }
-  bool allowSceneActivation = false;
-
- private:
-  friend class Engine;
-  float progress_ = 0;
-  bool done_ = false;
-};
-
 // The application object: owns the services, the current scene and the frame. It is the
 // one object the engine keeps in a static slot, because the game's own single instances
-// need a place to reach the services from.
-class Engine final : public SceneHost, public DataHost {
+// need a place to reach the services from. The host, the tools and the engine's own
+// components hold it whole; the game's components see it as a GameContext.
+class Engine final : public SceneHost, public DataHost, public GameContext {
  public:
   explicit Engine(EngineConfig config);
   ~Engine();
@@ -80,26 +70,27 @@ class Engine final : public SceneHost, public DataHost {
 
   // What scenes ask of their host.
   Engine& application() override { return *this; }
+  GameContext& context() override { return *this; }
   double sceneTime() const override { return time_.time(); }
 
   // Services.
   Log& log() override { return log_; }
-  TraceWriter& trace() { return trace_; }
-  SettingsStore& settings() { return *settings_; }
-  Random& random() { return random_; }
+  TraceWriter& trace() override { return trace_; }
+  SettingsStore& settings() override { return *settings_; }
+  Random& random() override { return random_; }
   TypeRegistry& types() override { return types_; }
   Input& input() override { return input_; }
-  const Time& time() const { return time_; }
-  AnalyticsClient& analytics() { return *analytics_; }
-  HapticsLibrary& haptics() { return *haptics_; }
-  AudioService& audio() { return *audio_; }
-  const Localization& localization() const { return localization_; }
+  const Time& time() const override { return time_; }
+  AnalyticsClient& analytics() override { return *analytics_; }
+  HapticsLibrary& haptics() override { return *haptics_; }
+  AudioService& audio() override { return *audio_; }
+  const Localization& localization() const override { return localization_; }
   // Shows every keyed label of the scene in the language, at once unless the language gate
   // holds it; false for a language the game does not ship. Storing the choice is the settings
   // panel's business.
-  bool setLanguage(std::string_view code);
+  bool setLanguage(std::string_view code) override;
   // The language last asked for: the one shown, or the one waiting at the gate.
-  const std::string& chosenLanguage() const {
+  const std::string& chosenLanguage() const override {
     return pendingLanguage_.empty() ? localization_.language() : pendingLanguage_;
   }
   // A window that draws text installs a gate: true when a language can be drawn at once (its
@@ -114,29 +105,29 @@ class Engine final : public SceneHost, public DataHost {
   // Called after each change of language (the interface brings its labels to it).
   void addLanguageListener(std::function<void()> listener) { languageListeners_.push_back(std::move(listener)); }
   void setAnalytics(std::unique_ptr<AnalyticsClient> client);
-  void setHaptics(std::unique_ptr<HapticsLibrary> library);
+  void setHaptics(std::unique_ptr<HapticsLibrary> library) override;
   const EngineConfig& config() const { return config_; }
 
   // Application.
-  std::string version() const { return FROSTBEAM_VERSION; }
-  const std::string& dataFolder() const { return config_.dataFolder; }
+  std::string version() const override { return FROSTBEAM_VERSION; }
+  const std::string& dataFolder() const override { return config_.dataFolder; }
   // The settings store could not write in the data folder and has said so; other files
   // there fail for the same reason and need not say it again.
-  bool dataFolderRefused() const { return dataFolderRefused_; }
+  bool dataFolderRefused() const override { return dataFolderRefused_; }
   std::string dataPath(std::string_view relative) const;  // inside the game's data files
   int targetFrameRate() const { return targetFrameRate_; }
-  void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  void setTargetFrameRate(int fps) override { targetFrameRate_ = fps; }
   void quit() override { quitRequested_ = true; }
 
   // Pause: while paused a frame reads the pointer and runs the interface (so the pause
   // panel's buttons work), lays out and draws, and nothing else. The game clock, physics,
   // per-frame calls, routines, animation and sound all stand still.
-  void setPaused(bool paused);
+  void setPaused(bool paused) override;
   bool paused() const { return paused_; }
   // The window asks for a pause (a key, losing the focus); the game decides in its handler
   // whether a pause makes sense now. Handled in the next frame, after input.
   void requestPause(bool toggle);
-  void setPauseHandler(std::function<void(bool toggle)> handler) { pauseHandler_ = std::move(handler); }
+  void setPauseHandler(std::function<void(bool toggle)> handler) override { pauseHandler_ = std::move(handler); }
   bool quitRequested() const { return quitRequested_; }
   // Bad data found while running (a template that failed to load): the run must stop.
   void reportFatal(std::string message) override;
@@ -162,20 +153,20 @@ class Engine final : public SceneHost, public DataHost {
   // Scenes.
   bool setBuildList(std::vector<std::string> names);
   bool loadBuildList();  // data/build.json
-  const std::vector<std::string>& buildList() const { return buildList_; }
+  const std::vector<std::string>& buildList() const override { return buildList_; }
   // Loads at once (before the first frame). False with the reason in fatalError().
   bool startWithScene(const std::string& name);
   // An empty scene to fill in code (tests, tools).
   Scene& startEmptyScene(const std::string& name = "Empty");
   // Replaces the current scene after the current frame.
-  void loadScene(const std::string& name);
+  void loadScene(const std::string& name) override;
   void loadScene(int buildIndex);
-  AsyncSceneLoad& loadSceneAsync(int buildIndex);
+  AsyncSceneLoad& loadSceneAsync(int buildIndex) override;
   Scene& scene() { return *scene_; }
   bool hasScene() const { return scene_ != nullptr; }
   // A template file (relative to the data folder), loaded once and kept inert. A template
   // that fails to load stops the run (reportFatal).
-  Prefab prefab(const std::string& path);
+  Prefab prefab(const std::string& path) override;
   // The same, with the reason for a failure returned instead, for a loader that names the
   // place asking for the template.
   // Templates may name templates, to kMaxTemplateDepth files deep: every level of nesting is
@@ -186,9 +177,6 @@ class Engine final : public SceneHost, public DataHost {
   // its objects. A template still being built cannot be copied: that is a cycle of files,
   // named in the error.
   Prefab loadTemplateFile(const std::string& path, const ObjectIds*& ids, std::string& error) override;
-  // Forgets every loaded template, so that the next use reads its file again. Only between
-  // scenes: a live object may hold a template until its scene goes.
-  void forgetTemplates();
   // Replaces the current scene after the current frame with a fresh load of the same one,
   // every template read again from its file: what a designer's edit needs to show. The new
   // files are built aside first, with `alsoCheck` (templates the scene may not name); a
@@ -209,6 +197,9 @@ class Engine final : public SceneHost, public DataHost {
   void writeEndTrace();
 
  private:
+  // Forgets every loaded template, so that the next use reads its file again. Only between
+  // scenes: a live object may hold a template until its scene goes.
+  void forgetTemplates();
   struct PendingLoad {
     std::string name;
     int buildIndex = -1;

@@ -12,16 +12,13 @@ class Time {
 
   double time() const { return time_; }
   float deltaTime() const { return inFixedStep_ ? kFixedStep : deltaTime_; }
-  float fixedDeltaTime() const { return kFixedStep; }
   int64_t frameCount() const { return frame_; }
-  double realtimeSinceStartup() const { return realtime_; }
 
   // Loop plumbing.
-  void beginFrame(int64_t frame, double time, float deltaTime, double realtime) {
+  void beginFrame(int64_t frame, double time, float deltaTime) {
     frame_ = frame;
     time_ = time;
     deltaTime_ = deltaTime;
-    realtime_ = realtime;
   }
   void setInFixedStep(bool on) { inFixedStep_ = on; }
 
@@ -29,7 +26,6 @@ class Time {
   double time_ = 0;
   float deltaTime_ = 0;
   int64_t frame_ = 0;
-  double realtime_ = 0;
   bool inFixedStep_ = false;
 };
 

@@ -14,7 +14,7 @@ namespace fb {
 Component::~Component() = default;
 
 Scene& Component::scene() const { return object_->scene(); }
-Engine& Component::engine() const { return object_->scene().engine(); }
+GameContext& Component::engine() const { return object_->scene().host().context(); }
 
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;

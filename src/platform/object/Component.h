@@ -9,7 +9,7 @@ namespace fb {
 
 class SceneObject;
 class Scene;
-class Engine;
+class GameContext;
 class Collider;
 struct Collision;
 struct ComponentType;
@@ -36,7 +36,9 @@ class Component : public Object {
 
   SceneObject& object() const { return *object_; }
   Scene& scene() const;
-  Engine& engine() const;
+  // The engine as a component sees it: its services, the scenes to go to, pause. The
+  // engine's own components that need more reach the whole engine through scene().
+  GameContext& engine() const;
   // Absent for types made in code that were never registered.
   const ComponentType* type() const { return type_; }
 

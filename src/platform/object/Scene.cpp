@@ -234,13 +234,6 @@ std::vector<SceneObject*> Scene::roots() const {
   return out;
 }
 
-size_t Scene::liveComponentCount() const {
-  size_t n = 0;
-  for (const auto& o : objects_)
-    if (!o->destroyed_) n += o->components_.size();
-  return n;
-}
-
 void Scene::walk(std::vector<Component*>& list, void (Component::*moment)()) {
   // Components added during the walk join from the next frame. One shown since this frame's
   // starts ran (during a start, a routine or a physics step) waits for its own start: no

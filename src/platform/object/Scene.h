@@ -63,7 +63,6 @@ class Scene {
   void findComponents(std::vector<T*>& out, bool includeHidden = false) const;
   const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
   std::vector<SceneObject*> roots() const;
-  size_t liveComponentCount() const;
 
   void invoke(Component& component, std::string_view method, double delaySeconds);
 

@@ -4,6 +4,7 @@
 namespace fb {
 
 class Engine;
+class GameContext;
 class Log;
 class TypeRegistry;
 
@@ -13,6 +14,8 @@ class TypeRegistry;
 class SceneHost {
  public:
   virtual Engine& application() = 0;
+  // The part of the application a game component may use.
+  virtual GameContext& context() = 0;
   virtual Log& log() = 0;
   virtual TypeRegistry& types() = 0;
   // The game clock at the start of the frame running now or run last.

@@ -44,8 +44,6 @@ uint64_t SceneObject::transformStamp() const {
   return s;
 }
 
-Vec3 SceneObject::localEulerAngles() const { return toEulerDegrees(localRotation_); }
-
 void SceneObject::setLocalPosition(Vec3 p) {
   localPosition_ = p;
   markTransformChanged();

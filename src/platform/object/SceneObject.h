@@ -37,7 +37,6 @@ class SceneObject : public Object {
   Vec3 localPosition() const { return localPosition_; }
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
-  Vec3 localEulerAngles() const;
   void setLocalPosition(Vec3 p);
   void setLocalRotation(Quat q);
   void setLocalEulerAngles(Vec3 degrees);
@@ -68,7 +67,6 @@ class SceneObject : public Object {
   void setParent(SceneObject* parent, bool keepWorld = true);
   const std::vector<SceneObject*>& children() const { return children_; }
   SceneObject* child(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
-  size_t childCount() const { return children_.size(); }
   SceneObject* findChild(std::string_view name) const;  // direct children; "a/b" walks a path
   bool isChildOf(const SceneObject& ancestor) const;
 

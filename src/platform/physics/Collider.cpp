@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/loop/Engine.h"
+#include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -31,7 +32,7 @@ Rigidbody* Collider::attachedRigidbody() const { return attached_.get(); }
 
 void Collider::onShow() {
   if (system_) return;
-  PhysicsSystem* system = engine().system<PhysicsSystem>();
+  PhysicsSystem* system = scene().engine().system<PhysicsSystem>();
   if (!system || !system->accepts(*this)) return;
   system_ = system;
   system_->addCollider(*this);
@@ -186,11 +187,6 @@ ShapeGeometry BoxCollider::geometry() const {
   return g;
 }
 
-void BoxCollider::setSize(Vec3 s) {
-  size = s;
-  shapeChanged();
-}
-
 ShapeGeometry SphereCollider::geometry() const {
   ShapeGeometry g;
   g.kind = ShapeKind::Sphere;
@@ -215,11 +211,6 @@ ShapeGeometry CapsuleCollider::geometry() const {
 
 void CapsuleCollider::setRadius(float r) {
   radius = r;
-  shapeChanged();
-}
-
-void CapsuleCollider::setHeight(float h) {
-  height = h;
   shapeChanged();
 }
 

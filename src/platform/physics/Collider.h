@@ -68,7 +68,6 @@ class BoxCollider : public Collider {
  public:
   static void describe(TypeBuilder<BoxCollider>& type);
   Vec3 size{1.0f, 1.0f, 1.0f};
-  void setSize(Vec3 s);
   ShapeGeometry geometry() const override;
 };
 
@@ -87,7 +86,6 @@ class CapsuleCollider : public Collider {
   float radius = 0.5f;
   float height = 2.0f;
   void setRadius(float r);
-  void setHeight(float h);
   ShapeGeometry geometry() const override;
 };
 

@@ -5,6 +5,7 @@
 
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
+#include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"
 #include "platform/physics/BodyDef.h"
@@ -48,7 +49,7 @@ void Rigidbody::onDestroy() { removeBody(); }
 
 void Rigidbody::createBody() {
   if (hasBody()) return;
-  PhysicsSystem* system = engine().system<PhysicsSystem>();
+  PhysicsSystem* system = scene().engine().system<PhysicsSystem>();
   if (!system || !system->accepts(*this)) return;
   system_ = system;
   SceneObject& o = object();
@@ -132,11 +133,6 @@ void Rigidbody::setMass(float m) {
   if (hasBody()) syncSettings();
 }
 
-void Rigidbody::setFreezeRotation(bool on) {
-  freezeRotation = on;
-  if (hasBody()) syncSettings();
-}
-
 Vec3 Rigidbody::velocity() const {
   PhysicsWorld* w = world();
   return w ? w->bodyLinearVelocity(body()) : Vec3(0.0f);
@@ -144,11 +140,6 @@ Vec3 Rigidbody::velocity() const {
 
 void Rigidbody::setVelocity(Vec3 v) {
   if (PhysicsWorld* w = world()) w->setBodyLinearVelocity(body(), v);
-}
-
-Vec3 Rigidbody::angularVelocity() const {
-  PhysicsWorld* w = world();
-  return w ? w->bodyAngularVelocity(body()) : Vec3(0.0f);
 }
 
 void Rigidbody::setAngularVelocity(Vec3 v) {
@@ -178,15 +169,9 @@ void Rigidbody::addForce(Vec3 worldForce, ForceMode mode) {
   w->applyImpulse(body(), impulse);
 }
 
-void Rigidbody::movePosition(Vec3 world) { object().setPosition(world); }
-
 bool Rigidbody::isSleeping() const {
   PhysicsWorld* w = world();
   return w && !w->isAwake(body());
-}
-
-void Rigidbody::wakeUp() {
-  if (PhysicsWorld* w = world()) w->wake(body());
 }
 
 void Rigidbody::describe(TypeBuilder<Rigidbody>& type) {

@@ -29,18 +29,12 @@ class Rigidbody : public Component {
   void setUseGravity(bool on);
   void setKinematic(bool on);
   void setMass(float m);
-  void setFreezeRotation(bool on);
   Vec3 velocity() const;
   void setVelocity(Vec3 v);
-  // Radians per second about each world axis.
-  Vec3 angularVelocity() const;
   void setAngularVelocity(Vec3 v);
   // In world axes, through the centre of mass.
   void addForce(Vec3 worldForce, ForceMode mode = ForceMode::Force);
-  // Places the object at once; a kinematic body pushes what lies in its way on the next step.
-  void movePosition(Vec3 world);
   bool isSleeping() const;
-  void wakeUp();
 
   void onShow() override;
   void onHide() override;

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioService.h"
 #include "platform/loop/Engine.h"
+#include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"
 #include "platform/object/TypeRegistry.h"
@@ -10,8 +11,8 @@
 
 namespace fb {
 
-const Button* Button::pressedNow(Engine& engine) {
-  const UiSystem* ui = engine.system<UiSystem>();
+const Button* Button::pressedNow(const Scene& scene) {
+  const UiSystem* ui = scene.engine().system<UiSystem>();
   return ui ? ui->pressedButton() : nullptr;
 }
 

@@ -9,7 +9,7 @@
 
 namespace fb {
 
-class Engine;
+class Scene;
 
 // One action of a button, bound in scene data: a registered method of a component, with
 // the one argument it takes, if any.
@@ -38,8 +38,9 @@ class Button : public Component {
   std::string clickSound;
 
   bool isPressed() const { return pressed_; }
-  // The button a finger is down on now, if any: a press it took is not a touch on the level.
-  static const Button* pressedNow(Engine& engine);
+  // The button a finger is down on now in the scene's engine, if any: a press it took is not
+  // a touch on the level.
+  static const Button* pressedNow(const Scene& scene);
   // Accepts presses now: shown, interactable, and no group in the way.
   bool acceptsPresses() const;
   // Runs the actions as a press would, whether or not the button accepts presses now. An

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/loop/Engine.h"
+#include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"
 #include "platform/ui/UiSystem.h"
@@ -86,11 +87,11 @@ Canvas* Canvas::rootOf(const SceneObject& object) {
 }
 
 void Canvas::onShow() {
-  if (UiSystem* ui = engine().system<UiSystem>()) ui->canvasShown(*this);
+  if (UiSystem* ui = scene().engine().system<UiSystem>()) ui->canvasShown(*this);
 }
 
 void Canvas::onHide() {
-  if (UiSystem* ui = engine().system<UiSystem>()) ui->canvasHidden(*this);
+  if (UiSystem* ui = scene().engine().system<UiSystem>()) ui->canvasHidden(*this);
 }
 
 void Canvas::describe(TypeBuilder<Canvas>& type) {

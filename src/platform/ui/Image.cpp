@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/loop/Engine.h"
+#include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"
 #include "platform/ui/Button.h"
@@ -14,8 +15,8 @@
 
 namespace fb {
 
-PictureCatalog* Image::catalog(Engine& engine) {
-  UiSystem* ui = engine.system<UiSystem>();
+PictureCatalog* Image::catalog(const Scene& scene) {
+  UiSystem* ui = scene.engine().system<UiSystem>();
   return ui ? &ui->pictures() : nullptr;
 }
 
@@ -43,7 +44,7 @@ Vec4 Image::sliceBorder(const Picture& picture) const {
 
 void Image::setNativeSize() {
   if (sprite.empty()) return;
-  UiSystem* ui = engine().system<UiSystem>();
+  UiSystem* ui = scene().engine().system<UiSystem>();
   RectTransform* rt = object().getComponent<RectTransform>();
   if (!ui || !rt) return;
   const Picture* picture = ui->pictures().find(sprite);

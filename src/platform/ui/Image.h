@@ -16,7 +16,7 @@ std::span<const char* const> enumNames(FillMethod);
 enum class ImageType { Simple, Sliced };
 std::span<const char* const> enumNames(ImageType);
 
-class Engine;
+class Scene;
 class PictureCatalog;
 struct Picture;
 
@@ -25,9 +25,9 @@ struct Picture;
 class Image : public Component {
  public:
   static void describe(TypeBuilder<Image>& type);
-  // The pictures images draw from, to which the game may add its own; null without the
-  // interface system.
-  static PictureCatalog* catalog(Engine& engine);
+  // The pictures images draw from in the scene's engine, to which the game may add its own;
+  // null without the interface system.
+  static PictureCatalog* catalog(const Scene& scene);
   std::string sprite;  // picture name; empty draws a plain rectangle in the colour
   Color color{1.0f, 1.0f, 1.0f, 1.0f};
   FillMethod fillMethod = FillMethod::None;

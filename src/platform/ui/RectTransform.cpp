@@ -77,8 +77,6 @@ RectTransform::Rect RectTransform::screenRectOf(const SceneObject& object) {
   return bounds(c);
 }
 
-void RectTransform::screenCorners(Vec2 (&corners)[4]) const { screenCornersOf(object(), corners); }
-
 RectTransform::Rect RectTransform::screenRect() const { return screenRectOf(object()); }
 
 RectTransform::Rect RectTransform::referenceRect() const {

@@ -34,8 +34,6 @@ class RectTransform : public Component {
   Rect referenceRect() const;
   // The rectangle in the object's own units, around its pivot (the pivot is at 0, 0).
   Rect localRect() const;
-  // Its four corners on the screen, counter-clockwise from the lower left.
-  void screenCorners(Vec2 (&corners)[4]) const;
 
   // The pure layout against a parent rectangle given in the parent's own units.
   Rect rectIn(const Rect& parentRect) const;

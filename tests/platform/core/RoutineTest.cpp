@@ -43,9 +43,9 @@ class Waiter : public fb::Component {
   int64_t waitedUntil = kNever;
   int64_t nextFrameAt = kNever;
   void onShow() override {
-    shownAt = engine().frameIndex();
-    startRoutine(waitSeconds(engine(), seconds, waitedUntil));
-    startRoutine(waitFrame(engine(), nextFrameAt));
+    shownAt = scene().engine().frameIndex();
+    startRoutine(waitSeconds(scene().engine(), seconds, waitedUntil));
+    startRoutine(waitFrame(scene().engine(), nextFrameAt));
   }
 };
 

@@ -53,11 +53,11 @@ class ContactProbe : public fb::Component {
 
  private:
   void trigger(Kind kind, fb::Collider& other) {
-    record(
-        {kind, other.object().name(), "", engine().frameIndex(), fb::Vec3(0.0f), other.attachedRigidbody() != nullptr});
+    record({kind, other.object().name(), "", scene().engine().frameIndex(), fb::Vec3(0.0f),
+            other.attachedRigidbody() != nullptr});
   }
   void collision(Kind kind, const fb::Collision& c) {
-    record({kind, c.collider->object().name(), c.object().name(), engine().frameIndex(), c.normal,
+    record({kind, c.collider->object().name(), c.object().name(), scene().engine().frameIndex(), c.normal,
             c.rigidbody != nullptr});
   }
   void record(const Contact& contact) {
