@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/AudioService.h"
-#include "platform/audio/OpenAlBackend.h"
-#include "platform/audio/SilentBackend.h"
-#include "platform/audio/Synthesiser.h"
+#include "platform/mixer/AudioService.h"
+#include "platform/mixer/OpenAlBackend.h"
+#include "platform/mixer/SilentBackend.h"
+#include "platform/mixer/Synthesiser.h"
 #include "presentation/GameMusic.h"
 #include "presentation/GameSounds.h"
 #include "support/AllocationCounter.h"

@@ -11,9 +11,9 @@
 #include <system_error>
 
 #include "app/CommandLine.h"
-#include "platform/audio/AudioService.h"
 #include "platform/data/InputScript.h"
 #include "platform/loop/Engine.h"
+#include "platform/mixer/AudioService.h"
 #include "platform/services/SettingsStore.h"
 #include "platform/services/StartupSlices.h"
 

@@ -2,8 +2,8 @@
 #include <array>
 #include <vector>
 
-#include "platform/audio/AudioService.h"
 #include "platform/math/Math.h"
+#include "platform/mixer/AudioService.h"
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
 

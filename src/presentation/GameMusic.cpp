@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/audio/Synthesiser.h"
+#include "platform/mixer/Synthesiser.h"
 #include "presentation/MusicComposer.h"
 
 namespace {

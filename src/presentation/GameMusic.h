@@ -2,7 +2,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/audio/SoundClip.h"
+#include "platform/mixer/SoundClip.h"
 
 // The game's music, every piece composed from a style by the synthesiser: one track for each
 // theme of the levels, the title's, the chest room's and the sting of a completed level.

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/audio/AudioService.h"
-#include "platform/audio/NoteSequence.h"
-#include "platform/audio/Synthesiser.h"
+#include "platform/mixer/AudioService.h"
+#include "platform/mixer/NoteSequence.h"
+#include "platform/mixer/Synthesiser.h"
 #include "platform/services/StartupSlices.h"
 #include "presentation/GameMusic.h"
 

@@ -2,7 +2,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/audio/SoundClip.h"
+#include "platform/mixer/SoundClip.h"
 
 namespace fb {
 class AudioService;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/audio/Synthesiser.h"
+#include "platform/mixer/Synthesiser.h"
 
 namespace {
 

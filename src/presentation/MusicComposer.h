@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/audio/NoteSequence.h"
-#include "platform/audio/SoundClip.h"
-#include "platform/audio/ToneDef.h"
+#include "platform/mixer/NoteSequence.h"
+#include "platform/mixer/SoundClip.h"
+#include "platform/mixer/ToneDef.h"
 
 namespace fb {
 class Synthesiser;

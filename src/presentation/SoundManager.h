@@ -2,8 +2,8 @@
 #include <string_view>
 
 #include "core/GameState.h"
-#include "platform/audio/AudioService.h"
 #include "platform/math/Math.h"
+#include "platform/mixer/AudioService.h"
 #include "platform/object/Component.h"
 
 class Player;

@@ -9,7 +9,7 @@
 #include "../level_objects/HazardFixture.h"
 #include "level_objects/Box_Target.h"
 #include "level_objects/Lava_Cube.h"
-#include "platform/audio/AudioService.h"
+#include "platform/mixer/AudioService.h"
 #include "presentation/SoundManager.h"
 #include "support/TestFiles.h"
 

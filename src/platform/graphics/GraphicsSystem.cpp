@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/audio/AudioService.h"
 #include "platform/graphics/FollowCamera.h"
 #include "platform/loop/Engine.h"
+#include "platform/mixer/AudioService.h"
 #include "platform/object/SceneObject.h"
 #include "platform/services/SettingsStore.h"
 

@@ -5,14 +5,14 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/audio/AudioService.h"
-#include "platform/audio/OpenAlBackend.h"
-#include "platform/audio/SilentBackend.h"
 #include "platform/data/BuildList.h"
 #include "platform/data/DataPath.h"
 #include "platform/data/SceneData.h"
 #include "platform/loop/BuiltIns.h"
 #include "platform/loop/EngineSystem.h"
+#include "platform/mixer/AudioService.h"
+#include "platform/mixer/OpenAlBackend.h"
+#include "platform/mixer/SilentBackend.h"
 #include "platform/object/SceneLoop.h"
 #include "platform/services/AnalyticsFanout.h"
 #include "platform/services/DesktopHaptics.h"

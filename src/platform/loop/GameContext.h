@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/audio/AudioService.h"
 #include "platform/input/Input.h"
 #include "platform/loop/AsyncSceneLoad.h"
 #include "platform/loop/Time.h"
+#include "platform/mixer/AudioService.h"
 #include "platform/object/Prefab.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/services/DataError.h"

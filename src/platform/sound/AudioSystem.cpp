@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/audio/AudioService.h"
 #include "platform/loop/Engine.h"
+#include "platform/mixer/AudioService.h"
 
 namespace fb {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/audio/AudioService.h"
+#include "platform/mixer/AudioService.h"
 #include "platform/object/Component.h"
 
 namespace fb {

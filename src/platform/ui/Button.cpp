@@ -1,7 +1,7 @@
 #include "platform/ui/Button.h"
 
-#include "platform/audio/AudioService.h"
 #include "platform/loop/Engine.h"
+#include "platform/mixer/AudioService.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeBuilder.h"

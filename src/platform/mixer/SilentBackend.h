@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/audio/AudioBackend.h"
+#include "platform/mixer/AudioBackend.h"
 
 namespace fb {
 

@@ -1,10 +1,10 @@
-#include "platform/audio/NoteSequence.h"
+#include "platform/mixer/NoteSequence.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 
-#include "platform/audio/Synthesiser.h"
+#include "platform/mixer/Synthesiser.h"
 #include "platform/services/StartupSlices.h"
 
 namespace fb {

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "platform/audio/SoundClip.h"
-#include "platform/audio/ToneDef.h"
+#include "platform/mixer/SoundClip.h"
+#include "platform/mixer/ToneDef.h"
 
 namespace fb {
 

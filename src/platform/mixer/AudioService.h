@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/audio/AudioBackend.h"
-#include "platform/audio/AudioBus.h"
-#include "platform/audio/SoundClip.h"
-#include "platform/audio/WaveWriter.h"
 #include "platform/math/Math.h"
+#include "platform/mixer/AudioBackend.h"
+#include "platform/mixer/AudioBus.h"
+#include "platform/mixer/SoundClip.h"
+#include "platform/mixer/WaveWriter.h"
 
 namespace fb {
 

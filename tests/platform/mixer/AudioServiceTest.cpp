@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/AudioService.h"
+#include "platform/mixer/AudioService.h"
 #include "platform/services/TraceWriter.h"
 #include "support/TestFiles.h"
 

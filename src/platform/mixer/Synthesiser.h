@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/AudioBus.h"
-#include "platform/audio/SoundClip.h"
-#include "platform/audio/ToneDef.h"
+#include "platform/mixer/AudioBus.h"
+#include "platform/mixer/SoundClip.h"
+#include "platform/mixer/ToneDef.h"
 
 namespace fb {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/AudioBus.h"
+#include "platform/mixer/AudioBus.h"
 
 namespace fb {
 

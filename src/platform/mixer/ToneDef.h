@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/audio/Envelope.h"
+#include "platform/mixer/Envelope.h"
 
 namespace fb {
 

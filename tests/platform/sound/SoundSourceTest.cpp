@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/AudioService.h"
 #include "platform/data/SceneData.h"
 #include "platform/loop/Engine.h"
+#include "platform/mixer/AudioService.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/sound/SoundSource.h"

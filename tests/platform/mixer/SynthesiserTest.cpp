@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/audio/NoteSequence.h"
-#include "platform/audio/Synthesiser.h"
+#include "platform/mixer/NoteSequence.h"
+#include "platform/mixer/Synthesiser.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/audio/WaveWriter.h"
+#include "platform/mixer/WaveWriter.h"
 
 #include <cerrno>
 #include <cstring>

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/audio/AudioBackend.h"
+#include "platform/mixer/AudioBackend.h"
 
 namespace fb {
 

@@ -1,4 +1,4 @@
-#include "platform/audio/AudioService.h"
+#include "platform/mixer/AudioService.h"
 
 #include <algorithm>
 #include <cassert>

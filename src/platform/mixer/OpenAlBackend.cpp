@@ -1,4 +1,4 @@
-#include "platform/audio/OpenAlBackend.h"
+#include "platform/mixer/OpenAlBackend.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>

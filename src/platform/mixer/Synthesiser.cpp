@@ -1,4 +1,4 @@
-#include "platform/audio/Synthesiser.h"
+#include "platform/mixer/Synthesiser.h"
 
 #include <algorithm>
 #include <array>
