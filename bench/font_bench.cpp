@@ -44,16 +44,19 @@ struct Fonts {
   }
 };
 
+// Fonts and tables missing from the build skip the benchmark instead of measuring nothing.
+bool readyOrSkip(const Fonts& fonts, benchmark::State& state) {
+  if (!fonts.ready) state.SkipWithError("fonts or tables missing");
+  return fonts.ready;
+}
+
 // English to the language and back, on a fresh atlas each time: the switch's first visit, with
 // every glyph of the language made.
 void BM_FirstSwitchToLanguage(benchmark::State& state, const char* code) {
   for (auto _ : state) {
     state.PauseTiming();
     Fonts fonts;
-    if (!fonts.ready) {
-      state.SkipWithError("fonts or tables missing");
-      return;
-    }
+    if (!readyOrSkip(fonts, state)) return;
     state.ResumeTiming();
     fonts.show(code);
     benchmark::DoNotOptimize(fonts.font.image().pixels.data());
@@ -64,10 +67,7 @@ void BM_FirstSwitchToLanguage(benchmark::State& state, const char* code) {
 // Back and forth between English and the language once both have been met.
 void BM_SwitchBackAndForth(benchmark::State& state, const char* code) {
   Fonts fonts;
-  if (!fonts.ready) {
-    state.SkipWithError("fonts or tables missing");
-    return;
-  }
+  if (!readyOrSkip(fonts, state)) return;
   fonts.show(code);
   fonts.show("en");
   bool there = false;
@@ -83,10 +83,7 @@ void BM_SwitchBackAndForth(benchmark::State& state, const char* code) {
 // (FontAtlas::prepare) beforehand, so the switch packs and nothing more.
 void BM_SwitchAfterIdleFrames(benchmark::State& state, const char* code) {
   Fonts fonts;
-  if (!fonts.ready) {
-    state.SkipWithError("fonts or tables missing");
-    return;
-  }
+  if (!readyOrSkip(fonts, state)) return;
   for (const fb::LanguageInfo& language : fonts.strings.languages()) {
     std::set<std::uint32_t> characters;
     fonts.strings.table(language.code)->collectCodepoints(characters);
@@ -112,10 +109,7 @@ void BM_FirstSwitchSpreadOverFrames(benchmark::State& state, const char* code) {
   for (auto _ : state) {
     state.PauseTiming();
     Fonts fonts;
-    if (!fonts.ready) {
-      state.SkipWithError("fonts or tables missing");
-      return;
-    }
+    if (!readyOrSkip(fonts, state)) return;
     std::set<std::uint32_t> characters;
     fonts.strings.table(code)->collectCodepoints(characters);
     double longest = 0;
