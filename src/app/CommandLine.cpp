@@ -58,7 +58,7 @@ const char* CommandLine::usage() {
          "                 [--data DIR] [--data-dir DIR] [--set KEY=INT]... [--seed N] [--screen WxH] [--scene NAME]\n"
          "                 [--window WxH] [--screenshot FRAME:PATH]... [--autoplay] [--level NAME]\n"
          "                 [--record FILE] [--watch NAME[,NAME...]] [--sound-out FILE.wav]\n"
-         "       frostbeam --check-data\n";
+         "       frostbeam --check-data [FILE...]\n";
 }
 
 bool CommandLine::parse(int argc, char** argv, CommandLine& out, std::string& error) {
@@ -83,6 +83,8 @@ bool CommandLine::parse(int argc, char** argv, CommandLine& out, std::string& er
       out.autoplay = true;
     } else if (opt == "--check-data") {
       out.checkData = true;
+      // The files it is given follow it, up to the next option.
+      while (i + 1 < argc && std::string_view(argv[i + 1]).rfind("--", 0) != 0) out.checkFiles.push_back(argv[++i]);
     } else if (opt == "--level") {
       if (!value(v)) return false;
       // A name, or a path under the data folder that stays inside it.

@@ -32,7 +32,12 @@ struct CommandLine {
   std::vector<std::string> watch;  // --watch: objects whose place goes into the trace each frame
   std::string level;               // --level: a level file's name in data/levels, or a path under data/
   bool checkData = false;
+  // --check-data FILE...: the level (or other data) files to check, as given; none: all.
+  std::vector<std::string> checkFiles;
   bool help = false;
+  // Not an option: where F12 pictures go when not in the data folder (a --level run's
+  // progress is a scratch folder, removed at its end).
+  std::string keyScreenshotFolder;
 
   // False with one line naming the option and what was expected.
   static bool parse(int argc, char** argv, CommandLine& out, std::string& error);

@@ -6,11 +6,13 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "app/Autoplay.h"
 #include "core/GameComponents.h"
 #include "core/GameTexts.h"
 #include "platform/builtin/DataCheck.h"
+#include "platform/data/DataPath.h"
 #include "platform/data/InputRecorder.h"
 #include "platform/data/InputScript.h"
 #include "platform/data/SceneData.h"
@@ -22,6 +24,7 @@
 #include "platform/services/DataError.h"
 #include "platform/services/Files.h"
 #include "platform/services/Machine.h"
+#include "platform/services/ScratchFolder.h"
 #include "platform/services/SettingsStore.h"
 #include "platform/services/StartupSlices.h"
 #include "presentation/SettingKeys.h"
@@ -160,7 +163,18 @@ int runGame(const CommandLine& options) {
   config.echoLog = options.tracePath != "-";
   config.screenWidth = options.headless || options.screenGiven ? options.screenWidth : options.windowWidth;
   config.screenHeight = options.headless || options.screenGiven ? options.screenHeight : options.windowHeight;
-  config.dataFolder = fb::Files::resolveDataFolder(options.dataDir, &error);
+  // A designer's run of one level keeps its progress in a folder of its own, removed at the
+  // end, so that test runs never grow the designer's own wallet; --data-dir keeps it.
+  std::optional<fb::ScratchFolder> scratch;
+  CommandLine run = options;
+  if (!options.level.empty() && options.dataDir.empty()) {
+    scratch.emplace("frostbeam-level-", &error);
+    if (scratch->path().empty()) return fail("frostbeam: --level: a scratch progress folder: " + error);
+    run.dataDir = scratch->path();
+    // Pictures taken with F12 are the designer's to keep: they go where a player's go.
+    run.keyScreenshotFolder = fb::Files::resolveDataFolder({});
+  }
+  config.dataFolder = fb::Files::resolveDataFolder(run.dataDir, &error);
   if (config.dataFolder.empty()) {
     std::cerr << "frostbeam: data folder: " << error << "; progress is kept in memory only\n";
   }
@@ -219,23 +233,70 @@ int runGame(const CommandLine& options) {
 #ifdef FROSTBEAM_HAS_RENDER
   std::function<void(fb::Engine&)> beforeFrame;
   if (autoplay) beforeFrame = [&autoplay](fb::Engine&) { autoplay->beforeFrame(); };
-  return endStatus(engine, runWindowed(engine, options, script.get(), beforeFrame));
+  return endStatus(engine, runWindowed(engine, run, script.get(), beforeFrame));
 #else
   return fail("frostbeam: this build has no window; run with --headless");
 #endif
+}
+
+// A file named to --check-data, as a path relative to the game's data folder. A file given
+// by its path must lie inside that folder (or inside a folder one of its entries links to,
+// as the build's data folder does to the sources'); a name that is no file is read as
+// --level reads it ("level_mine" is levels/level_mine.json).
+bool dataRelative(const std::string& root, const std::string& file, std::string& rel, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) {
+    rel = levelPath(file);
+    if (fb::DataPath::isInside(rel) && fs::is_regular_file(fs::path(root) / rel, ec)) return true;
+    error = fb::DataError{file, "",
+                          "cannot open the file (give a path, or a level's name as --level takes it)" +
+                              (fb::DataPath::isInside(rel) ? fb::DataPath::nearestFileHint(root, rel) : "")}
+                .text();
+    return false;
+  }
+  const fs::path real = fs::canonical(file, ec);
+  const auto under = [&](const fs::path& folder, fs::path& inside) {
+    std::error_code bad;
+    const fs::path base = fs::canonical(folder, bad);
+    if (bad) return false;
+    const fs::path relative = real.lexically_relative(base);
+    if (relative.empty() || *relative.begin() == "..") return false;
+    inside = relative;
+    return true;
+  };
+  fs::path inside;
+  if (under(root, inside)) {
+    rel = inside.generic_string();
+    return true;
+  }
+  for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!under(it->path(), inside)) continue;
+    rel = (it->path().filename() / inside).generic_string();
+    return true;
+  }
+  error = fb::DataError{file, "", "expected a file inside the game's data folder " + root}.text();
+  return false;
 }
 
 int checkData(const CommandLine& options) {
   fb::EngineConfig config;
   std::string error;
   if (!findGameData(options, config.dataRoot, error)) return fail(error);
+  std::vector<std::string> named;
+  for (const std::string& file : options.checkFiles) {
+    std::string rel;
+    if (!dataRelative(config.dataRoot, file, rel, error)) return fail(error);
+    named.push_back(rel);
+  }
   config.echoLog = false;
   fb::Engine engine(config);
   registerGameComponents(engine);
   fb::DataCheck check(engine);
   check.setCodeKeys({GameTexts::kCodeKeys.begin(), GameTexts::kCodeKeys.end()});
-  // The spacing rules hold for the levels the game plays; a level in no list (the test
-  // level) is only checked as data.
+  // The spacing rules hold for the levels the game plays. A level in no list (the test
+  // level) is only checked as data in the whole-folder check; named on its own, it is one
+  // the designer is making, measured as a level after the first ones.
   std::vector<fb::Prefab> order;
   bool ordered = false;
   check.setLevelRules([&](const std::string& rel, const fb::SceneObject& root, std::vector<std::string>& out) {
@@ -243,11 +304,13 @@ int checkData(const CommandLine& options) {
     ordered = true;
     for (size_t i = 0; i < order.size(); ++i)
       if (order[i].root.get() == &root)
-        LevelRules::Check(root, "data/" + rel, static_cast<int>(i) < LevelRules::kFirstLevels, out);
+        return LevelRules::Check(root, "data/" + rel, static_cast<int>(i) < LevelRules::kFirstLevels, out);
+    if (!named.empty()) LevelRules::Check(root, "data/" + rel, false, out);
   });
-  const std::vector<std::string> errors = check.run();
+  const std::vector<std::string> errors = named.empty() ? check.run() : check.runFiles(named);
   for (const std::string& line : errors) std::cerr << fb::DataError::printable(line) << "\n";
-  std::cout << "frostbeam: --check-data: " << check.filesChecked() << " files, " << errors.size()
+  std::cout << "frostbeam: --check-data: " << check.filesChecked()
+            << (check.filesChecked() == 1 ? " file, " : " files, ") << errors.size()
             << (errors.size() == 1 ? " error" : " errors") << std::endl;
   // A count that never arrived (a full disk under a redirect) must not read as a pass.
   if (!std::cout) return fail("frostbeam: --check-data: cannot write the count to standard output");

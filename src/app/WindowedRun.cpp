@@ -14,6 +14,7 @@
 #include "platform/data/InputScript.h"
 #include "platform/loop/Engine.h"
 #include "platform/mixer/AudioService.h"
+#include "platform/services/DataError.h"
 #include "platform/services/SettingsStore.h"
 #include "platform/services/StartupSlices.h"
 
@@ -21,6 +22,7 @@
 #include "platform/host/FrameDriver.h"
 #include "platform/host/Host.h"
 #include "platform/host/PointerFeed.h"
+#include "platform/host/ReloadErrorPanel.h"
 #include "platform/host/ScreenshotSchedule.h"
 #include "platform/host/Window.h"
 #include "platform/render/RenderFrame.h"
@@ -144,6 +146,8 @@ class WindowedGame final : public fb::FrameDriver {
   // A frame is in the back buffer, drawn but not yet on show.
   bool pending_ = false;
   bool keyScreenshot_ = false;
+  // What the last F5 found wrong, over the game until a reload works or a key hides it.
+  fb::ReloadErrorPanel reloadErrors_;
   // Gone first, before the renderer and the window it may report on.
   std::unique_ptr<fb::Host> host_;
 };
@@ -203,12 +207,16 @@ void WindowedGame::reloadFromDisk() {
   // A level played on its own need not be in the scene's lists: it is checked too.
   std::vector<std::string> alsoCheck;
   if (!LevelManager::OnlyLevel().empty()) alsoCheck.push_back(LevelManager::OnlyLevel());
-  std::string error;
-  if (!engine_.reloadFromDisk(alsoCheck, error)) {
+  std::vector<std::string> errors;
+  if (!engine_.reloadFromDisk(alsoCheck, errors)) {
     // A mistake in the edit keeps the level running, so the next F5 can try again.
-    std::cerr << error << "\n";
+    for (const std::string& line : errors) std::cerr << fb::DataError::printable(line) << "\n";
+    std::cerr << "frostbeam: F5: " << errors.size() << (errors.size() == 1 ? " mistake" : " mistakes")
+              << "; the level plays on as it was\n";
+    reloadErrors_.show(std::move(errors));
     return;
   }
+  reloadErrors_.hide();
   std::cout << "frostbeam: reloaded the data from disk\n";
   // The edited level starts at once, as after a completed one.
   engine_.settings().setInt("LevelUp", 1);
@@ -231,7 +239,15 @@ void WindowedGame::handleEvents() {
       case fb::WindowEventKind::CloseRequested:
         over_ = true;
         break;
+      case fb::WindowEventKind::KeyOther:
+        reloadErrors_.hide();
+        break;
       case fb::WindowEventKind::KeyEscape:
+        // The reload's mistakes go first, the game underneath them goes on.
+        if (reloadErrors_.shown()) {
+          reloadErrors_.hide();
+          break;
+        }
         // A player pauses with it (and goes on with it again); a run a machine drives never
         // pauses unless its script presses the button, so there the key still quits.
         if (pausesWithoutFocus_) {
@@ -394,6 +410,11 @@ bool WindowedGame::languageReady(const std::string& code) {
 void WindowedGame::drawFrame() {
   showLanguage();
   scene_->fill(frame_);
+  if (reloadErrors_.shown()) {
+    reloadErrors_.addTo(frame_, framebuffer_.x, framebuffer_.y, [this](std::string_view text, float size, float wrap) {
+      return renderer_.measureText(text, size, wrap);
+    });
+  }
   renderer_.prepare(frame_, framebuffer_.x, framebuffer_.y);
   // The previous frame goes on show only now, so that the rasteriser finishes it while this
   // frame's game step and preparation run on the processor.
@@ -421,7 +442,8 @@ void WindowedGame::takeScreenshots() {
 
 void WindowedGame::saveKeyScreenshot() {
   keyScreenshot_ = false;
-  const std::string& folder = engine_.dataFolder();
+  const std::string& folder =
+      options_.keyScreenshotFolder.empty() ? engine_.dataFolder() : options_.keyScreenshotFolder;
   if (folder.empty()) {
     std::cerr << "frostbeam: screenshot: there is no data folder to save it in (see --data-dir)\n";
     return;

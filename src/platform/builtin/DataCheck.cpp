@@ -62,36 +62,85 @@ std::vector<std::string> DataCheck::filesUnder(const std::string& dir) const {
   return out;
 }
 
+void DataCheck::add(std::vector<std::string>& errors, const std::string& line) {
+  for (const std::string& said : errors) {
+    if (said == line) return;
+    if (said.size() >= line.size() + 2 && said.compare(said.size() - line.size(), line.size(), line) == 0 &&
+        said.compare(said.size() - line.size() - 2, 2, ": ") == 0)
+      return;
+  }
+  errors.push_back(line);
+}
+
+void DataCheck::takeNoted(std::vector<std::string>& errors) {
+  for (const std::string& line : engine_.takeDataErrors()) add(errors, line);
+}
+
 void DataCheck::checkScene(const std::string& rel, std::vector<std::string>& errors) {
   std::string error;
+  takeNoted(errors);
   auto data = SceneData::parse(engine_.dataPath(rel), "data/" + rel, error);
   std::vector<SceneObject*> roots;
   // Built into a scene of its own and never brought to life: nothing of it runs.
   // Under its own name, so that it stands where the build list puts it, as in a run.
   if (data && data->build(engine_, engine_.startEmptyScene(sceneName(rel)), roots, error)) return;
-  errors.push_back(error);
+  const size_t before = errors.size();
+  takeNoted(errors);
+  // A scene that fails only on a template's mistakes, said by that file's lines already.
+  if (errors.size() == before && !data) add(errors, error);
 }
 
-void DataCheck::checkTemplate(const std::string& rel, std::vector<std::string>& errors) {
+bool DataCheck::loadTemplate(const std::string& rel, std::vector<std::string>& errors) {
   std::string error;
-  if (!engine_.loadPrefab(rel, error)) errors.push_back(error);
+  takeNoted(errors);
+  if (engine_.loadPrefab(rel, error)) return true;
+  const size_t before = errors.size();
+  takeNoted(errors);
+  // One that cannot be opened notes nothing: the file that names it would say so at its
+  // place, and here no file names it.
+  if (errors.size() == before && !engine_.failedOnItsOwn(rel)) add(errors, error);
+  return false;
 }
+
+void DataCheck::checkTemplate(const std::string& rel, std::vector<std::string>& errors) { loadTemplate(rel, errors); }
 
 void DataCheck::checkLevel(const std::string& rel, std::vector<std::string>& errors) {
-  std::string error;
-  if (!engine_.loadPrefab(rel, error)) {
-    errors.push_back(error);
-    return;
-  }
+  if (!loadTemplate(rel, errors)) return;
   const Prefab level = engine_.prefab(rel);
   SurfaceCheck::run(*level.root, "data/" + rel, errors);
   if (levelRules_) levelRules_(rel, *level.root, errors);
+  // The rules may build the scenes that list the levels, whose mistakes were counted already.
+  engine_.takeDataErrors();
 }
 
 void DataCheck::checkAnimation(const std::string& rel, std::vector<std::string>& errors) {
   std::string error;
   AnimatorController controller;
-  if (!AnimationData::load(engine_.dataPath(rel), "data/" + rel, controller, error)) errors.push_back(error);
+  if (!AnimationData::load(engine_.dataPath(rel), "data/" + rel, controller, error)) add(errors, error);
+}
+
+void DataCheck::checkFile(const std::string& rel, std::vector<std::string>& errors) {
+  ++files_;
+  const auto in = [&](const char* folder) { return rel.rfind(folder, 0) == 0; };
+  if (in("scenes/")) {
+    checkScene(rel, errors);
+  } else if (in("animations/")) {
+    checkAnimation(rel, errors);
+  } else if (in("templates/")) {
+    checkTemplate(rel, errors);
+  } else {
+    checkLevel(rel, errors);
+  }
+}
+
+std::vector<std::string> DataCheck::runFiles(const std::vector<std::string>& files) {
+  std::vector<std::string> errors;
+  files_ = 0;
+  engine_.takeDataErrors();
+  // The levels name the scenes' types and the build list's scenes as a run has them.
+  if (!engine_.loadBuildList()) add(errors, engine_.fatalError());
+  for (const std::string& rel : files) checkFile(rel, errors);
+  return errors;
 }
 
 void DataCheck::collectKeys(const std::string& rel, std::vector<std::string>& errors) {
@@ -120,6 +169,7 @@ std::vector<std::string> DataCheck::run() {
   std::vector<std::string> errors;
   keyUses_.clear();
   files_ = 1;
+  engine_.takeDataErrors();
   if (!engine_.loadBuildList()) errors.push_back(engine_.fatalError());
   for (const std::string& rel : filesUnder("scenes")) {
     ++files_;

@@ -15,6 +15,10 @@ class DataPath {
   // A scene's name in the build list or on the command line: one plain file name, so that
   // "scenes/NAME.json" stays in the scenes folder.
   static bool isSceneName(const std::string& name);
+  // For a path that names no file: "; did you mean `templates/box_slider.json`?", from the
+  // files of the same folder under dataRoot with the same extension, or "" when none is
+  // near (or the file is there and failed to open for another reason).
+  static std::string nearestFileHint(const std::string& dataRoot, const std::string& relative);
 };
 
 }  // namespace fb

@@ -47,6 +47,7 @@ class ErrorFinder : public nlohmann::json_sax<Json> {
   bool end_array() override { return true; }
   bool parse_error(std::size_t at, const std::string& token, const nlohmann::detail::exception& e) override {
     outOfRange = dynamic_cast<const nlohmann::detail::out_of_range*>(&e) != nullptr;
+    message = e.what();
     // The parser stops on the last byte of a number it cannot hold; point at its first.
     position = outOfRange && token.size() < at ? at - token.size() + 1 : at;
     return false;
@@ -54,7 +55,54 @@ class ErrorFinder : public nlohmann::json_sax<Json> {
 
   size_t position = 0;
   bool outOfRange = false;
+  std::string message;  // the parser's own words
 };
+
+// The parser's names of tokens, as a person reads them.
+std::string tokenName(const std::string& token) {
+  if (token == "number literal") return "a number";
+  if (token == "string literal") return "a string";
+  if (token == "end of input") return "the end of the file";
+  if (token == "'[', '{', or a literal") return "a value";
+  return token;
+}
+
+// What the parser expected and what it met, from its message ("syntax error while parsing
+// array - unexpected '{'; expected ']'"), in the words of the data files: ", expected ','
+// or ']' after an element, got '{'". Empty when the message has no such parts.
+std::string expectedToken(const std::string& message) {
+  const std::string marker = "while parsing ";
+  const size_t at = message.find(marker);
+  if (at == std::string::npos) return {};
+  const size_t dash = message.find(" - ", at);
+  if (dash == std::string::npos) return {};
+  const std::string context = message.substr(at + marker.size(), dash - at - marker.size());
+  const std::string rest = message.substr(dash + 3);
+  const std::string unexpected = "unexpected ";
+  const size_t semi = rest.find("; expected ");
+  if (rest.rfind(unexpected, 0) != 0 || semi == std::string::npos) return ": " + rest;
+  const std::string got = tokenName(rest.substr(unexpected.size(), semi - unexpected.size()));
+  const std::string wanted = rest.substr(semi + 11);
+  std::string expected;
+  if (context == "array" && wanted == "']'") {
+    expected = "',' or ']' after an array's element";
+  } else if (context == "object" && wanted == "'}'") {
+    expected = "',' or '}' after an object's member";
+  } else if (context == "object key") {
+    expected = "a key in double quotes";
+  } else if (context == "object separator") {
+    expected = "':' after a key";
+  } else if (wanted == "end of input") {
+    expected = "the end of the file after the top-level value";
+  } else {
+    expected = tokenName(wanted);
+  }
+  std::string text = ": expected " + expected + ", got " + got;
+  // The slip that makes most of these: a comma left before a closing bracket.
+  if ((context == "value" || context == "object key") && (got == "']'" || got == "'}'"))
+    text += " (a comma before it?)";
+  return text;
+}
 
 }  // namespace
 
@@ -71,7 +119,7 @@ bool FieldReader::parseJson(const std::string& text, const std::string& displayP
   // too large for a double is refused as well, by an error of another kind than a syntax error.
   ErrorFinder finder;
   Json::sax_parse(text, &finder, nlohmann::json::input_format_t::json, true, false);
-  const char* what = finder.outOfRange ? "number out of range" : "malformed JSON";
+  const std::string what = finder.outOfRange ? "number out of range" : "malformed JSON" + expectedToken(finder.message);
   error = DataError{displayPath, lineAndColumn(text, finder.position), what}.text();
   return false;
 }

@@ -165,6 +165,7 @@ void Window::onKey(GLFWwindow* handle, int key, int, int action, int) {
       window->push(WindowEventKind::KeyP);
       break;
     default:
+      window->push(WindowEventKind::KeyOther);
       break;
   }
 }

@@ -17,6 +17,7 @@ enum class WindowEventKind : std::uint8_t {
   KeyF5,      // reload the data and restart
   KeyEscape,  // pause (a player's run) or quit (a machine's)
   KeyP,       // pause
+  KeyOther,   // any other key: hides what a key may hide (the reload's mistakes)
   FocusLost,
   FocusGained,
   CloseRequested,

@@ -1,5 +1,6 @@
 #include "platform/loop/Engine.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cassert>
 #include <filesystem>
@@ -257,9 +258,17 @@ Prefab Engine::loadPrefab(const std::string& path, std::string& error) {
             .text();
     return {};
   }
-  auto data = SceneData::parse(dataPath(path), "data/" + path, failure);
+  std::string text, what;
+  if (!RegularFile::read(dataPath(path), RegularFile::kMaxDataBytes, text, what)) {
+    // The file that names it is at fault, and says so at its place.
+    error = DataError{"data/" + path, "", what + DataPath::nearestFileHint(config_.dataRoot, path)}.text();
+    prefabCache_[path] = CachedPrefab{{}, error, false, {}, false};
+    return {};
+  }
+  auto data = SceneData::parseText(text, "data/" + path, failure);
   if (!data) {
-    prefabCache_[path] = CachedPrefab{{}, failure, false, {}};
+    noteDataError(failure);
+    prefabCache_[path] = CachedPrefab{{}, failure, false, {}, true};
     error = failure;
     return {};
   }
@@ -270,7 +279,7 @@ Prefab Engine::loadPrefab(const std::string& path, std::string& error) {
   auto finish = [&](Prefab p, std::string reason) {
     prefabsLoading_.pop_back();
     CachedPrefab& entry = prefabCache_[path];  // looked up again: building may have added others
-    entry = CachedPrefab{p, reason, false, p ? std::move(ids) : ObjectIds{}};
+    entry = CachedPrefab{p, reason, false, p ? std::move(ids) : ObjectIds{}, !p};
     error = std::move(reason);
     return p;
   };
@@ -282,7 +291,9 @@ Prefab Engine::loadPrefab(const std::string& path, std::string& error) {
   }
   if (roots.empty() || roots[0] != &root) {
     templates_->destroyNow(root);
-    return finish({}, "data/" + path + ": objects: a template needs at least one object without a parent");
+    const std::string line = "data/" + path + ": objects: a template needs at least one object without a parent";
+    noteDataError(line);
+    return finish({}, line);
   }
   // Any further top-level objects of a template travel with its root.
   for (size_t i = 1; i < roots.size(); ++i) roots[i]->setParent(roots[0], false);
@@ -306,31 +317,62 @@ Prefab Engine::loadTemplateFile(const std::string& path, const ObjectIds*& ids, 
   return p;
 }
 
-bool Engine::reloadFromDisk(const std::vector<std::string>& alsoCheck, std::string& error) {
+bool Engine::failedOnItsOwn(const std::string& path) const {
+  auto it = prefabCache_.find(path);
+  return it != prefabCache_.end() && !it->second.loading && it->second.ownFault;
+}
+
+bool Engine::reloadFromDisk(const std::vector<std::string>& alsoCheck, std::vector<std::string>& errors) {
+  errors.clear();
   if (!scene_) return false;
-  if (!buildsAside(alsoCheck, error)) return false;
+  if (!buildsAside(alsoCheck, errors)) return false;
   forgetTemplatesAtSwitch_ = true;
   loadScene(scene_->name());
   return true;
 }
 
+bool Engine::reloadFromDisk(const std::vector<std::string>& alsoCheck, std::string& error) {
+  std::vector<std::string> errors;
+  const bool reloaded = reloadFromDisk(alsoCheck, errors);
+  error = errors.empty() ? std::string() : errors.front();
+  return reloaded;
+}
+
 // Builds the scene's file and every template it names into scenes of their own that never
-// come to life, while the running scene keeps its templates; then puts those back.
-bool Engine::buildsAside(const std::vector<std::string>& alsoCheck, std::string& error) {
+// come to life, while the running scene keeps its templates; then puts those back. A file
+// that fails does not stop the others: every mistake of every file is in errors.
+bool Engine::buildsAside(const std::vector<std::string>& alsoCheck, std::vector<std::string>& errors) {
   const std::string rel = "scenes/" + scene_->name() + ".json";
+  std::string error;
   auto data = SceneData::parse(dataPath(rel), "data/" + rel, error);
-  if (!data) return false;
   auto keptCache = std::move(prefabCache_);
   auto keptTemplates = std::move(templates_);
+  auto keptErrors = takeDataErrors();
   prefabCache_.clear();
   templates_ = std::make_unique<Scene>(*this, "templates", -1, true);
-  bool ok = true;
+  bool ok = static_cast<bool>(data);
+  if (!data) noteDataError(error);
   {
     Scene aside(*this, "aside", -1, true);
     std::vector<SceneObject*> roots;
-    ok = data->build(*this, aside, roots, error);
-    for (size_t i = 0; ok && i < alsoCheck.size(); ++i) ok = static_cast<bool>(loadPrefab(alsoCheck[i], error));
+    // A scene that fails on a template's mistakes only has no line of its own: the
+    // template's lines say them.
+    if (data && !data->build(*this, aside, roots, error)) {
+      ok = false;
+      if (dataErrors_.empty()) noteDataError(error);
+    }
+    for (const std::string& path : alsoCheck) {
+      const size_t before = dataErrors_.size();
+      if (loadPrefab(path, error)) continue;
+      ok = false;
+      // A file that could not be opened notes nothing itself, unless the scene named it.
+      const bool said = std::any_of(dataErrors_.begin(), dataErrors_.end(), [&](const std::string& line) {
+        return line.size() >= error.size() && line.compare(line.size() - error.size(), error.size(), error) == 0;
+      });
+      if (dataErrors_.size() == before && !failedOnItsOwn(path) && !said) noteDataError(error);
+    }
   }
+  errors = std::exchange(dataErrors_, std::move(keptErrors));
   templates_ = std::move(keptTemplates);
   prefabCache_ = std::move(keptCache);
   return ok;

@@ -181,7 +181,14 @@ class Engine final : public SceneHost, public DataHost, public GameContext {
   // every template read again from its file: what a designer's edit needs to show. The new
   // files are built aside first, with `alsoCheck` (templates the scene may not name); a
   // mistake in them leaves the running scene as it is and returns false with its line.
+  // Every mistake of the new files is in errors, each once, as its own file's line.
+  bool reloadFromDisk(const std::vector<std::string>& alsoCheck, std::vector<std::string>& errors);
+  // The same with the first of them only.
   bool reloadFromDisk(const std::vector<std::string>& alsoCheck, std::string& error);
+  void noteDataError(const std::string& line) override { dataErrors_.push_back(line); }
+  bool failedOnItsOwn(const std::string& path) const override;
+  // The mistakes noted since the last call, in the order they were met; cleared.
+  std::vector<std::string> takeDataErrors() { return std::exchange(dataErrors_, {}); }
   Scene& templates() { return *templates_; }
 
   // One frame: input, physics steps, per-frame calls, animation, routines, after-frame
@@ -246,11 +253,14 @@ class Engine final : public SceneHost, public DataHost, public GameContext {
     std::string error;
     bool loading = false;  // being built now: naming it again would never end
     ObjectIds ids;
+    // Failed on mistakes inside the file, noted with its own lines (not on opening it).
+    bool ownFault = false;
   };
+  std::vector<std::string> dataErrors_;  // see takeDataErrors()
   std::vector<std::string> prefabsLoading_;
   bool forgetTemplatesAtSwitch_ = false;
   bool buildsAside(const std::vector<std::string>& alsoCheck,
-                   std::string& error);  // the chain of templates being built, outermost first
+                   std::vector<std::string>& errors);  // the chain of templates being built, outermost first
   std::unordered_map<std::string, CachedPrefab> prefabCache_;
   std::unique_ptr<PendingLoad> pendingLoad_;
   std::unique_ptr<AsyncSceneLoad> asyncLoad_;

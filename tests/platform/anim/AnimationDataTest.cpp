@@ -54,7 +54,7 @@ TEST(AnimationDataTest, ReadsAControllerFile) {
 
 TEST(AnimationDataTest, RefusesFaultyFilesWithTheirPlace) {
   const std::pair<const char*, const char*> cases[] = {
-      {R"({"states": [)", "F.json: line 1, column 13: malformed JSON"},
+      {R"({"states": [)", "F.json: line 1, column 13: malformed JSON: expected a value, got the end of the file"},
       {R"({"states": [{"name": "A", "length": 1e999}]})", "F.json: line 1, column 37: number out of range"},
       {R"({"states": [{"name": "A", "length": 1e300}]})",
        "F.json: states[0].length: expected a number from -3.4e38 to 3.4e38"},

@@ -78,9 +78,11 @@ TEST(DesignerData, AReloadWithAMistakeInTheEditKeepsTheRunningSceneAndNamesTheMi
   const Case cases[] = {
       {"templates/gun.json",
        R"({ "objects": [ { "id": "gun", "components": [ { "type": "Holder", "titel": "x" } ] } ] })",
-       "data/scenes/Main.json: objects[0].template: data/templates/gun.json: objects[0].components[0].titel: unknown "
-       "field of Holder"},
-      {"scenes/Main.json", R"({ "objects": [ )", "data/scenes/Main.json: line 1, column 16: malformed JSON"},
+       "data/templates/gun.json: objects[0].components[0].titel: unknown field of Holder; did you mean `title`? "
+       "fields: flag, count, speed, weight, title, size, offset, tint, mood, target, probe, anyComponent, part, steps, "
+       "targets, waypoint, route, enabled"},
+      {"scenes/Main.json", R"({ "objects": [ )",
+       "data/scenes/Main.json: line 1, column 16: malformed JSON: expected a value, got the end of the file"},
       {"templates/spare.json", R"({ "objects": 3 })",
        "data/templates/spare.json: expected an object with an \"objects\" array"},
   };
@@ -122,9 +124,20 @@ TEST(DesignerData, TheCheckReportsEveryBadFileOnItsOwnLineAndPassesSoundOnes) {
   const std::vector<std::string> errors = check.run();
   EXPECT_EQ(check.filesChecked(), 8);
   ASSERT_EQ(errors.size(), 5u);
-  EXPECT_EQ(errors[0], "data/scenes/Main.json: objects[0].overrides[0].titel: unknown field of Holder");
-  EXPECT_EQ(errors[1], "data/templates/broken.json: objects[0].components[0].sped: unknown field of Holder");
-  EXPECT_EQ(errors[2], "data/levels/level_02.json: line 1, column 36: malformed JSON");
+  const std::string fields =
+      "fields: flag, count, speed, weight, title, size, offset, tint, mood, target, probe, anyComponent, part, steps, "
+      "targets, waypoint, route, enabled";
+  EXPECT_EQ(errors[0],
+            "data/scenes/Main.json: objects[0].overrides[0].titel: unknown field of Holder; did you mean "
+            "`title`? " +
+                fields);
+  EXPECT_EQ(errors[1],
+            "data/templates/broken.json: objects[0].components[0].sped: unknown field of Holder; did you "
+            "mean `speed`? " +
+                fields);
+  EXPECT_EQ(errors[2],
+            "data/levels/level_02.json: line 1, column 36: malformed JSON: expected ',' or '}' after an object's "
+            "member, got the end of the file");
   EXPECT_EQ(errors[3].rfind("data/animations/Spin.json: ", 0), 0u) << errors[3];
   EXPECT_EQ(errors[4], "data/pictures/pictures.json: pictures[0].border[1]: expected pixels from 0 to 8192");
 }

@@ -80,8 +80,9 @@ TEST(SceneData, BadDataIsOneLineNamingTheFileThePlaceAndWhatWasExpected) {
     std::string error;  // after "data/levels/level_03.json: "
   };
   const Case cases[] = {
-      {"{ \"objects\": [\n  { \"id\": \"a\" }\n  { \"id\": \"b\" } ] }", "line 3, column 3: malformed JSON"},
-      {"", "line 1, column 1: malformed JSON"},
+      {"{ \"objects\": [\n  { \"id\": \"a\" }\n  { \"id\": \"b\" } ] }",
+       "line 3, column 3: malformed JSON: expected ',' or ']' after an array's element, got '{'"},
+      {"", "line 1, column 1: malformed JSON: expected a value, got the end of the file"},
       {"{ \"objects\": [\n  { \"position\": [1, -1e999, 3] } ] }", "line 2, column 21: number out of range"},
       {std::string("{ \"objects\": [] }\0{", 19), "line 1, column 18: a NUL byte cannot appear in a data file"},
       {holderWith(R"("speed": 1e39)"), "objects[1].components[0].speed: expected a number from -3.4e38 to 3.4e38"},
@@ -103,7 +104,10 @@ TEST(SceneData, BadDataIsOneLineNamingTheFileThePlaceAndWhatWasExpected) {
        "objects[0].components[0].type: unknown component type \"Nope\""},
       {R"({ "objects": [ { "components": [ { "type": "Probe", "enabled": "no" } ] } ] })",
        "objects[0].components[0].enabled: expected true or false"},
-      {holderWith(R"("sped": 1)"), "objects[1].components[0].sped: unknown field of Holder"},
+      {holderWith(R"("sped": 1)"),
+       "objects[1].components[0].sped: unknown field of Holder; did you mean `speed`? fields: "
+       "flag, count, speed, weight, title, size, offset, tint, mood, target, probe, anyComponent, part, steps, "
+       "targets, waypoint, route, enabled"},
       {holderWith(R"("speed": "fast")"), "objects[1].components[0].speed: expected a number"},
       {holderWith(R"("flag": 1)"), "objects[1].components[0].flag: expected true or false"},
       {holderWith(R"("count": 2.5)"), "objects[1].components[0].count: expected a whole number"},
