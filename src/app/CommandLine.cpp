@@ -83,8 +83,6 @@ bool CommandLine::parse(int argc, char** argv, CommandLine& out, std::string& er
       out.autoplay = true;
     } else if (opt == "--check-data") {
       out.checkData = true;
-      // The files it is given follow it, up to the next option.
-      while (i + 1 < argc && std::string_view(argv[i + 1]).rfind("--", 0) != 0) out.checkFiles.push_back(argv[++i]);
     } else if (opt == "--level") {
       if (!value(v)) return false;
       // A name, or a path under the data folder that stays inside it.
@@ -152,10 +150,17 @@ bool CommandLine::parse(int argc, char** argv, CommandLine& out, std::string& er
       if (colon == std::string::npos || !parseInt(v.substr(0, colon), f) || f < 0 || colon + 1 >= v.size())
         return bad(v, "FRAME:PATH");
       out.screenshots.emplace_back(f, v.substr(colon + 1));
+    } else if (!opt.empty() && opt[0] != '-') {
+      // A file for --check-data, wherever it stands among the options.
+      out.checkFiles.push_back(opt);
     } else {
       error = "frostbeam: " + opt + ": unknown option (see --help)";
       return false;
     }
+  }
+  if (!out.checkFiles.empty() && !out.checkData) {
+    error = "frostbeam: " + out.checkFiles.front() + ": unknown option (files are named to --check-data only)";
+    return false;
   }
   return true;
 }
