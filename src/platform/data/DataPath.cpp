@@ -38,7 +38,8 @@ std::string DataPath::nearestFileHint(const std::string& dataRoot, const std::st
       files.push_back((wanted.parent_path() / it->path().filename()).generic_string());
   }
   std::sort(files.begin(), files.end());
-  const std::string hint = NearestNames::hint(relative, files);
+  const std::string hint =
+      NearestNames::hint(relative, files, NearestNames::kMost, NearestNames::reach(wanted.stem().string()));
   return hint.empty() ? "" : "; " + hint;
 }
 

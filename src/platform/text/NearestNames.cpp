@@ -32,9 +32,9 @@ size_t NearestNames::distance(std::string_view a, std::string_view b) {
 size_t NearestNames::reach(std::string_view typed) { return std::clamp<size_t>(typed.size() / 3, 1, 3); }
 
 std::vector<std::string> NearestNames::find(std::string_view typed, const std::vector<std::string>& candidates,
-                                            size_t most) {
+                                            size_t most, size_t within) {
   std::vector<std::pair<size_t, size_t>> near;  // distance, index
-  const size_t limit = reach(typed);
+  const size_t limit = within == kReachOfTyped ? reach(typed) : within;
   for (size_t i = 0; i < candidates.size(); ++i) {
     if (candidates[i] == typed) continue;
     const size_t d = distance(typed, candidates[i]);
@@ -42,15 +42,17 @@ std::vector<std::string> NearestNames::find(std::string_view typed, const std::v
   }
   std::stable_sort(near.begin(), near.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
   std::vector<std::string> out;
-  for (size_t k = 0; k < near.size() && out.size() < most; ++k) {
+  // Only the nearest: one slip away beats two, which would only blur the hint.
+  for (size_t k = 0; k < near.size() && out.size() < most && near[k].first == near.front().first; ++k) {
     const std::string& name = candidates[near[k].second];
     if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
   }
   return out;
 }
 
-std::string NearestNames::hint(std::string_view typed, const std::vector<std::string>& candidates, size_t most) {
-  const std::vector<std::string> names = find(typed, candidates, most);
+std::string NearestNames::hint(std::string_view typed, const std::vector<std::string>& candidates, size_t most,
+                               size_t within) {
+  const std::vector<std::string> names = find(typed, candidates, most, within);
   if (names.empty()) return {};
   std::string text = "did you mean ";
   for (size_t i = 0; i < names.size(); ++i) {

@@ -142,6 +142,83 @@ TEST(DesignerData, TheCheckReportsEveryBadFileOnItsOwnLineAndPassesSoundOnes) {
   EXPECT_EQ(errors[4], "data/pictures/pictures.json: pictures[0].border[1]: expected pixels from 0 to 8192");
 }
 
+// A mistake in a template was said once for the file and again for every file naming it,
+// so one typo counted as two; and the first mistake of a reload hid the rest, even in other
+// files the loader could have gone on to. Now each is one line, of the file it is in, in
+// the check and in the reload alike.
+TEST(DesignerData, EachMistakeIsOneLineOfItsOwnFileAndNoneHidesAnother) {
+  DataFolder data;
+  data.write(
+      "templates/gun.json",
+      R"({ "objects": [ { "id": "gun", "name": "Gun", "components": [ { "type": "Holder", "titel": "x" } ] } ] })");
+  data.write("templates/fine.json", gunTemplate("fine"));
+  data.write("scenes/Main.json", R"({ "objects": [ { "id": "a", "template": "templates/gun.json" },
+      { "id": "b", "template": "templates/gun.json" },
+      { "id": "c", "components": [ { "type": "Holder", "part": { "template": "templates/fien.json" } } ] } ] })");
+  data.write("levels/level_01.json", R"({ "objects": [ { "id": "level" }, ] })");
+  data.write("levels/level_02.json", R"({ "objects": [ { "id": "level" },
+      { "template": "templates/gun.json", "parent": "level" },
+      { "template": "templates/fine.json", "parent": "level", "overrides": [ { "id": "gun", "type": "Holder", "speeed": 2 } ] },
+      { "template": "templates/fine.json", "parent": "level", "overrides": [ { "id": "gnu", "type": "Holder" } ] } ] })");
+  const std::string fields =
+      "fields: flag, count, speed, weight, title, size, offset, tint, mood, target, probe, "
+      "anyComponent, part, steps, targets, waypoint, route, enabled";
+  const std::vector<std::string> expected = {
+      "data/templates/gun.json: objects[0].components[0].titel: unknown field of Holder; did you mean `title`? " +
+          fields,
+      "data/scenes/Main.json: objects[2].components[0].part.template: data/templates/fien.json: cannot open the file; "
+      "did you mean `templates/fine.json`?",
+      "data/levels/level_01.json: line 1, column 35: malformed JSON: expected a value, got ']' (a comma before it?)",
+      "data/levels/level_02.json: objects[2].overrides[0].speeed: unknown field of Holder; did you mean `speed`? " +
+          fields,
+      "data/levels/level_02.json: objects[3].overrides[0].id: no object \"gnu\" in data/templates/fine.json; did you "
+      "mean `gun`?",
+  };
+  {
+    auto engine = data.engine();
+    fb::DataCheck check(*engine);
+    EXPECT_EQ(check.run(), expected);
+  }
+
+  // The reload of a running scene finds the same, every file built aside however early
+  // another failed.
+  const std::string broken = testsupport::readFile(data.dir.file("scenes/Main.json"));
+  data.write("scenes/Main.json", R"({ "objects": [ { "id": "a", "name": "A" } ] })");
+  auto engine = data.engine();
+  ASSERT_TRUE(engine->loadBuildList() && engine->startWithScene("Main")) << engine->fatalError();
+  data.write("scenes/Main.json", broken);
+  std::vector<std::string> errors;
+  EXPECT_FALSE(engine->reloadFromDisk({"levels/level_01.json", "levels/level_02.json"}, errors));
+  EXPECT_EQ(errors, expected);
+  engine->frame(coretest::kFrame);
+  EXPECT_NE(engine->scene().find("A"), nullptr) << "the running scene stays";
+  EXPECT_TRUE(engine->takeDataErrors().empty()) << "a reload's lines are its own";
+}
+
+// Going on past a mistake must not make more of it: the objects beside a template that
+// failed, its children and the references into it add no line, and nothing of the file
+// stays in the scene.
+TEST(DesignerData, AFileWithManyMistakesNamesEachAndNothingThatFollowsFromThem) {
+  DataFolder data;
+  data.write("scenes/Main.json", R"({ "objects": [
+      { "id": "slide", "template": "templates/nowhere.json", "positon": [0, 0, 1] },
+      { "id": "child", "parent": "slide" },
+      { "id": "w", "components": [ { "type": "Holder", "target": { "ref": "slide/box" }, "count": "many" } ] },
+      { "id": "x", "components": [ { "type": "Holdr" } ] } ] })");
+  auto engine = data.engine();
+  fb::DataCheck check(*engine);
+  EXPECT_EQ(check.run(), (std::vector<std::string>{
+                             "data/scenes/Main.json: objects[0].positon: unknown key; did you mean `position`?",
+                             "data/scenes/Main.json: objects[0].template: data/templates/nowhere.json: cannot open "
+                             "the file",
+                             "data/scenes/Main.json: objects[3].components[0].type: unknown component type "
+                             "\"Holdr\"; did you mean `Holder`?",
+                             "data/scenes/Main.json: objects[2].components[0].count: expected a whole number",
+                         }));
+  EXPECT_EQ(engine->scene().find("child"), nullptr);
+  EXPECT_EQ(engine->scene().find("w"), nullptr);
+}
+
 // The check loads every file the way a run does, so whatever a run refuses the check
 // refuses with the very same line: the build list, a scene's animation controller, a level's
 // buttons (which a level once took silently and reported only when clicked).
