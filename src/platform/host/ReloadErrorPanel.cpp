@@ -11,7 +11,7 @@ void ReloadErrorPanel::show(std::vector<std::string> errors) {
 }
 
 float ReloadErrorPanel::fontSize(int width, int height) {
-  return std::max(kMinFontSize, static_cast<float>(std::min(width, height)) / 40.0f);
+  return std::max(kMinFontSize, static_cast<float>(std::min(width, height)) / 36.0f);
 }
 
 std::string ReloadErrorPanel::text(size_t shownLines) const {

@@ -31,7 +31,7 @@ class ReloadErrorPanel {
   // The text as laid out for the lines that fit: the heading, then one paragraph each.
   std::string text(size_t shownLines) const;
 
-  // The font's size: a fortieth of the screen's smaller side, never below what reads on a
+  // The font's size: a thirty-sixth of the screen's smaller side, never below what reads on a
   // laptop's screen (pixels).
   static float fontSize(int width, int height);
   static constexpr float kMinFontSize = 13.0f;
