@@ -90,7 +90,12 @@ bool chooseLevel(fb::Engine& engine, const std::string& name, std::string& error
   const std::string path = levelPath(name);
   std::string why;
   if (!engine.loadPrefab(path, why)) {
-    error = "frostbeam: --level " + name + ": " + why;
+    // Every mistake of the level, each on its own line; the run stops after the last.
+    std::vector<std::string> lines = engine.takeDataErrors();
+    if (lines.empty()) lines.push_back(why);
+    for (size_t i = 0; i + 1 < lines.size(); ++i)
+      std::cerr << fb::DataError::printable("frostbeam: --level " + name + ": " + lines[i]) << "\n";
+    error = "frostbeam: --level " + name + ": " + lines.back();
     return false;
   }
   LevelManager::PlayOnly(path);

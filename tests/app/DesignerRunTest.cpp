@@ -83,6 +83,18 @@ TEST(DesignerRun, CheckDataMeasuresTheNamedFilesByTheSpacingRulesListedOrNot) {
       EXPECT_EQ(run.out, c.out);
     }
   }
+  // A level with two mistakes stops a --level run with both, not only the first.
+  testsupport::writeFile(dir.file("data/levels/twice.json"), R"({ "objects": [ { "id": "level" },
+      { "template": "templates/coin.json", "parent": "level", "positon": [0, 0.9, 10] },
+      { "template": "templates/coim.json", "parent": "level" } ] })");
+  const RunResult twice = runGame(dir, "--headless --frames 1 --data " + dir.file("data") + " --level twice");
+  EXPECT_EQ(twice.status, 2);
+  EXPECT_EQ(twice.err,
+            "frostbeam: --level twice: data/levels/twice.json: objects[1].positon: unknown key; did you mean "
+            "`position`?\n"
+            "frostbeam: --level twice: data/levels/twice.json: objects[2].template: data/templates/coim.json: cannot "
+            "open the file; did you mean `templates/coin.json`?\n");
+
   // A file is named to the check only.
   const RunResult stray = runGame(dir, "--headless --frames 1 mine");
   EXPECT_EQ(stray.status, 2);
