@@ -6,6 +6,7 @@ namespace fb {
 
 void ReloadErrorPanel::show(std::vector<std::string> errors) {
   errors_ = std::move(errors);
+  laidOut_ = {};
   // A reload that failed with nothing to say still failed: the panel must not stay blank.
   if (errors_.empty()) errors_.push_back("the reload failed");
 }
@@ -30,16 +31,23 @@ void ReloadErrorPanel::addTo(RenderFrame& frame, int width, int height, const Me
   const float pad = size * 0.6f;
   const float wrap = static_cast<float>(width) - 2.0f * (margin + pad);
   const float room = static_cast<float>(height) - 2.0f * (margin + pad);
-  // As many whole lines as the screen holds; the first is always shown.
-  size_t shown = errors_.size();
-  std::string body = text(shown);
-  glm::vec2 extent = measure(body, size, wrap);
-  while (extent.y > room && shown > 1) {
-    --shown;
-    body = text(shown);
-    extent = measure(body, size, wrap);
+  // A window too small for one word has no room for the panel; the terminal has the lines.
+  if (wrap <= size || room <= size) return;
+  // Laid out once for each set of lines and screen size, not every frame.
+  if (laidOut_.width != width || laidOut_.height != height) {
+    // As many whole lines as the screen holds; the first is always shown.
+    size_t shown = errors_.size();
+    laidOut_.body = text(shown);
+    laidOut_.extent = measure(laidOut_.body, size, wrap);
+    while (laidOut_.extent.y > room && shown > 1) {
+      --shown;
+      laidOut_.body = text(shown);
+      laidOut_.extent = measure(laidOut_.body, size, wrap);
+    }
+    laidOut_.width = width;
+    laidOut_.height = height;
   }
-  const float textHeight = std::min(extent.y, room);
+  const float textHeight = std::min(laidOut_.extent.y, room);
   UiItem& plate = frame.ui.emplace_back();
   plate.kind = UiItemKind::Quad;
   plate.quad.rect = {margin, static_cast<float>(height) - margin - textHeight - 2.0f * pad,
@@ -48,7 +56,7 @@ void ReloadErrorPanel::addTo(RenderFrame& frame, int width, int height, const Me
   plate.quad.cornerRadius = margin;
   UiItem& words = frame.ui.emplace_back();
   words.kind = UiItemKind::Text;
-  words.text.text = std::move(body);
+  words.text.text = laidOut_.body;
   words.text.rect = {margin + pad, static_cast<float>(height) - margin - pad - textHeight, wrap, textHeight};
   words.text.fontSize = size;
   words.text.color = kTextColor;

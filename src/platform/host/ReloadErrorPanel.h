@@ -19,7 +19,10 @@ class ReloadErrorPanel {
   using Measure = std::function<glm::vec2(std::string_view text, float fontSize, float wrapWidth)>;
 
   void show(std::vector<std::string> errors);
-  void hide() { errors_.clear(); }
+  void hide() {
+    errors_.clear();
+    laidOut_ = {};
+  }
   bool shown() const { return !errors_.empty(); }
   const std::vector<std::string>& errors() const { return errors_; }
 
@@ -40,6 +43,14 @@ class ReloadErrorPanel {
 
  private:
   std::vector<std::string> errors_;
+  // The text as last laid out, and for which screen (0 x 0: not yet).
+  struct LaidOut {
+    int width = 0;
+    int height = 0;
+    std::string body;
+    glm::vec2 extent{0.0f};
+  };
+  mutable LaidOut laidOut_;
 };
 
 }  // namespace fb

@@ -87,6 +87,8 @@ TEST(ReloadErrorPanel, StaysUntilHiddenAndNeverShowsBlank) {
   ASSERT_TRUE(panel.shown()) << "a failed reload with no line still says it failed";
   panel.show({"a", "b"});
   EXPECT_EQ(panel.errors().size(), 2u) << "the new reload's lines replace the old";
+  panel.addTo(frame, 16, 16, [](std::string_view, float, float) { return glm::vec2(100.0f, 20.0f); });
+  EXPECT_TRUE(frame.ui.empty()) << "a window too small for a word gets no plate of negative size";
   panel.hide();
   EXPECT_FALSE(panel.shown());
 }
