@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
@@ -120,6 +121,8 @@ class Builder : public FieldReader {
   // this file fails too, with no line of its own. The run's one line still names the chain.
   void keepNested(const std::string& line);
   bool failed() const { return !first_.empty(); }
+  // Hands this file's mistakes to the host, in the order of the file's objects.
+  void noteOwn();
 
   DataHost& engine_;
   Scene& scene_;
@@ -130,7 +133,8 @@ class Builder : public FieldReader {
   // A template's root exists before its file is built, so templates may name each other.
   SceneObject* presetRoot_ = nullptr;
   bool rootTaken_ = false;
-  std::string first_;  // the first failure, this file's own or a template's chain
+  std::string first_;             // the first failure, this file's own or a template's chain
+  std::vector<std::string> own_;  // this file's own mistakes, as met
 };
 
 std::string Builder::typeHint(const std::string& typed) const {
@@ -140,8 +144,21 @@ std::string Builder::typeHint(const std::string& typed) const {
 }
 
 void Builder::keep() {
-  engine_.noteDataError(error_);
+  own_.push_back(error_);
   if (first_.empty()) first_ = error_;
+}
+
+void Builder::noteOwn() {
+  // In the file's order of objects, whichever pass of the build met each mistake.
+  const std::string prefix = file_ + ": objects[";
+  const auto objectIndex = [&](const std::string& line) {
+    if (line.compare(0, prefix.size(), prefix) != 0) return size_t{0};
+    return static_cast<size_t>(std::strtoull(line.c_str() + prefix.size(), nullptr, 10));
+  };
+  std::stable_sort(own_.begin(), own_.end(),
+                   [&](const std::string& a, const std::string& b) { return objectIndex(a) < objectIndex(b); });
+  for (const std::string& line : own_) engine_.noteDataError(line);
+  own_.clear();
 }
 
 void Builder::keepNested(const std::string& line) {
@@ -579,6 +596,7 @@ bool Builder::build(const Json& root, std::vector<SceneObject*>& roots, std::str
   for (const Instance& instance : instances_) applyOverrides(instance);
   for (const Pending& p : pending) checkLoaded(*p.type, *p.component, p.place);
   if (failed()) {
+    noteOwn();
     for (SceneObject* o : made)
       if (o) scene_.destroyNow(*o);
     error = first_;

@@ -197,7 +197,7 @@ TEST(DesignerData, EachMistakeIsOneLineOfItsOwnFileAndNoneHidesAnother) {
 
 // Going on past a mistake must not make more of it: the objects beside a template that
 // failed, its children and the references into it add no line, and nothing of the file
-// stays in the scene.
+// stays in the scene. The lines come in the order of the file's objects.
 TEST(DesignerData, AFileWithManyMistakesNamesEachAndNothingThatFollowsFromThem) {
   DataFolder data;
   data.write("scenes/Main.json", R"({ "objects": [
@@ -211,9 +211,9 @@ TEST(DesignerData, AFileWithManyMistakesNamesEachAndNothingThatFollowsFromThem) 
                              "data/scenes/Main.json: objects[0].positon: unknown key; did you mean `position`?",
                              "data/scenes/Main.json: objects[0].template: data/templates/nowhere.json: cannot open "
                              "the file",
+                             "data/scenes/Main.json: objects[2].components[0].count: expected a whole number",
                              "data/scenes/Main.json: objects[3].components[0].type: unknown component type "
                              "\"Holdr\"; did you mean `Holder`?",
-                             "data/scenes/Main.json: objects[2].components[0].count: expected a whole number",
                          }));
   EXPECT_EQ(engine->scene().find("child"), nullptr);
   EXPECT_EQ(engine->scene().find("w"), nullptr);
