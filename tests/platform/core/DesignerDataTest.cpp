@@ -154,7 +154,9 @@ TEST(DesignerData, EachMistakeIsOneLineOfItsOwnFileAndNoneHidesAnother) {
   data.write("templates/fine.json", gunTemplate("fine"));
   data.write("scenes/Main.json", R"({ "objects": [ { "id": "a", "template": "templates/gun.json" },
       { "id": "b", "template": "templates/gun.json" },
-      { "id": "c", "components": [ { "type": "Holder", "part": { "template": "templates/fien.json" } } ] } ] })");
+      { "id": "c", "components": [ { "type": "Holder", "part": { "template": "templates/fien.json" } } ] },
+      { "id": "d", "components": [ { "type": "Animator", "controller": "animations/Spin.json" } ] } ] })");
+  data.write("animations/Spin.json", R"({ "states": 3 })");
   data.write("levels/level_01.json", R"({ "objects": [ { "id": "level" }, ] })");
   data.write("levels/level_02.json", R"({ "objects": [ { "id": "level" },
       { "template": "templates/gun.json", "parent": "level" },
@@ -168,6 +170,9 @@ TEST(DesignerData, EachMistakeIsOneLineOfItsOwnFileAndNoneHidesAnother) {
           fields,
       "data/scenes/Main.json: objects[2].components[0].part.template: data/templates/fien.json: cannot open the file; "
       "did you mean `templates/fine.json`?",
+      // The controller's own mistake, said at the place naming it and not again for its file.
+      "data/scenes/Main.json: objects[3].components[0].controller: data/animations/Spin.json: states: expected an "
+      "array",
       "data/levels/level_01.json: line 1, column 35: malformed JSON: expected a value, got ']' (a comma before it?)",
       "data/levels/level_02.json: objects[2].overrides[0].speeed: unknown field of Holder; did you mean `speed`? " +
           fields,
