@@ -177,7 +177,7 @@ int runGame(const CommandLine& options) {
     if (scratch->path().empty()) return fail("frostbeam: --level: a scratch progress folder: " + error);
     run.dataDir = scratch->path();
     // Pictures taken with F12 are the designer's to keep: they go where a player's go.
-    run.keyScreenshotFolder = fb::Files::resolveDataFolder({});
+    if (!options.headless) run.keyScreenshotFolder = fb::Files::resolveDataFolder({});
   }
   config.dataFolder = fb::Files::resolveDataFolder(run.dataDir, &error);
   if (config.dataFolder.empty()) {

@@ -111,7 +111,7 @@ TEST(DesignerRun, LevelRunsKeepTheirProgressInAScratchFolderUnlessOneIsGiven) {
   const std::string level = "--headless --autoplay --seed 1 --seconds 4 --level level_01 ";
   const RunResult scratch = runGame(dir, level, environment);
   ASSERT_EQ(scratch.status, 0) << scratch.err;
-  EXPECT_FALSE(fs::exists(dir.file("home/frostbeam/settings.db"))) << "the designer's own progress stays untouched";
+  EXPECT_FALSE(fs::exists(dir.file("home/frostbeam"))) << "the designer's own progress stays untouched";
   EXPECT_TRUE(fs::is_empty(dir.file("tmp"))) << "the scratch folder goes with the run";
 
   const RunResult kept = runGame(dir, level + "--data-dir " + dir.file("kept"), environment);
