@@ -32,6 +32,8 @@ struct CommandLine {
   std::vector<std::string> watch;  // --watch: objects whose place goes into the trace each frame
   std::string level;               // --level: a level file's name in data/levels, or a path under data/
   bool checkData = false;
+  std::string mapLevel;  // --map: the level to draw from above (as --level names it)
+  std::string mapPath;   // and the PNG to draw it into
   bool help = false;
 
   // False with one line naming the option and what was expected.
