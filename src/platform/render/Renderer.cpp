@@ -288,9 +288,12 @@ Renderer::View Renderer::makeView(const Camera& camera, int width, int height) c
     const float halfHeight = 0.5f * camera.orthographicHeight;
     const float halfWidth = halfHeight * aspect;
     const glm::mat4 projection = glm::ortho(-halfWidth, halfWidth, -halfHeight, halfHeight, nearPlane, farPlane);
-    // Without perspective the size on the screen does not shrink with distance: round
-    // things are drawn at their finest.
-    return {projection * view, camera.position, forward, right, up, 0.0f};
+    // Every pixel looks the same way: the light's highlights and the ice's glints are worked
+    // out from an eye that far back, so that a flat surface shines alike all over rather
+    // than round the one point under the camera. Without perspective the size on the
+    // screen does not shrink with distance: round things are drawn at their finest.
+    constexpr float kFarEye = 1.0e5f;
+    return {projection * view, camera.position - forward * kFarEye, forward, right, up, 0.0f};
   }
   const float fov = glm::radians(std::clamp(camera.verticalFovDegrees, 1.0f, 179.0f));
   const glm::mat4 projection = glm::perspective(fov, aspect, nearPlane, farPlane);
