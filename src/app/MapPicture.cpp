@@ -15,6 +15,7 @@ constexpr float kPpu = MapLayout::kPixelsPerUnit;
 constexpr float kReachHeight = 20.0f;
 constexpr float kMoveHeight = 21.0f;
 constexpr float kPathHeight = 22.0f;
+constexpr float kCoinHeight = 22.5f;  // over the path that takes it
 constexpr float kEndHeight = 23.0f;
 constexpr float kCameraHeight = 60.0f;
 constexpr float kFlat = 0.01f;  // thickness of a shape, in units
@@ -167,6 +168,12 @@ void MapPicture::addPieces(fb::RenderFrame& out) const {
         addSegment(out, {a.maxX, a.nearZ}, {a.maxX, a.farZ}, 0.15f, h, colour, 0.9f);
       }
     }
+    if (p.role == LevelMap::Role::Coin) {
+      // A coin stands on its edge: from above it is a sliver the size of a pixel or two.
+      const fb::Vec2 at(p.piece.place.x, p.piece.place.z);
+      addFlat(out, fb::Primitive::Cylinder, at, fb::Vec2(0.75f), 0.0f, kCoinHeight, kBackground, 1.0f);
+      addFlat(out, fb::Primitive::Cylinder, at, fb::Vec2(0.55f), 0.0f, kCoinHeight + 0.1f, kCoin, 1.0f);
+    }
     if (p.moves) {
       const fb::Vec3 colour = p.glides ? kGlide : kCarry;
       // Wider than the runner's path, which often follows it.
@@ -243,12 +250,19 @@ void MapPicture::addMarks(fb::RenderFrame& out) const {
   const fb::Vec4 line(1.0f, 1.0f, 1.0f, 0.22f);
   for (const MapLayout::Column& c : layout_.columns()) {
     const float left = static_cast<float>(c.left);
-    for (float z = c.nearZ; z <= c.farZ + 1e-3f; z += MapLayout::kMarkEvery) {
+    const float first = std::ceil(c.nearZ / MapLayout::kMarkEvery - 1e-4f) * MapLayout::kMarkEvery;
+    for (float z = first; z <= c.farZ + 1e-3f; z += MapLayout::kMarkEvery) {
       const float y = static_cast<float>(c.top) + (c.farZ - z) * kPpu;
       quad(out, left, y - 0.5f, static_cast<float>(c.width), 1.0f, line);
       quad(out, left - 6.0f, y - 1.0f, 6.0f, 2.0f, kFaintInk);
       text(out, std::to_string(static_cast<int>(std::lround(z))), left - MapLayout::kGutter, y - 8.0f,
            MapLayout::kGutter - 8.0f, 16.0f, 13.0f, kFaintInk, fb::TextAlignH::Right);
+    }
+    // Where the column begins, when no mark says it.
+    if (first - c.nearZ >= 3.0f) {
+      const float y = static_cast<float>(c.top + c.height);
+      text(out, std::to_string(static_cast<int>(std::lround(c.nearZ))), left - MapLayout::kGutter, y - 8.0f,
+           MapLayout::kGutter - 8.0f, 16.0f, 11.0f, kFaintInk, fb::TextAlignH::Right);
     }
     // The column's frame.
     const fb::Vec4 frame(kFaintInk.r, kFaintInk.g, kFaintInk.b, 0.6f);
@@ -295,13 +309,14 @@ void MapPicture::addLegend(const std::string& title, fb::RenderFrame& out) const
   entry(kSweep, kReachOpacity, "a sweeper's circle");
   entry(kCarry, 1.0f, "a lava carry, to where it ends");
   entry(kGlide, 1.0f, "an ice glide, to where it ends");
+  entry(kCoin, 1.0f, "a coin");
   entry(kPath, 1.0f, "the autoplay's runner");
   entry(kDied, 1.0f, "where it died");
   entry(kWon, 1.0f, "where it won");
   y += 12.0f;
   text(out, "The runner runs up each column;", left, y, width, 18.0f, 13.0f, kFaintInk);
   y += 18.0f;
-  text(out, "columns of " + std::to_string(static_cast<int>(MapLayout::kColumnLength)) + " units, left to right,", left,
+  text(out, "columns of " + std::to_string(static_cast<int>(layout_.columnLength())) + " units, left to right,", left,
        y, width, 18.0f, 13.0f, kFaintInk);
   y += 18.0f;
   text(out, "marks every " + std::to_string(static_cast<int>(MapLayout::kMarkEvery)) + " units of z.", left, y, width,

@@ -21,7 +21,8 @@ class MapPicture {
   static constexpr fb::Vec3 kSweep{0.75f, 0.20f, 0.95f};       // a sweeper's circle
   static constexpr fb::Vec3 kCarry{1.00f, 0.55f, 0.05f};       // a carry over lava, to its end
   static constexpr fb::Vec3 kGlide{0.05f, 0.85f, 1.00f};       // a glide on ice, to its end
-  static constexpr fb::Vec3 kPath{1.00f, 0.25f, 0.80f};        // the autoplay's runner
+  static constexpr fb::Vec3 kCoin{1.00f, 0.84f, 0.10f};
+  static constexpr fb::Vec3 kPath{1.00f, 0.25f, 0.80f};  // the autoplay's runner
   static constexpr fb::Vec3 kDied{1.00f, 0.05f, 0.05f};
   static constexpr fb::Vec3 kWon{0.20f, 1.00f, 0.35f};
   static constexpr float kReachOpacity = 0.30f;

@@ -1,7 +1,9 @@
 // --map: a level drawn from above, headless, through the game's renderer on an off-screen
 // context, with the autoplay's run of it.
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -149,9 +151,14 @@ int drawMap(const CommandLine& options) {
   renderer.setLog(&engine.log());
 
   const LevelMap::Run& played = map.run();
-  std::string title = levelName(path) + ": " +
-                      std::to_string(static_cast<int>(std::lround(map.bounds().farZ - map.bounds().nearZ))) +
-                      " units of track, " + std::to_string(map.pieces().size()) + " pieces";
+  float trackNear = map.track().front().nearZ, trackFar = map.track().front().farZ;
+  for (const LevelMap::Area& a : map.track()) {
+    trackNear = std::min(trackNear, a.nearZ);
+    trackFar = std::max(trackFar, a.farZ);
+  }
+  const std::string title = levelName(path) + ": " +
+                            std::to_string(static_cast<int>(std::lround(trackFar - trackNear))) + " units of track, " +
+                            std::to_string(map.pieces().size()) + " pieces";
   fb::RenderFrame frame;
   MapPicture(map, layout).compose(levelFrame, title, frame);
   renderer.draw(frame, layout.width(), layout.height());

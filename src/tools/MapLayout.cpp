@@ -6,17 +6,20 @@
 #include "tools/LevelMap.h"
 
 MapLayout::MapLayout(const LevelMap& map) : halfWidth_(map.halfWidth()) {
-  // The columns start on a mark, so that each column's marks fall at the same heights.
-  const float start = std::floor(map.bounds().nearZ / kMarkEvery) * kMarkEvery;
+  // From a round number just before the track begins: a mark's step of empty space would cost
+  // a long level a column.
+  const float start = std::floor(map.bounds().nearZ / kStartStep) * kStartStep;
   const float end = std::max(map.bounds().farZ, start + kMarkEvery);
   const int count = std::max(1, static_cast<int>(std::ceil((end - start) / kColumnLength - 1e-4f)));
+  const float marks = std::ceil((end - start) / static_cast<float>(count) / kMarkEvery - 1e-4f);
+  columnLength_ = std::max(marks * kMarkEvery, kShortestColumn);
   const int columnWidth = static_cast<int>(std::lround(2.0f * halfWidth_ * kPixelsPerUnit));
-  const int columnHeight = static_cast<int>(std::lround(kColumnLength * kPixelsPerUnit));
+  const int columnHeight = static_cast<int>(std::lround(columnLength_ * kPixelsPerUnit));
   int left = kMargin;
   for (int i = 0; i < count; ++i) {
     Column c;
-    c.nearZ = start + static_cast<float>(i) * kColumnLength;
-    c.farZ = c.nearZ + kColumnLength;
+    c.nearZ = start + static_cast<float>(i) * columnLength_;
+    c.farZ = c.nearZ + columnLength_;
     c.left = left + kGutter;
     c.top = kMargin + kTitleHeight;
     c.width = columnWidth;

@@ -110,7 +110,10 @@ TEST_F(LevelMapTest, TheLayoutPutsEachPointOfTrackInOneColumnWithTheRunnerGoingU
   const LevelMap map = LevelMap::Of(*level);
   const MapLayout layout(map);
   const auto& columns = layout.columns();
-  ASSERT_EQ(columns.size(), 2u) << "117 units of track in columns of " << MapLayout::kColumnLength;
+  ASSERT_EQ(columns.size(), 2u) << "117 units of track in columns of at most " << MapLayout::kColumnLength;
+  // Two even columns in whole marks rather than a long one and a stub.
+  EXPECT_EQ(layout.columnLength(), 60.0f);
+  EXPECT_EQ(columns.front().nearZ, -5.0f) << "from where the track begins";
   EXPECT_LE(columns.front().nearZ, map.bounds().nearZ);
   EXPECT_GE(columns.back().farZ, map.bounds().farZ);
   for (size_t i = 0; i + 1 < columns.size(); ++i) {
@@ -129,8 +132,8 @@ TEST_F(LevelMapTest, TheLayoutPutsEachPointOfTrackInOneColumnWithTheRunnerGoingU
   const float side = layout.halfWidth();
   const Case cases[] = {
       {0, start, 0},
-      {0, start + MapLayout::kColumnLength - 0.01f, 0},
-      {0, start + MapLayout::kColumnLength, 1},
+      {0, start + layout.columnLength() - 0.01f, 0},
+      {0, start + layout.columnLength(), 1},
       {-side + 0.01f, 50, 0},
       {side - 0.01f, 105, 1},
       {side + 0.5f, 50, -1},
