@@ -157,6 +157,15 @@ void MapPicture::addPieces(fb::RenderFrame& out) const {
                 kReachOpacity);
         addRing(out, p.sweepCentre, p.sweepRadius, 0.18f, kReachHeight + 0.1f, kSweep);
       } else {
+        if (p.patrols) {
+          // Lighter: where it may be, round the darker place where it starts.
+          const LevelMap::Area& w = p.patrol;
+          addFlat(out, fb::Primitive::Cube, {0.5f * (w.minX + w.maxX), 0.5f * (w.nearZ + w.farZ)},
+                  {w.maxX - w.minX, std::max(w.farZ - w.nearZ, 0.2f)}, 0.0f, kReachHeight - 0.2f, colour,
+                  kPatrolOpacity);
+          addSegment(out, {w.minX, w.nearZ}, {w.minX, w.farZ}, 0.12f, kReachHeight - 0.1f, colour, 0.6f);
+          addSegment(out, {w.maxX, w.nearZ}, {w.maxX, w.farZ}, 0.12f, kReachHeight - 0.1f, colour, 0.6f);
+        }
         const LevelMap::Area& a = p.reach;
         const fb::Vec2 centre(0.5f * (a.minX + a.maxX), 0.5f * (a.nearZ + a.farZ));
         const fb::Vec2 size(std::max(a.maxX - a.minX, 0.2f), std::max(a.farZ - a.nearZ, 0.2f));
@@ -305,6 +314,7 @@ void MapPicture::addLegend(const std::string& title, fb::RenderFrame& out) const
   text(out, "Key", left, y, width, 20.0f, 15.0f, kInk);
   y += 26.0f;
   entry(kReach, kReachOpacity, "a hazard's deadly stretch");
+  entry(kReach, kPatrolOpacity, "where a sliding box patrols");
   entry(kSolid, kReachOpacity, "in the way, harmless");
   entry(kSweep, kReachOpacity, "a sweeper's circle");
   entry(kCarry, 1.0f, "a lava carry, to where it ends");

@@ -26,6 +26,7 @@ class MapPicture {
   static constexpr fb::Vec3 kDied{1.00f, 0.05f, 0.05f};
   static constexpr fb::Vec3 kWon{0.20f, 1.00f, 0.35f};
   static constexpr float kReachOpacity = 0.30f;
+  static constexpr float kPatrolOpacity = 0.22f;
 
   MapPicture(const LevelMap& map, const MapLayout& layout) : map_(map), layout_(layout) {}
 

@@ -51,6 +51,10 @@ LevelMap::Piece mapPiece(const LevelPiece& p) {
     m.reach.nearZ = p.place.z - p.info->half;
     m.reach.farZ = p.place.z + p.info->half;
   }
+  if (p.patrols) {
+    m.patrols = true;
+    m.patrol = {p.patrolMinX, p.patrolMaxX, m.reach.nearZ, m.reach.farZ};
+  }
   if (p.sweepReach > 0) {
     m.sweeps = true;
     m.sweepCentre = {p.sweepCentre.x, p.sweepCentre.z};

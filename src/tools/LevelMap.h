@@ -32,7 +32,10 @@ class LevelMap {
   struct Piece {
     LevelPiece piece;  // what it is and its reach, as the pieces describe themselves
     Role role = Role::Aside;
-    Area reach{};         // the stretch of track its solid or deadly parts take
+    Area reach{};  // the stretch of track its solid or deadly parts take
+    // Patrolling across the track (a sliding box): the stretch it sweeps between its ends.
+    bool patrols = false;
+    Area patrol{};
     bool sweeps = false;  // arms turning about a hub: the circle below is its reach
     fb::Vec2 sweepCentre{0.0f};
     float sweepRadius = 0;

@@ -28,8 +28,9 @@ std::string at(const std::string& templ, float x, float z) {
 class LevelMapTest : public testing::Test {
  protected:
   void SetUp() override {
-    const std::string text = testsupport::levelWith(at("coin", 2, 10) + at("ice_slide", 0, 20) + at("rot_y", 0, 40) +
-                                                    at("lava_block", 0, 60) + at("lava_puddle", 1.5f, 78));
+    const std::string text =
+        testsupport::levelWith(at("coin", 2, 10) + at("ice_slide", 0, 20) + at("rot_y", 0, 40) +
+                               at("lava_block", 0, 60) + at("lava_puddle", 1.5f, 78) + at("box_slider", 0, 88));
     std::string error;
     auto data = fb::SceneData::parseText(text, "data/levels/fixture.json", error);
     ASSERT_TRUE(data) << error;
@@ -62,6 +63,7 @@ TEST_F(LevelMapTest, EachPieceShowsTheReachSweepAndEndItsDescriptionGives) {
       {"finish line", LevelMap::Role::Finish}, {"coin", LevelMap::Role::Coin},
       {"ice slide", LevelMap::Role::Obstacle}, {"sweeper", LevelMap::Role::Hazard},
       {"lava block", LevelMap::Role::Hazard},  {"lava puddle", LevelMap::Role::Hazard},
+      {"sliding box", LevelMap::Role::Hazard},
   };
   ASSERT_EQ(map.pieces().size(), std::size(expected));
   for (size_t i = 0; i < map.pieces().size(); ++i) {
@@ -75,6 +77,7 @@ TEST_F(LevelMapTest, EachPieceShowsTheReachSweepAndEndItsDescriptionGives) {
     EXPECT_EQ(m.reach.farZ, p.farZ);
     EXPECT_EQ(m.sweeps, p.sweepReach > 0);
     EXPECT_EQ(m.moves, p.carries || p.glides);
+    EXPECT_EQ(m.patrols, p.patrols);
     // The whole map takes every reach in.
     EXPECT_LE(map.bounds().nearZ, m.reach.nearZ);
     EXPECT_GE(map.bounds().farZ, m.reach.farZ);
@@ -104,6 +107,17 @@ TEST_F(LevelMapTest, EachPieceShowsTheReachSweepAndEndItsDescriptionGives) {
   EXPECT_GT(puddle.reach.minX, 0.0f) << "a puddle placed right of the centre line takes only its side";
   EXPECT_LT(puddle.reach.minX, 1.5f);
   EXPECT_GT(puddle.reach.maxX, 1.5f);
+
+  // A sliding box stands at one end of its patrol at the start; the map shows all of it.
+  const LevelMap::Piece& box = map.pieces()[6];
+  ASSERT_TRUE(box.patrols);
+  EXPECT_EQ(box.patrol.minX, pieces[6].patrolMinX);
+  EXPECT_EQ(box.patrol.maxX, pieces[6].patrolMaxX);
+  EXPECT_LE(box.patrol.minX, box.reach.minX);
+  EXPECT_GE(box.patrol.maxX, box.reach.maxX);
+  EXPECT_GT(box.patrol.maxX - box.patrol.minX, box.reach.maxX - box.reach.minX + 1.0f) << "it slides across";
+  EXPECT_EQ(box.patrol.nearZ, box.reach.nearZ);
+  for (size_t i = 0; i + 1 < map.pieces().size(); ++i) EXPECT_FALSE(map.pieces()[i].patrols);
 }
 
 TEST_F(LevelMapTest, TheLayoutPutsEachPointOfTrackInOneColumnWithTheRunnerGoingUp) {
