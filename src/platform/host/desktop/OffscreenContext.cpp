@@ -111,7 +111,9 @@ void OffscreenContext::destroy() {
   eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   if (context_ != nullptr) eglDestroyContext(display_, context_);
   if (surface_ != nullptr) eglDestroySurface(display_, surface_);
-  eglTerminate(display_);
+  // The display itself stays initialised: it is the process's one surfaceless display, which
+  // a later create() initialises again at no cost, and terminating it makes Mesa lose track
+  // of a few of its own allocations, which the leak checker then reports against us.
   context_ = surface_ = display_ = nullptr;
 }
 
