@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -167,10 +168,11 @@ int drawMap(const CommandLine& options) {
   const char* how = played.ending == LevelMap::Ending::Won    ? "won"
                     : played.ending == LevelMap::Ending::Died ? "died"
                                                               : "ran out of time";
+  char times[64];
+  std::snprintf(times, sizeof times, "the run took %.2f s, the drawing %.2f s", runSeconds, secondsSince(drawStart));
   std::cout << "frostbeam: --map: " << options.mapPath << ": " << layout.width() << " x " << layout.height()
             << " pixels, " << static_cast<int>(MapLayout::kPixelsPerUnit) << " to a unit; the autoplay " << how
-            << " (seed " << options.seed << "); run " << runSeconds << " s, drawing " << secondsSince(drawStart) << " s"
-            << std::endl;
+            << " (seed " << options.seed << "); " << times << std::endl;
   return 0;
 #endif
 }
