@@ -149,6 +149,7 @@ int drawMap(const CommandLine& options) {
     def.fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   def.samples = kMapSamples;
   if (!renderer.init(def)) return fail("frostbeam: --map: " + renderer.lastError());
+  const double startSeconds = secondsSince(drawStart);
   renderer.setLog(&engine.log());
 
   const LevelMap::Run& played = map.run();
@@ -168,8 +169,9 @@ int drawMap(const CommandLine& options) {
   const char* how = played.ending == LevelMap::Ending::Won    ? "won"
                     : played.ending == LevelMap::Ending::Died ? "died"
                                                               : "ran out of time";
-  char times[64];
-  std::snprintf(times, sizeof times, "the run took %.2f s, the drawing %.2f s", runSeconds, secondsSince(drawStart));
+  char times[96];
+  std::snprintf(times, sizeof times, "the run took %.2f s, the drawing %.2f s (%.2f s of it the renderer's start)",
+                runSeconds, secondsSince(drawStart), startSeconds);
   std::cout << "frostbeam: --map: " << options.mapPath << ": " << layout.width() << " x " << layout.height()
             << " pixels, " << static_cast<int>(MapLayout::kPixelsPerUnit) << " to a unit; the autoplay " << how
             << " (seed " << options.seed << "); " << times << std::endl;
