@@ -11,9 +11,11 @@
 #include "platform/data/SceneData.h"
 #include "platform/loop/Engine.h"
 #include "platform/object/ComponentType.h"
+#include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "support/EngineHarness.h"
 #include "support/FixtureLevel.h"
+#include "support/ShippedLevels.h"
 #include "tools/LevelMap.h"
 #include "tools/LevelPieces.h"
 #include "tools/MapLayout.h"
@@ -175,6 +177,45 @@ TEST_F(LevelMapTest, TheLayoutPutsEachPointOfTrackInOneColumnWithTheRunnerGoingU
     if (layout.columnOf(c.x + 1, c.z) == c.column) {
       EXPECT_NEAR(layout.pixelOf(c.x + 1, c.z).x, px.x + MapLayout::kPixelsPerUnit, 1e-3f);
     }
+  }
+}
+
+// Every level of the game's lists on one map picture of a sensible size, with nothing that
+// kills or carries cut off at a column's side and every end inside a column.
+TEST(LevelMapOfEveryLevel, ShowsEveryHazardWholeOnAPictureOfASensibleSize) {
+  testsupport::EngineHarness h;
+  // Any GPU draws this much in one picture; more would not be read whole anyway.
+  constexpr int kLargestSide = 4096;
+  for (const std::string& path : testsupport::shippedLevels().all()) {
+    SCOPED_TRACE(path);
+    std::string error;
+    const fb::Prefab prefab = h.engine->loadPrefab(path, error);
+    ASSERT_TRUE(prefab) << error;
+    fb::Scene& scene = h.engine->startEmptyScene("Map");
+    const fb::SceneObject* level = scene.instantiate(*prefab.root, fb::Vec3(0.0f), fb::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    ASSERT_NE(level, nullptr);
+    const LevelMap map = LevelMap::Of(*level);
+    const MapLayout layout(map);
+    EXPECT_LE(layout.width(), kLargestSide);
+    EXPECT_LE(layout.height(), kLargestSide);
+    ASSERT_FALSE(map.track().empty());
+    int hazards = 0;
+    for (const LevelMap::Piece& p : map.pieces()) {
+      SCOPED_TRACE(p.piece.info->kind + " at z " + std::to_string(p.piece.place.z));
+      if (p.role == LevelMap::Role::Hazard) {
+        ++hazards;
+        EXPECT_LE(std::max(std::fabs(p.reach.minX), std::fabs(p.reach.maxX)), layout.halfWidth());
+        EXPECT_GE(layout.columnOf(0.5f * (p.reach.minX + p.reach.maxX), p.reach.nearZ), 0);
+        EXPECT_GE(layout.columnOf(0.5f * (p.reach.minX + p.reach.maxX), p.reach.farZ - 1e-3f), 0);
+      }
+      if (p.patrols) {
+        EXPECT_LE(std::max(std::fabs(p.patrol.minX), std::fabs(p.patrol.maxX)), layout.halfWidth());
+      }
+      if (p.moves) {
+        EXPECT_GE(layout.columnOf(p.moveTo.x, p.moveTo.y), 0) << "where it puts the runner down";
+      }
+    }
+    EXPECT_GT(hazards, 0);
   }
 }
 
