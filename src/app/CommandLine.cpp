@@ -58,7 +58,8 @@ const char* CommandLine::usage() {
          "                 [--data DIR] [--data-dir DIR] [--set KEY=INT]... [--seed N] [--screen WxH] [--scene NAME]\n"
          "                 [--window WxH] [--screenshot FRAME:PATH]... [--autoplay] [--level NAME]\n"
          "                 [--record FILE] [--watch NAME[,NAME...]] [--sound-out FILE.wav]\n"
-         "       frostbeam --check-data [FILE...]\n";
+         "       frostbeam --check-data [FILE...]\n"
+         "       frostbeam --map LEVEL PATH.png [--seed N] [--data DIR]\n";
 }
 
 bool CommandLine::parse(int argc, char** argv, CommandLine& out, std::string& error) {
@@ -89,6 +90,15 @@ bool CommandLine::parse(int argc, char** argv, CommandLine& out, std::string& er
       if (v.empty() || v[0] == '/' || v.find("..") != std::string::npos || v.find('\\') != std::string::npos)
         return bad(v, "a level's name (level_03) or its path under data/ (levels/level_03.json)");
       out.level = v;
+    } else if (opt == "--map") {
+      if (!value(v)) return false;
+      if (v.empty() || v[0] == '/' || v.find("..") != std::string::npos || v.find('\\') != std::string::npos)
+        return bad(v, "a level's name (level_03) or its path under data/ (levels/level_03.json), then PATH.png");
+      out.mapLevel = v;
+      if (i + 1 >= argc) return bad(v, "the picture's path after the level (--map LEVEL PATH.png)");
+      out.mapPath = argv[++i];
+      if (out.mapPath.size() < 5 || out.mapPath.compare(out.mapPath.size() - 4, 4, ".png") != 0)
+        return bad(v + " " + out.mapPath, "a picture's path ending in .png after the level");
     } else if (opt == "--help" || opt == "-h") {
       out.help = true;
     } else if (opt == "--dt") {

@@ -34,6 +34,8 @@ struct CommandLine {
   bool checkData = false;
   // --check-data FILE...: the level (or other data) files to check, as given; none: all.
   std::vector<std::string> checkFiles;
+  std::string mapLevel;  // --map: the level to draw from above (as --level names it)
+  std::string mapPath;   // and the PNG to draw it into
   bool help = false;
   // Not an option: where F12 pictures go when not in the data folder (a --level run's
   // progress is a scratch folder, removed at its end).

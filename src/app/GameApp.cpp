@@ -80,11 +80,15 @@ int runHeadless(fb::Engine& engine, const CommandLine& options, fb::InputScript*
   return 0;
 }
 
+}  // namespace
+
 // --level takes a name from data/levels or a path under data/.
 std::string levelPath(const std::string& name) {
   const bool isPath = name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0;
   return isPath ? name : "levels/" + name + ".json";
 }
+
+namespace {
 
 bool chooseLevel(fb::Engine& engine, const std::string& name, std::string& error) {
   const std::string path = levelPath(name);
@@ -101,6 +105,8 @@ bool chooseLevel(fb::Engine& engine, const std::string& name, std::string& error
   LevelManager::PlayOnly(path);
   return true;
 }
+
+}  // namespace
 
 // The game's data: the folder --data names, else the one beside the binary (the build
 // folder's, or the installed prefix's share folder).
@@ -120,6 +126,8 @@ bool findGameData(const CommandLine& options, std::string& root, std::string& er
   error = "frostbeam: no game data in " + fb::Files::gameDataCandidates(binary) + "; give its folder with --data DIR";
   return false;
 }
+
+namespace {
 
 // The levels as the game plays them: the level manager's list in the first scene of the
 // build list that has one, then its bonus levels. Built aside and never brought to life.

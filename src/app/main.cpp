@@ -17,5 +17,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.checkData) return checkData(options);
+  if (!options.mapLevel.empty()) return drawMap(options);
   return runGame(options);
 }

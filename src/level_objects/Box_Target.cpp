@@ -177,6 +177,9 @@ void Box_Target::describe(fb::TypeBuilder<Box_Target>& type) {
               .aimed = true,
               .dodged = true,
               .half = 0.5f})
+      .patrolEnds([](const Box_Target& box) {
+        return std::pair<const fb::SceneObject*, const fb::SceneObject*>(box.right.get(), box.left.get());
+      })
       .danger([](const Box_Target& box) {
         // Once it has knocked the runner back it never freezes safe again: its chill stage has
         // passed and the knock-back cleared the flag that lets it shatter.

@@ -112,6 +112,16 @@ bool LevelPieces::ReadOne(const fb::SceneObject& o, LevelPiece& p) {
     p.carries = true;
     p.carriedTo = end->position();
   }
+  if (info.patrolEnds) {
+    const auto [one, other] = info.patrolEnds(*describer);
+    if (one && other) {
+      // The solid part's own width, either side of each end it reaches.
+      const float half = 0.5f * (p.maxX - p.minX);
+      p.patrols = true;
+      p.patrolMinX = std::min(one->position().x, other->position().x) - half;
+      p.patrolMaxX = std::max(one->position().x, other->position().x) + half;
+    }
+  }
   if (info.glides) {
     p.glides = true;
     p.glideEnd = end ? end->position().z : p.place.z;

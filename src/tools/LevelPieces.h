@@ -27,6 +27,9 @@ struct LevelPiece {
   fb::Vec3 carriedTo{0.0f};
   bool glides = false;
   float glideEnd = 0;  // a glide's end along the track (its place, when it names no end)
+  // A patrol across the track: from where to where its solid part sweeps, edge to edge.
+  bool patrols = false;
+  float patrolMinX = 0, patrolMaxX = 0;
 };
 
 // Reads the pieces of a level (track, scenery and hints are no pieces), in the order of the

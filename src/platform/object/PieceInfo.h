@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fb {
@@ -54,6 +55,9 @@ struct PieceInfo {
   // Where it puts the runner down (an ice slide's glide, a lava block's carry), or null.
   std::function<const SceneObject*(const Component&)> carriesTo{};
   bool glides = false;  // carriesTo ends a glide on ice, after which warm hazards keep their distance
+  // The two ends it patrols between across the track (a sliding box's markers), or nulls: a
+  // map shows the whole stretch across that it sweeps, not only where it stands at the start.
+  std::function<std::pair<const SceneObject*, const SceneObject*>(const Component&)> patrolEnds{};
   std::vector<PieceRange> ranges{};
 
   // For a player: how it stands now, or null for a piece that never needs the beam.

@@ -123,6 +123,13 @@ class TypeBuilder {
     return *this;
   }
   template <class F>
+  TypeBuilder& patrolEnds(F fn) {
+    piece().patrolEnds = [fn](const Component& c) -> std::pair<const SceneObject*, const SceneObject*> {
+      return fn(static_cast<const T&>(c));
+    };
+    return *this;
+  }
+  template <class F>
   TypeBuilder& turningHub(F fn) {
     piece().turningHub = [fn](const Component& c) -> const SceneObject* { return fn(static_cast<const T&>(c)); };
     return *this;

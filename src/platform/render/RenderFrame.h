@@ -32,6 +32,10 @@ struct Camera {
   float verticalFovDegrees = 60.0f;
   float nearPlane = 0.1f;
   float farPlane = 200.0f;
+  // Above 0, the view is orthographic and this many world units tall (a map's top view):
+  // things keep their size at any distance and the field of view is unused. Shine and fog
+  // are then measured from an eye far behind the camera: such a view wants its fog off.
+  float orthographicHeight = 0.0f;
 };
 
 struct DirectionalLight {

@@ -280,14 +280,28 @@ Renderer::View Renderer::makeView(const Camera& camera, int width, int height) c
   const glm::mat4 view = glm::scale(glm::mat4(1.0f), {1.0f, 1.0f, -1.0f}) * glm::inverse(world);
   const float nearPlane = std::max(camera.nearPlane, 1e-4f);
   const float farPlane = std::max(camera.farPlane, nearPlane * 2.0f);
+  const float aspect = static_cast<float>(width) / static_cast<float>(height);
+  const glm::vec3 forward = rotation * glm::vec3{0, 0, 1};
+  const glm::vec3 right = rotation * glm::vec3{1, 0, 0};
+  const glm::vec3 up = rotation * glm::vec3{0, 1, 0};
+  if (camera.orthographicHeight > 0.0f) {
+    const float halfHeight = 0.5f * camera.orthographicHeight;
+    const float halfWidth = halfHeight * aspect;
+    const glm::mat4 projection = glm::ortho(-halfWidth, halfWidth, -halfHeight, halfHeight, nearPlane, farPlane);
+    // Every pixel looks the same way: the light's highlights and the ice's glints are worked
+    // out from an eye that far back, so that a flat surface shines alike all over rather
+    // than round the one point under the camera. Without perspective the size on the
+    // screen does not shrink with distance: round things are drawn at their finest.
+    constexpr float kFarEye = 1.0e5f;
+    return {projection * view, camera.position - forward * kFarEye, forward, right, up, 0.0f};
+  }
   const float fov = glm::radians(std::clamp(camera.verticalFovDegrees, 1.0f, 179.0f));
-  const glm::mat4 projection =
-      glm::perspective(fov, static_cast<float>(width) / static_cast<float>(height), nearPlane, farPlane);
+  const glm::mat4 projection = glm::perspective(fov, aspect, nearPlane, farPlane);
   return {projection * view,
           camera.position,
-          rotation * glm::vec3{0, 0, 1},
-          rotation * glm::vec3{1, 0, 0},
-          rotation * glm::vec3{0, 1, 0},
+          forward,
+          right,
+          up,
           static_cast<float>(height) / (2.0f * std::tan(0.5f * fov))};
 }
 
