@@ -257,7 +257,9 @@ Prefab Engine::loadPrefab(const std::string& path, std::string& error) {
             .text();
     return {};
   }
-  auto data = SceneData::parse(dataPath(path), "data/" + path, failure);
+  const auto given = templateTexts_.find(path);
+  auto data = given != templateTexts_.end() ? SceneData::parseText(given->second, "data/" + path, failure)
+                                            : SceneData::parse(dataPath(path), "data/" + path, failure);
   if (!data) {
     prefabCache_[path] = CachedPrefab{{}, failure, false, {}};
     error = failure;
@@ -287,6 +289,13 @@ Prefab Engine::loadPrefab(const std::string& path, std::string& error) {
   // Any further top-level objects of a template travel with its root.
   for (size_t i = 1; i < roots.size(); ++i) roots[i]->setParent(roots[0], false);
   return finish(Prefab{roots[0]}, {});
+}
+
+void Engine::setTemplateText(const std::string& path, std::string text) {
+  templateTexts_[path] = std::move(text);
+  const auto it = prefabCache_.find(path);
+  // One being built goes on from the text it started with.
+  if (it != prefabCache_.end() && !it->second.loading) prefabCache_.erase(it);
 }
 
 Prefab Engine::loadTemplateFile(const std::string& path, const ObjectIds*& ids, std::string& error) {

@@ -32,6 +32,9 @@ struct Camera {
   float verticalFovDegrees = 60.0f;
   float nearPlane = 0.1f;
   float farPlane = 200.0f;
+  // Above 0: a parallel view this many world units tall, with no perspective (a level seen
+  // from straight above, to scale); the field of view is then unused.
+  float orthographicHeight = 0.0f;
 };
 
 struct DirectionalLight {

@@ -280,15 +280,19 @@ Renderer::View Renderer::makeView(const Camera& camera, int width, int height) c
   const glm::mat4 view = glm::scale(glm::mat4(1.0f), {1.0f, 1.0f, -1.0f}) * glm::inverse(world);
   const float nearPlane = std::max(camera.nearPlane, 1e-4f);
   const float farPlane = std::max(camera.farPlane, nearPlane * 2.0f);
+  const float aspect = static_cast<float>(width) / static_cast<float>(height);
   const float fov = glm::radians(std::clamp(camera.verticalFovDegrees, 1.0f, 179.0f));
-  const glm::mat4 projection =
-      glm::perspective(fov, static_cast<float>(width) / static_cast<float>(height), nearPlane, farPlane);
-  return {projection * view,
-          camera.position,
-          rotation * glm::vec3{0, 0, 1},
-          rotation * glm::vec3{1, 0, 0},
-          rotation * glm::vec3{0, 1, 0},
-          static_cast<float>(height) / (2.0f * std::tan(0.5f * fov))};
+  glm::mat4 projection = glm::perspective(fov, aspect, nearPlane, farPlane);
+  // A parallel view has no distance at which things shrink: its round meshes keep their
+  // finest detail (no pixels per unit).
+  float pixelsPerUnit = static_cast<float>(height) / (2.0f * std::tan(0.5f * fov));
+  if (camera.orthographicHeight > 0.0f) {
+    const float halfHeight = 0.5f * camera.orthographicHeight;
+    projection = glm::ortho(-halfHeight * aspect, halfHeight * aspect, -halfHeight, halfHeight, nearPlane, farPlane);
+    pixelsPerUnit = 0.0f;
+  }
+  return {projection * view,          camera.position, rotation * glm::vec3{0, 0, 1}, rotation * glm::vec3{1, 0, 0},
+          rotation * glm::vec3{0, 1, 0}, pixelsPerUnit};
 }
 
 void Renderer::draw(const RenderFrame& frame, int framebufferWidth, int framebufferHeight) {

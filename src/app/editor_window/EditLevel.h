@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/EngineInternal.h"
+
+struct CommandLine;
+namespace fb {
+class Engine;
+class InputScript;
+}  // namespace fb
+
+// `frostbeam --edit LEVEL` on an engine the game's components are registered with and its
+// build list loaded: opens the level (a new one from a starting track when the file is not
+// there yet), then runs the editor's window until it closes. Returns the exit status.
+int editLevel(fb::Engine& engine, const CommandLine& options, fb::InputScript* script);
