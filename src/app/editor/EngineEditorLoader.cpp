@@ -1,0 +1,54 @@
+#include "app/editor/EngineEditorLoader.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/builtin/SurfaceCheck.h"
+#include "platform/data/SceneData.h"
+#include "platform/loop/Engine.h"
+#include "platform/object/Scene.h"
+#include "platform/object/SceneObject.h"
+
+EngineEditorLoader::EngineEditorLoader(fb::Engine& engine) : engine_(engine) {}
+
+EngineEditorLoader::~EngineEditorLoader() = default;
+
+std::vector<std::string> EngineEditorLoader::templateFiles() {
+  std::vector<std::string> files;
+  const std::filesystem::path base = engine_.dataPath("");
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(base / "templates", ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (it->is_regular_file(ec) && it->path().extension() == ".json")
+      files.push_back(std::filesystem::relative(it->path(), base, ec).generic_string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+fb::Prefab EngineEditorLoader::loadTemplate(const std::string& path, std::string& error) {
+  return engine_.loadPrefab(path, error);
+}
+
+const fb::SceneObject* EngineEditorLoader::buildLevel(const std::string& text, const std::string& fileName,
+                                                      std::string& error) {
+  // The last build goes first: its objects name templates the new one may load again.
+  scratch_.reset();
+  auto data = fb::SceneData::parseText(text, fileName, error);
+  if (!data) return nullptr;
+  scratch_ = std::make_unique<fb::Scene>(engine_, "editor scratch", -1, true);
+  std::vector<fb::SceneObject*> roots;
+  if (!data->build(engine_, *scratch_, roots, error)) return nullptr;
+  if (roots.empty()) {
+    error = fileName + ": no objects";
+    return nullptr;
+  }
+  return roots.front();
+}
+
+void EngineEditorLoader::checkSurfaces(const fb::SceneObject& root, const std::string& fileName,
+                                       std::vector<Flicker>& out) {
+  std::vector<std::string> lines;
+  fb::SurfaceCheck::run(root, fileName, lines);
+  for (std::string& line : lines) out.push_back(Flicker{std::move(line), nullptr, nullptr});
+}
