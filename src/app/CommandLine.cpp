@@ -58,7 +58,8 @@ const char* CommandLine::usage() {
          "                 [--data DIR] [--data-dir DIR] [--set KEY=INT]... [--seed N] [--screen WxH] [--scene NAME]\n"
          "                 [--window WxH] [--screenshot FRAME:PATH]... [--autoplay] [--level NAME]\n"
          "                 [--record FILE] [--watch NAME[,NAME...]] [--sound-out FILE.wav]\n"
-         "       frostbeam --check-data\n";
+         "       frostbeam --check-data\n"
+         "       frostbeam --edit LEVEL [--window WxH] [--input FILE] [--data-dir DIR] [--screenshot FRAME:PATH]...\n";
 }
 
 bool CommandLine::parse(int argc, char** argv, CommandLine& out, std::string& error) {
@@ -89,6 +90,10 @@ bool CommandLine::parse(int argc, char** argv, CommandLine& out, std::string& er
       if (v.empty() || v[0] == '/' || v.find("..") != std::string::npos || v.find('\\') != std::string::npos)
         return bad(v, "a level's name (level_03) or its path under data/ (levels/level_03.json)");
       out.level = v;
+    } else if (opt == "--edit") {
+      if (!value(v)) return false;
+      if (v.empty()) return bad(v, "a level file (levels/my_level.json) or a level's name (level_03)");
+      out.edit = v;
     } else if (opt == "--help" || opt == "-h") {
       out.help = true;
     } else if (opt == "--dt") {
@@ -143,6 +148,7 @@ bool CommandLine::parse(int argc, char** argv, CommandLine& out, std::string& er
     } else if (opt == "--window") {
       if (!value(v)) return false;
       if (!parseSize(v, out.windowWidth, out.windowHeight)) return bad(v, "WIDTHxHEIGHT in pixels");
+      out.windowGiven = true;
     } else if (opt == "--screenshot") {
       if (!value(v)) return false;
       size_t colon = v.find(':');
@@ -154,6 +160,15 @@ bool CommandLine::parse(int argc, char** argv, CommandLine& out, std::string& er
       error = "frostbeam: " + opt + ": unknown option (see --help)";
       return false;
     }
+  }
+  // The editor's panels stand beside the level: a landscape window unless one is asked for.
+  if (!out.edit.empty() && !out.windowGiven) {
+    out.windowWidth = 1400;
+    out.windowHeight = 900;
+  }
+  if (!out.edit.empty() && out.headless) {
+    error = "frostbeam: --edit: the editor needs a window; it does not run with --headless";
+    return false;
   }
   return true;
 }

@@ -28,6 +28,10 @@
 #include "progress/LevelManager.h"
 #include "tools/LevelRules.h"
 
+#ifdef FROSTBEAM_HAS_EDITOR
+#include "app/editor_window/EditLevel.h"
+#endif
+
 namespace {
 
 std::atomic<bool> gSignalled{false};
@@ -160,8 +164,11 @@ int runGame(const CommandLine& options) {
   config.echoLog = options.tracePath != "-";
   config.screenWidth = options.headless || options.screenGiven ? options.screenWidth : options.windowWidth;
   config.screenHeight = options.headless || options.screenGiven ? options.screenHeight : options.windowHeight;
-  config.dataFolder = fb::Files::resolveDataFolder(options.dataDir, &error);
-  if (config.dataFolder.empty()) {
+  // What the editor plays keeps to memory unless a folder is named: a designer's test runs
+  // never touch their own progress.
+  const bool editing = !options.edit.empty();
+  if (!editing || !options.dataDir.empty()) config.dataFolder = fb::Files::resolveDataFolder(options.dataDir, &error);
+  if (config.dataFolder.empty() && !editing) {
     std::cerr << "frostbeam: data folder: " << error << "; progress is kept in memory only\n";
   }
   config.locales = fb::Machine::preferredLanguages();
@@ -203,6 +210,13 @@ int runGame(const CommandLine& options) {
     engine.settings().setInt(kReducedMotionSetting, 1);
   }
   LevelManager::PlayOnly({});
+  if (editing) {
+#ifdef FROSTBEAM_HAS_EDITOR
+    return endStatus(engine, editLevel(engine, options, script.get()));
+#else
+    return fail("frostbeam: --edit: this build has no level editor (it is in the desktop build)");
+#endif
+  }
   if (!options.level.empty() && !chooseLevel(engine, options.level, error)) return fail(error);
   const std::string first =
       options.scene.empty() ? (engine.buildList().empty() ? "" : engine.buildList()[0]) : options.scene;

@@ -19,8 +19,9 @@ namespace fs = std::filesystem;
 std::string newLevelText(const std::string& name) {
   std::string text = "{ \"objects\": [\n";
   text += "  {\"id\": \"level\", \"name\": \"" + name + "\"},\n";
-  text += "  {\"id\": \"ground\", \"name\": \"Ground\", \"parent\": \"level\", \"tag\": \"Ground\", "
-          "\"position\": [0, -0.5, 110], \"scale\": [6, 1, 230], \"components\": [{\"type\": \"BoxCollider\"}]},\n";
+  text +=
+      "  {\"id\": \"ground\", \"name\": \"Ground\", \"parent\": \"level\", \"tag\": \"Ground\", "
+      "\"position\": [0, -0.5, 110], \"scale\": [6, 1, 230], \"components\": [{\"type\": \"BoxCollider\"}]},\n";
   for (int z = 0; z <= 220; z += 20) {
     text += "  {\"template\": \"templates/track/meadow.json\", \"parent\": \"level\", \"position\": [0, 0, " +
             std::to_string(z) + "]},\n";

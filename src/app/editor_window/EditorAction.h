@@ -7,29 +7,29 @@
 struct EditorAction {
   enum class Kind {
     None,
-    Arm,           // the palette's piece to drop with the next click on the track (value: template)
-    Disarm,        // no piece to drop; the click selects again
+    Arm,     // the palette's piece to drop with the next click on the track (value: template)
+    Disarm,  // no piece to drop; the click selects again
     Undo,
     Redo,
     Save,
-    SaveOver,      // save over a file that changed on disk since it was opened
-    Reload,        // open the file again from disk, dropping what is not saved
-    RotateLeft,    // the selection turned about the vertical, by a step
+    SaveOver,    // save over a file that changed on disk since it was opened
+    Reload,      // open the file again from disk, dropping what is not saved
+    RotateLeft,  // the selection turned about the vertical, by a step
     RotateRight,
     Duplicate,
     Delete,
     Deselect,
-    Select,        // one instance (value: its line in the document)
-    Changed,       // a panel changed the document itself (an inspector's field)
-    Frame,         // both views brought to the selection
-    ToggleView,    // top view <-> run camera
+    Select,      // one instance (value: its line in the document)
+    Changed,     // a panel changed the document itself (an inspector's field)
+    Frame,       // both views brought to the selection
+    ToggleView,  // top view <-> run camera
     TopView,
     RunView,
-    Play,          // the level from its start, in this window
-    PlayHere,      // from just before the selected piece
-    Stop,          // back to editing where it was
-    Quit,          // asks first when there is something unsaved
-    QuitNow,       // drops what is unsaved
+    Play,      // the level from its start, in this window
+    PlayHere,  // from just before the selected piece
+    Stop,      // back to editing where it was
+    Quit,      // asks first when there is something unsaved
+    QuitNow,   // drops what is unsaved
   };
   Kind kind = Kind::None;
   std::string value;

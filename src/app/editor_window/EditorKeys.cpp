@@ -46,8 +46,9 @@ struct Named {
 };
 
 constexpr Named kNamedKeys[] = {
-    {"delete", GLFW_KEY_DELETE}, {"backspace", GLFW_KEY_BACKSPACE}, {"escape", GLFW_KEY_ESCAPE},
-    {"esc", GLFW_KEY_ESCAPE},    {"tab", GLFW_KEY_TAB},             {"enter", GLFW_KEY_ENTER},
+    {"delete", GLFW_KEY_DELETE}, {"backspace", GLFW_KEY_BACKSPACE},
+    {"escape", GLFW_KEY_ESCAPE}, {"esc", GLFW_KEY_ESCAPE},
+    {"tab", GLFW_KEY_TAB},       {"enter", GLFW_KEY_ENTER},
     {"space", GLFW_KEY_SPACE},
 };
 

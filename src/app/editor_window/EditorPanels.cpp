@@ -41,8 +41,10 @@ std::string describe(LevelEditor& editor, size_t index) {
   std::string name = editor.kindOf(index);
   const auto tpl = json.find("template");
   const std::string file = tpl != json.end() && tpl->is_string() ? stem(tpl->get<std::string>()) : "";
-  if (name.empty()) name = !file.empty() ? file : json.value("name", json.value("id", std::string("object")));
-  else if (!file.empty()) name += " (" + file + ")";
+  if (name.empty())
+    name = !file.empty() ? file : json.value("name", json.value("id", std::string("object")));
+  else if (!file.empty())
+    name += " (" + file + ")";
   const fb::Vec3 at = LevelDocument::position(json);
   char where[64];
   std::snprintf(where, sizeof where, "  x %.1f z %.1f", at.x, at.z);
@@ -75,7 +77,7 @@ void EditorPanels::toolbar(LevelEditor& editor, const State& state, std::vector<
   ImGui::Text("%s%s", editor.fileName().c_str(), editor.dirty() ? "  (not saved)" : "");
   ImGui::SameLine();
   ImGui::TextColored(kDimColour, "   %s", state.topView ? "top view" : "run camera");
-  if (button("Undo") ) out.push_back({Kind::Undo, {}});
+  if (button("Undo")) out.push_back({Kind::Undo, {}});
   ImGui::SameLine();
   if (button("Redo")) out.push_back({Kind::Redo, {}});
   ImGui::SameLine();
@@ -223,7 +225,8 @@ void EditorPanels::problems(LevelEditor& editor, std::vector<EditorAction>& out)
     ImGui::TextColored(kGoodColour, "The level breaks no rule");
     return;
   }
-  ImGui::TextColored(kErrorColour, "%zu %s (red on the track)", found.size(), found.size() == 1 ? "problem" : "problems");
+  ImGui::TextColored(kErrorColour, "%zu %s (red on the track)", found.size(),
+                     found.size() == 1 ? "problem" : "problems");
   for (size_t i = 0; i < found.size(); ++i) {
     ImGui::PushID(static_cast<int>(i));
     ImGui::PushTextWrapPos(0.0f);

@@ -17,9 +17,9 @@ class EditorPanels {
  public:
   struct State {
     bool topView = true;
-    const std::string* armed = nullptr;  // the palette's piece a click drops, or empty
+    const std::string* armed = nullptr;      // the palette's piece a click drops, or empty
     const std::string* loadError = nullptr;  // the document does not build: why
-    unsigned long long revision = 0;  // changes whenever the document does
+    unsigned long long revision = 0;         // changes whenever the document does
   };
 
   void draw(LevelEditor& editor, const State& state, std::vector<EditorAction>& out);

@@ -78,8 +78,8 @@ constexpr NamedAction kNamedActions[] = {
 
 }  // namespace
 
-EditorWindow::EditorWindow(fb::Engine& engine, const CommandLine& options, fb::InputScript* script,
-                           LevelEditor& editor, std::string file, std::string levelTemplate, std::string openError)
+EditorWindow::EditorWindow(fb::Engine& engine, const CommandLine& options, fb::InputScript* script, LevelEditor& editor,
+                           std::string file, std::string levelTemplate, std::string openError)
     : engine_(engine),
       options_(options),
       script_(script),
@@ -533,8 +533,7 @@ void EditorWindow::startPlay(bool fromSelection) {
     say("select a piece to play from it", true);
     return;
   }
-  const float from =
-      fromSelection ? LevelDocument::position(editor_.document().line(*selected).json).z - kRunUp : 0.0f;
+  const float from = fromSelection ? LevelDocument::position(editor_.document().line(*selected).json).z - kRunUp : 0.0f;
   // The level as it is in the editor, saved or not, is what the game loads.
   engine_.setTemplateText(levelTemplate_, editor_.document().text());
   LevelManager::PlayOnly(levelTemplate_);

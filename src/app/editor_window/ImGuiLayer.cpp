@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "backends/imgui_impl_glfw.h"
+#include "backends/imgui_impl_opengl3.h"
 #include "imgui.h"
-#include "imgui_impl_glfw.h"
-#include "imgui_impl_opengl3.h"
 #include "platform/input/Pointer.h"
 
 ImGuiLayer::~ImGuiLayer() { shutdown(); }

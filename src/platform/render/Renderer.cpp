@@ -291,8 +291,12 @@ Renderer::View Renderer::makeView(const Camera& camera, int width, int height) c
     projection = glm::ortho(-halfHeight * aspect, halfHeight * aspect, -halfHeight, halfHeight, nearPlane, farPlane);
     pixelsPerUnit = 0.0f;
   }
-  return {projection * view,          camera.position, rotation * glm::vec3{0, 0, 1}, rotation * glm::vec3{1, 0, 0},
-          rotation * glm::vec3{0, 1, 0}, pixelsPerUnit};
+  return {projection * view,
+          camera.position,
+          rotation * glm::vec3{0, 0, 1},
+          rotation * glm::vec3{1, 0, 0},
+          rotation * glm::vec3{0, 1, 0},
+          pixelsPerUnit};
 }
 
 void Renderer::draw(const RenderFrame& frame, int framebufferWidth, int framebufferHeight) {
