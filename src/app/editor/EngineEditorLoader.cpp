@@ -15,12 +15,13 @@ EngineEditorLoader::~EngineEditorLoader() = default;
 
 std::vector<std::string> EngineEditorLoader::templateFiles() {
   std::vector<std::string> files;
-  const std::filesystem::path base = engine_.dataPath("");
+  // The build folder's data is links to the source: names are taken as found, never resolved.
+  const std::filesystem::path folder = engine_.dataPath("templates");
   std::error_code ec;
-  for (auto it = std::filesystem::recursive_directory_iterator(base / "templates", ec);
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
     if (it->is_regular_file(ec) && it->path().extension() == ".json")
-      files.push_back(std::filesystem::relative(it->path(), base, ec).generic_string());
+      files.push_back("templates/" + it->path().lexically_relative(folder).generic_string());
   }
   std::sort(files.begin(), files.end());
   return files;
