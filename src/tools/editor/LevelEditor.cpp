@@ -126,15 +126,20 @@ bool LevelEditor::open(const std::string& path, std::string& error) {
     error = path + ": cannot open the file";
     return false;
   }
-  return openText(*bytes, path, error) && (onDisk_ = bytes, true);
+  return adopt(*bytes, path, bytes, error);
 }
 
 bool LevelEditor::openText(const std::string& text, const std::string& path, std::string& error) {
+  return adopt(text, path, AtomicFile::read(path), error);
+}
+
+bool LevelEditor::adopt(const std::string& text, const std::string& path, std::optional<std::string> onDisk,
+                        std::string& error) {
   LevelDocument document;
   if (!document.fromText(text, path, error)) return false;
   document_ = std::move(document);
   path_ = path;
-  onDisk_ = AtomicFile::read(path);
+  onDisk_ = std::move(onDisk);
   history_ = EditHistory{};
   savedState_ = history_.state();
   selected_.reset();

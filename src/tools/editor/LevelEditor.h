@@ -21,7 +21,9 @@ struct FieldInfo;
 // The level editor without its window: one level document, the changes a designer makes to
 // it (each undoable), the pieces they may place, the rules checked live, and the save. A
 // window draws what it says and calls it on the designer's clicks; a test drives it the same
-// way. Instances are named by their line index in the document (LevelDocument::line).
+// way. Instances are named by their line index in the document (LevelDocument::line); a
+// position or rotation is the line's own, local to its parent (the level's root for every
+// instance of the shipped levels).
 class LevelEditor {
  public:
   // A template a designer can drop on the track, found from what its pieces describe of
@@ -58,9 +60,11 @@ class LevelEditor {
   // The loader stays owned by the caller and must outlive the editor.
   explicit LevelEditor(EditorLoader& loader);
 
-  // Opens a level file (its path on disk); false with the loader's line.
+  // Opens a level file (its path on disk); false with the loader's line. Opening drops the
+  // last document's history.
   bool open(const std::string& path, std::string& error);
-  // A document from text (tests, a new level); saved to `path` when saved.
+  // A document from text (a new level); saved to `path`, which need not exist yet (a save
+  // still refuses to write over a file that is there by then).
   bool openText(const std::string& text, const std::string& path, std::string& error);
 
   const LevelDocument& document() const { return document_; }
@@ -118,6 +122,8 @@ class LevelEditor {
   void setWriter(Writer writer) { writer_ = std::move(writer); }
 
  private:
+  // A document becomes the one edited, with the file's bytes the save compares against.
+  bool adopt(const std::string& text, const std::string& path, std::optional<std::string> onDisk, std::string& error);
   void run(EditCommand command);
   // A changed line as one command; nothing when it is the same.
   bool change(size_t index, EditCommand::Kind kind, LevelDocument::Json after);
