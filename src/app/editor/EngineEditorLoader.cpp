@@ -15,12 +15,13 @@ EngineEditorLoader::~EngineEditorLoader() = default;
 
 std::vector<std::string> EngineEditorLoader::templateFiles() {
   std::vector<std::string> files;
-  const std::filesystem::path base = engine_.dataPath("");
+  // The build folder's data is links to the source: names are taken as found, never resolved.
+  const std::filesystem::path folder = engine_.dataPath("templates");
   std::error_code ec;
-  for (auto it = std::filesystem::recursive_directory_iterator(base / "templates", ec);
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
     if (it->is_regular_file(ec) && it->path().extension() == ".json")
-      files.push_back(std::filesystem::relative(it->path(), base, ec).generic_string());
+      files.push_back("templates/" + it->path().lexically_relative(folder).generic_string());
   }
   std::sort(files.begin(), files.end());
   return files;
@@ -28,6 +29,27 @@ std::vector<std::string> EngineEditorLoader::templateFiles() {
 
 fb::Prefab EngineEditorLoader::loadTemplate(const std::string& path, std::string& error) {
   return engine_.loadPrefab(path, error);
+}
+
+const fb::SceneObject* EngineEditorLoader::templateObject(const std::string& path, const std::string& id) {
+  const fb::ObjectIds* ids = nullptr;
+  std::string error;
+  if (!engine_.loadTemplateFile(path, ids, error) || !ids) return nullptr;
+  const auto it = ids->find(id);
+  return it == ids->end() ? nullptr : it->second;
+}
+
+std::string EngineEditorLoader::templateId(const std::string& path, const fb::SceneObject& object) {
+  const fb::ObjectIds* ids = nullptr;
+  std::string error;
+  if (!engine_.loadTemplateFile(path, ids, error) || !ids) return {};
+  // Ids of nested instances ("a/b") name the same objects again; the plain one is what an
+  // override of this file names first.
+  std::string found;
+  for (const auto& [id, o] : *ids)
+    if (o == &object && (found.empty() || id.size() < found.size() || (id.size() == found.size() && id < found)))
+      found = id;
+  return found;
 }
 
 const fb::SceneObject* EngineEditorLoader::buildLevel(const std::string& text, const std::string& fileName,
@@ -48,7 +70,7 @@ const fb::SceneObject* EngineEditorLoader::buildLevel(const std::string& text, c
 
 void EngineEditorLoader::checkSurfaces(const fb::SceneObject& root, const std::string& fileName,
                                        std::vector<Flicker>& out) {
-  std::vector<std::string> lines;
-  fb::SurfaceCheck::run(root, fileName, lines);
-  for (std::string& line : lines) out.push_back(Flicker{std::move(line), nullptr, nullptr});
+  std::vector<fb::SurfaceCheck::Pair> pairs;
+  fb::SurfaceCheck::run(root, fileName, pairs);
+  for (fb::SurfaceCheck::Pair& p : pairs) out.push_back(Flicker{std::move(p.line), p.a, p.b});
 }

@@ -22,6 +22,8 @@ class EngineEditorLoader : public EditorLoader {
 
   std::vector<std::string> templateFiles() override;
   fb::Prefab loadTemplate(const std::string& path, std::string& error) override;
+  const fb::SceneObject* templateObject(const std::string& path, const std::string& id) override;
+  std::string templateId(const std::string& path, const fb::SceneObject& object) override;
   const fb::SceneObject* buildLevel(const std::string& text, const std::string& fileName, std::string& error) override;
   void checkSurfaces(const fb::SceneObject& root, const std::string& fileName, std::vector<Flicker>& out) override;
 

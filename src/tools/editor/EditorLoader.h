@@ -22,6 +22,11 @@ class EditorLoader {
   // reason.
   virtual fb::Prefab loadTemplate(const std::string& path, std::string& error) = 0;
 
+  // An object of a loaded template by the id its file gives it (what an override names),
+  // and the other way round; null or empty when there is none.
+  virtual const fb::SceneObject* templateObject(const std::string& path, const std::string& id) = 0;
+  virtual std::string templateId(const std::string& path, const fb::SceneObject& object) = 0;
+
   // Builds a level file's text into a fresh scratch scene (the last one is dropped) and
   // returns its root, or null with the loader's line. `fileName` names it in errors.
   virtual const fb::SceneObject* buildLevel(const std::string& text, const std::string& fileName,

@@ -3,18 +3,27 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/math/Math.h"
+#include "tools/editor/AtomicFile.h"
 #include "tools/editor/EditHistory.h"
 #include "tools/editor/EditorLoader.h"
 #include "tools/editor/LevelDocument.h"
 #include "tools/editor/TrackSnap.h"
 
+namespace fb {
+struct ComponentType;
+struct FieldInfo;
+}  // namespace fb
+
 // The level editor without its window: one level document, the changes a designer makes to
 // it (each undoable), the pieces they may place, the rules checked live, and the save. A
 // window draws what it says and calls it on the designer's clicks; a test drives it the same
-// way. Instances are named by their line index in the document (LevelDocument::line).
+// way. Instances are named by their line index in the document (LevelDocument::line); a
+// position or rotation is the line's own, local to its parent (the level's root for every
+// instance of the shipped levels).
 class LevelEditor {
  public:
   // A template a designer can drop on the track, found from what its pieces describe of
@@ -45,16 +54,17 @@ class LevelEditor {
     std::vector<size_t> instances;
   };
 
-  // How save writes the file's bytes to an open file; replaced by a test to fail as a full
-  // disk would. False with the reason.
-  using Writer = std::function<bool(int fd, const std::string& bytes, std::string& error)>;
+  // How save writes the file's bytes to an open file (AtomicFile::Writer).
+  using Writer = AtomicFile::Writer;
 
   // The loader stays owned by the caller and must outlive the editor.
   explicit LevelEditor(EditorLoader& loader);
 
-  // Opens a level file (its path on disk); false with the loader's line.
+  // Opens a level file (its path on disk); false with the loader's line. Opening drops the
+  // last document's history.
   bool open(const std::string& path, std::string& error);
-  // A document from text (tests, a new level); saved to `path` when saved.
+  // A document from text (a new level); saved to `path`, which need not exist yet (a save
+  // still refuses to write over a file that is there by then).
   bool openText(const std::string& text, const std::string& path, std::string& error);
 
   const LevelDocument& document() const { return document_; }
@@ -66,14 +76,17 @@ class LevelEditor {
   const std::vector<PaletteEntry>& palette();
 
   // Edits: each is one undo step (a run of moves or turns of one instance is one step until
-  // endDrag). Index-taking calls ignore an index past the end and return false.
-  // `place` and `duplicate` return the new instance's index, selected.
-  size_t place(const std::string& templatePath, fb::Vec3 at);
+  // endDrag). Index-taking calls refuse an index past the end and return false or nothing.
+  // `place` and `duplicate` return the new instance's index, selected; place puts the new
+  // line last, under the level's root, at `at` as given (snap it first), and refuses a
+  // template that does not load, with the loader's line in `error`.
+  std::optional<size_t> place(const std::string& templatePath, fb::Vec3 at, std::string* error = nullptr);
   bool select(std::optional<size_t> index);
   std::optional<size_t> selected() const { return selected_; }
   bool moveTo(size_t index, fb::Vec3 at);
   bool rotateBy(size_t index, float degrees);  // about the vertical axis
   std::optional<size_t> duplicate(size_t index);
+  // Refuses the level's root and any object other lines name as their parent.
   bool remove(size_t index);
   // Sets one field override of an instance; returns an empty string when done, else the
   // refusal a designer reads (an unknown object, type or field, a value of the wrong kind, a
@@ -109,12 +122,25 @@ class LevelEditor {
   void setWriter(Writer writer) { writer_ = std::move(writer); }
 
  private:
+  // A document becomes the one edited, with the file's bytes the save compares against.
+  bool adopt(const std::string& text, const std::string& path, std::optional<std::string> onDisk, std::string& error);
+  void run(EditCommand command);
+  // A changed line as one command; nothing when it is the same.
+  bool change(size_t index, EditCommand::Kind kind, LevelDocument::Json after);
+  // The range a number of a template's object keeps: its piece's, else its type's own.
+  Field rangeOf(const std::string& templ, const std::string& objectId, const fb::ComponentType& type,
+                const fb::FieldInfo& info);
+  // The object built from each line, by the order the loader parents them in.
+  std::unordered_map<const fb::SceneObject*, size_t> linesOf(const fb::SceneObject& root) const;
+  // The stretch of ground, for snapping along the track.
+  void readTrack(const fb::SceneObject& root);
+
   EditorLoader& loader_;
   LevelDocument document_;
   EditHistory history_;
   TrackSnap snap_;
   std::string path_;
-  std::string onDisk_;                 // the file's bytes as opened or last saved
+  std::optional<std::string> onDisk_;  // the file's bytes as opened or last saved; none: no file yet
   unsigned long long savedState_ = 0;  // the history's state when opened or last saved
   unsigned long long changes_ = 0;     // counts every edit, undo and redo: what problems() caches on
   std::optional<size_t> selected_;
