@@ -127,7 +127,8 @@ void EditorPanels::palette(LevelEditor& editor, const State& state, std::vector<
   }
   ImGui::Separator();
   for (const LevelEditor::PaletteEntry& entry : editor.palette()) {
-    const std::string label = entry.kind + "##" + entry.templatePath;
+    // Kinds repeat (two slides, an ice box of each colour): the template tells them apart.
+    const std::string label = entry.kind + "  (" + stem(entry.templatePath) + ")##" + entry.templatePath;
     if (ImGui::Selectable(label.c_str(), entry.templatePath == armed)) {
       out.push_back({entry.templatePath == armed ? Kind::Disarm : Kind::Arm, entry.templatePath});
     }
@@ -227,14 +228,20 @@ void EditorPanels::problems(LevelEditor& editor, std::vector<EditorAction>& out)
   }
   ImGui::TextColored(kErrorColour, "%zu %s (red on the track)", found.size(),
                      found.size() == 1 ? "problem" : "problems");
+  // The panel is the file's own: its name in front of every line says nothing here.
+  const std::string prefix = editor.fileName() + ": ";
   for (size_t i = 0; i < found.size(); ++i) {
     ImGui::PushID(static_cast<int>(i));
-    ImGui::PushTextWrapPos(0.0f);
-    if (ImGui::Selectable(found[i].line.c_str(), false) && !found[i].instances.empty()) {
-      out.push_back({Kind::Select, std::to_string(found[i].instances.front())});
-      out.push_back({Kind::Frame, {}});
+    const std::string& line = found[i].line;
+    const bool named = line.rfind(prefix, 0) == 0;
+    if (!found[i].instances.empty()) {
+      if (ImGui::SmallButton("show")) {
+        out.push_back({Kind::Select, std::to_string(found[i].instances.front())});
+        out.push_back({Kind::Frame, {}});
+      }
+      ImGui::SameLine();
     }
-    ImGui::PopTextWrapPos();
+    ImGui::TextWrapped("%s", named ? line.c_str() + prefix.size() : line.c_str());
     ImGui::PopID();
   }
 }

@@ -332,10 +332,7 @@ void EditorWindow::viewportPointer() {
   if (pointer.pressed && !overPanel) {
     const std::optional<fb::Vec3> ground = camera_.pointOnPlane(here, framebuffer_);
     if (!armed_.empty()) {
-      if (ground) {
-        editor_.place(armed_, editor_.snap(*ground));
-        changed();
-      }
+      if (ground) place(*ground);
     } else {
       fb::Vec3 origin, direction;
       camera_.ray(here, framebuffer_, origin, direction);
@@ -371,6 +368,34 @@ void EditorWindow::viewportPointer() {
     if (!io.MouseDown[1] && !io.MouseDown[2]) panning_ = false;
   }
   lastPointer_ = here;
+}
+
+void EditorWindow::place(fb::Vec3 ground) {
+  fb::Vec3 at = editor_.snap(ground);
+  at.y = standingHeight(armed_);
+  std::string error;
+  if (!editor_.place(armed_, at, &error)) {
+    say(error, true);
+    return;
+  }
+  changed();
+}
+
+// How high a dropped piece stands: as the level's other copies of it do (coins float), else
+// with its lowest part on the track.
+float EditorWindow::standingHeight(const std::string& templatePath) {
+  const LevelDocument& document = editor_.document();
+  for (size_t i = 0; i < document.size(); ++i) {
+    const LevelDocument::Json& json = document.line(i).json;
+    const auto tpl = json.find("template");
+    if (tpl != json.end() && tpl->is_string() && tpl->get<std::string>() == templatePath)
+      return LevelDocument::position(json).y;
+  }
+  std::string why;
+  const fb::Prefab prefab = engine_.loadPrefab(templatePath, why);
+  if (!prefab) return 0.0f;
+  const LevelView::Box box = LevelView::boundsOf(*prefab.root.get());
+  return box.empty || box.min.y >= 0.0f ? 0.0f : -box.min.y;
 }
 
 void EditorWindow::beginDrag(size_t line, fb::Vec3 grabbed) {

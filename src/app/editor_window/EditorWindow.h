@@ -71,6 +71,8 @@ class EditorWindow final : public fb::FrameDriver {
   void frameInitialView();
   void say(const std::string& line, bool error);
   bool pickable(size_t line);
+  float standingHeight(const std::string& templatePath);
+  void place(fb::Vec3 ground);
   void paintOverlay();
   void showLanguage();
 

@@ -62,11 +62,18 @@ const LevelView::Box& LevelView::boxOf(size_t line) const {
 
 LevelView::Box LevelView::boundsOf(const fb::SceneObject& object) {
   Box box;
-  std::vector<fb::MeshRenderer*> meshes;
-  object.getComponentsInChildren(meshes, false);
-  for (const fb::MeshRenderer* mesh : meshes) {
+  addBounds(object, box);
+  if (!box.empty && box.max.y - box.min.y < kMinPickHeight) box.max.y = box.min.y + kMinPickHeight;
+  return box;
+}
+
+// Only what is drawn counts: a piece's hidden parts (a hint, the barrier it raises later)
+// would make it catch clicks far from where it shows.
+void LevelView::addBounds(const fb::SceneObject& object, Box& box) {
+  if (!object.activeSelf() || object.isDestroyed()) return;
+  if (const fb::MeshRenderer* mesh = object.getComponent<fb::MeshRenderer>(); mesh != nullptr && mesh->enabled()) {
     const fb::Vec3 half = fb::primitiveHalfExtents(mesh->mesh);
-    const fb::Mat4 world = mesh->object().localToWorld();
+    const fb::Mat4 world = object.localToWorld();
     for (int corner = 0; corner < 8; ++corner) {
       const fb::Vec3 local((corner & 1) ? half.x : -half.x, (corner & 2) ? half.y : -half.y,
                            (corner & 4) ? half.z : -half.z);
@@ -76,8 +83,7 @@ LevelView::Box LevelView::boundsOf(const fb::SceneObject& object) {
       box.empty = false;
     }
   }
-  if (!box.empty && box.max.y - box.min.y < kMinPickHeight) box.max.y = box.min.y + kMinPickHeight;
-  return box;
+  for (const fb::SceneObject* child : object.children()) addBounds(*child, box);
 }
 
 std::optional<float> LevelView::hit(const Box& box, fb::Vec3 origin, fb::Vec3 direction) {

@@ -45,8 +45,11 @@ class LevelView {
   // The level's length along the track, from its ground (for the views' reach).
   float farthestZ() const { return farthestZ_; }
 
- private:
+  // The box an object's meshes fill, where they stand now.
   static Box boundsOf(const fb::SceneObject& object);
+
+ private:
+  static void addBounds(const fb::SceneObject& object, Box& box);
 
   fb::Engine& engine_;
   std::vector<const fb::SceneObject*> objects_;  // by document line; null: not an instance
