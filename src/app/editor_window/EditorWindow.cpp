@@ -1,6 +1,7 @@
 #include "app/editor_window/EditorWindow.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -29,6 +30,8 @@ constexpr const char* kRunnerRoot = "PlayerRoot";
 // A play from a piece starts this far before it along the track: time to see it coming.
 constexpr float kRunUp = 14.0f;
 constexpr float kTurnStep = 15.0f;
+// Deeper in the track than this, a dropped piece is lifted onto it.
+constexpr float kSunkenDepth = 0.1f;
 constexpr float kPanelFontSize = 16.0f;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 // The face whose style of the characters the CJK faces share a language reads in.
@@ -395,7 +398,10 @@ float EditorWindow::standingHeight(const std::string& templatePath) {
   const fb::Prefab prefab = engine_.loadPrefab(templatePath, why);
   if (!prefab) return 0.0f;
   const LevelView::Box box = LevelView::boundsOf(*prefab.root.get());
-  return box.empty || box.min.y >= 0.0f ? 0.0f : -box.min.y;
+  // A piece that stands on the track dips into it a little (its shadow catcher, its
+  // corners); only one whose middle is at the ground (a coin) is lifted, to a round number.
+  if (box.empty || box.min.y > -kSunkenDepth) return 0.0f;
+  return std::ceil(-box.min.y * 20.0f) / 20.0f;
 }
 
 void EditorWindow::beginDrag(size_t line, fb::Vec3 grabbed) {
