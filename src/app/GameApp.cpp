@@ -212,7 +212,17 @@ int runGame(const CommandLine& options) {
   LevelManager::PlayOnly({});
   if (editing) {
 #ifdef FROSTBEAM_HAS_EDITOR
-    return endStatus(engine, editLevel(engine, options, script.get()));
+    // --autoplay plays the level whenever the designer plays it; made at the first play,
+    // when the window has given the screen its size.
+    std::unique_ptr<Autoplay> hand;
+    std::function<void(fb::Engine&)> beforePlayFrame;
+    if (options.autoplay) {
+      beforePlayFrame = [&hand](fb::Engine& playing) {
+        if (!hand) hand = std::make_unique<Autoplay>(playing);
+        hand->beforeFrame();
+      };
+    }
+    return endStatus(engine, editLevel(engine, options, script.get(), beforePlayFrame));
 #else
     return fail("frostbeam: --edit: this build has no level editor (it is in the desktop build)");
 #endif

@@ -14,19 +14,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The track a new level starts from: ground, the meadow's tiles and the finish line, the
-// length the level-design doc asks for, and nothing on it yet.
+// The track a new level starts from: ground, the meadow's tiles and the finish line, room
+// for a dozen hazards within the 200 to 320 the level-design doc asks for, nothing on it yet.
 std::string newLevelText(const std::string& name) {
   std::string text = "{ \"objects\": [\n";
   text += "  {\"id\": \"level\", \"name\": \"" + name + "\"},\n";
   text +=
       "  {\"id\": \"ground\", \"name\": \"Ground\", \"parent\": \"level\", \"tag\": \"Ground\", "
-      "\"position\": [0, -0.5, 110], \"scale\": [6, 1, 230], \"components\": [{\"type\": \"BoxCollider\"}]},\n";
-  for (int z = 0; z <= 220; z += 20) {
+      "\"position\": [0, -0.5, 135], \"scale\": [6, 1, 290], \"components\": [{\"type\": \"BoxCollider\"}]},\n";
+  for (int z = 0; z <= 260; z += 20) {
     text += "  {\"template\": \"templates/track/meadow.json\", \"parent\": \"level\", \"position\": [0, 0, " +
             std::to_string(z) + "]},\n";
   }
-  text += "  {\"template\": \"templates/finish_line.json\", \"parent\": \"level\", \"position\": [0, 0, 210]}\n";
+  text += "  {\"template\": \"templates/finish_line.json\", \"parent\": \"level\", \"position\": [0, 0, 258]}\n";
   text += "] }\n";
   return text;
 }
@@ -52,7 +52,8 @@ std::string templatePath(const fb::Engine& engine, const std::string& file) {
 
 }  // namespace
 
-int editLevel(fb::Engine& engine, const CommandLine& options, fb::InputScript* script) {
+int editLevel(fb::Engine& engine, const CommandLine& options, fb::InputScript* script,
+              const std::function<void(fb::Engine&)>& beforePlayFrame) {
   const std::string file = levelFile(engine, options.edit);
   EngineEditorLoader loader(engine);
   LevelEditor editor(loader);
@@ -71,6 +72,7 @@ int editLevel(fb::Engine& engine, const CommandLine& options, fb::InputScript* s
     std::cerr << openError << "\n";
   }
   EditorWindow window(engine, options, script, editor, file, templatePath(engine, file), openError);
+  window.setBeforePlayFrame(beforePlayFrame);
   std::string error;
   if (!window.start(error)) {
     std::cerr << error << "\n";

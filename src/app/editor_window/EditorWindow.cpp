@@ -423,8 +423,17 @@ void EditorWindow::refreshView() {
   if (!viewBuilt_ && !openFailed_) openError_ = error;
   if (viewBuilt_) openError_.clear();
   problemLines_.clear();
-  for (const LevelEditor::Problem& problem : editor_.problems())
+  std::string said;
+  for (const LevelEditor::Problem& problem : editor_.problems()) {
     problemLines_.insert(problem.instances.begin(), problem.instances.end());
+    said += "\n  " + problem.line;
+  }
+  // The terminal hears of the rules too, when what they say changes.
+  if (said != lastProblems_) {
+    const size_t count = editor_.problems().size();
+    std::cout << "frostbeam: --edit: " << (count == 0 ? std::string("the level breaks no rule") : std::to_string(count) + (count == 1 ? " problem:" : " problems:")) << said << "\n";
+    lastProblems_ = said;
+  }
 }
 
 void EditorWindow::act(const EditorAction& action) {
@@ -609,6 +618,7 @@ void EditorWindow::playFrame() {
     ImGui::EndFrame();
     return;
   }
+  if (beforePlayFrame_) beforePlayFrame_(engine_);
   const double dt = options_.dtGiven ? options_.dt : kFrameSeconds;
   bool drawn = false;
   engine_.frame(dt, [this, &drawn] {

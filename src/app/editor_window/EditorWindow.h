@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -40,6 +41,7 @@ class EditorWindow final : public fb::FrameDriver {
   ~EditorWindow() override;
 
   bool start(std::string& error);
+  void setBeforePlayFrame(std::function<void(fb::Engine&)> hook) { beforePlayFrame_ = std::move(hook); }
   bool step() override;
   int finish() override;
   fb::Host& host() { return *host_; }
@@ -114,6 +116,8 @@ class EditorWindow final : public fb::FrameDriver {
   fb::Vec2 lastPointer_{0.0f};
   std::uint64_t fontRevision_ = 0;
   std::set<size_t> problemLines_;
+  std::string lastProblems_;
   bool keyScreenshot_ = false;
+  std::function<void(fb::Engine&)> beforePlayFrame_;
   std::unique_ptr<fb::Host> host_;
 };
