@@ -106,7 +106,7 @@ const EditorKeys::Chord* EditorKeys::all() {
 }
 
 const char* EditorKeys::help() {
-  return "click: select / drop the armed piece   drag: move   Q/E: turn   Ctrl+D: duplicate   Del: delete   "
+  return "click: select, or drop the chosen piece (Shift+click: and keep it for another)   drag: move   Q/E: turn   Ctrl+D: duplicate   Del: delete   "
          "Ctrl+Z/Ctrl+Y: undo/redo   Ctrl+S: save   Tab: top view/run camera   F: frame   wheel: zoom   "
          "right drag: pan   F6: play   F7: play from the selection   Esc: back";
 }

@@ -120,7 +120,7 @@ void EditorPanels::palette(LevelEditor& editor, const State& state, std::vector<
   ImGui::Begin("Pieces");
   const std::string& armed = *state.armed;
   if (!armed.empty()) {
-    ImGui::TextColored(kGoodColour, "Click the track to drop it");
+    ImGui::TextColored(kGoodColour, "Click the track to drop it\n(Shift+click: drop and keep it)");
     if (button("Stop dropping (Esc)")) out.push_back({Kind::Disarm, {}});
   } else {
     ImGui::TextColored(kDimColour, "Choose a piece, then click the track");

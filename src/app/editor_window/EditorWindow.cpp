@@ -30,8 +30,6 @@ constexpr const char* kRunnerRoot = "PlayerRoot";
 // A play from a piece starts this far before it along the track: time to see it coming.
 constexpr float kRunUp = 14.0f;
 constexpr float kTurnStep = 15.0f;
-// Deeper in the track than this, a dropped piece is lifted onto it.
-constexpr float kSunkenDepth = 0.1f;
 constexpr float kPanelFontSize = 16.0f;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 // The face whose style of the characters the CJK faces share a language reads in.
@@ -163,6 +161,8 @@ bool EditorWindow::step() {
     }
   }
   if (engine_.quitRequested()) return false;
+  // A run told its length stops there, as a game's does (screenshots of a fixed frame).
+  if (options_.frames && windowFrame_ >= *options_.frames) return false;
   if (mode_ == Mode::Edit) {
     editFrame();
   } else {
@@ -336,6 +336,8 @@ void EditorWindow::viewportPointer() {
     const std::optional<fb::Vec3> ground = camera_.pointOnPlane(here, framebuffer_);
     if (!armed_.empty()) {
       if (ground) place(*ground);
+      // One drop a choice; with Shift held the piece stays in hand for another (a row of coins).
+      if (!io.KeyShift) armed_.clear();
     } else {
       fb::Vec3 origin, direction;
       camera_.ray(here, framebuffer_, origin, direction);
@@ -384,24 +386,45 @@ void EditorWindow::place(fb::Vec3 ground) {
   changed();
 }
 
-// How high a dropped piece stands: as the level's other copies of it do (coins float), else
-// with its lowest part on the track.
+// How high a dropped piece stands: as the level's other copies of it do, else as the
+// shipped levels' copies do (coins float at the runner's waist), else on the track.
 float EditorWindow::standingHeight(const std::string& templatePath) {
-  const LevelDocument& document = editor_.document();
+  const std::optional<float> own = heightIn(editor_.document(), templatePath);
+  if (own) return *own;
+  if (shippedHeights_.empty()) readShippedHeights();
+  const auto it = shippedHeights_.find(templatePath);
+  return it != shippedHeights_.end() ? it->second : 0.0f;
+}
+
+std::optional<float> EditorWindow::heightIn(const LevelDocument& document, const std::string& templatePath) {
   for (size_t i = 0; i < document.size(); ++i) {
     const LevelDocument::Json& json = document.line(i).json;
     const auto tpl = json.find("template");
     if (tpl != json.end() && tpl->is_string() && tpl->get<std::string>() == templatePath)
       return LevelDocument::position(json).y;
   }
-  std::string why;
-  const fb::Prefab prefab = engine_.loadPrefab(templatePath, why);
-  if (!prefab) return 0.0f;
-  const LevelView::Box box = LevelView::boundsOf(*prefab.root.get());
-  // A piece that stands on the track dips into it a little (its shadow catcher, its
-  // corners); only one whose middle is at the ground (a coin) is lifted, to a round number.
-  if (box.empty || box.min.y > -kSunkenDepth) return 0.0f;
-  return std::ceil(-box.min.y * 20.0f) / 20.0f;
+  return std::nullopt;
+}
+
+void EditorWindow::readShippedHeights() {
+  std::error_code ec;
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(engine_.dataPath("levels"), ec))
+    if (entry.path().extension() == ".json") files.push_back(entry.path().string());
+  std::sort(files.begin(), files.end());
+  for (const std::string& file : files) {
+    LevelDocument shipped;
+    std::string error;
+    if (!shipped.load(file, error)) continue;
+    for (size_t i = 0; i < shipped.size(); ++i) {
+      const LevelDocument::Json& json = shipped.line(i).json;
+      const auto tpl = json.find("template");
+      if (tpl == json.end() || !tpl->is_string()) continue;
+      shippedHeights_.emplace(tpl->get<std::string>(), LevelDocument::position(json).y);
+    }
+  }
+  // Read once, even when there is nothing to read.
+  shippedHeights_.emplace(std::string(), 0.0f);
 }
 
 void EditorWindow::beginDrag(size_t line, fb::Vec3 grabbed) {

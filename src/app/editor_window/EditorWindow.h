@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -23,6 +24,7 @@
 #include "platform/render/SceneRenderer.h"
 
 struct CommandLine;
+class LevelDocument;
 class LevelEditor;
 namespace fb {
 class Engine;
@@ -74,6 +76,8 @@ class EditorWindow final : public fb::FrameDriver {
   void say(const std::string& line, bool error);
   bool pickable(size_t line);
   float standingHeight(const std::string& templatePath);
+  static std::optional<float> heightIn(const LevelDocument& document, const std::string& templatePath);
+  void readShippedHeights();
   void place(fb::Vec3 ground);
   void paintOverlay();
   void showLanguage();
@@ -116,7 +120,8 @@ class EditorWindow final : public fb::FrameDriver {
   fb::Vec2 lastPointer_{0.0f};
   std::uint64_t fontRevision_ = 0;
   std::set<size_t> problemLines_;
-  std::string lastProblems_;
+  std::string lastProblems_ = "-";  // what the terminal heard last; none yet
+  std::map<std::string, float> shippedHeights_;  // a template's height in the shipped levels
   bool keyScreenshot_ = false;
   std::function<void(fb::Engine&)> beforePlayFrame_;
   std::unique_ptr<fb::Host> host_;
