@@ -23,6 +23,8 @@ struct EditorAction {
     Changed,     // a panel changed the document itself (an inspector's field)
     Frame,       // both views brought to the selection
     ToggleView,  // top view <-> run camera
+    ZoomIn,      // a step of the wheel, about the middle of the window
+    ZoomOut,
     TopView,
     RunView,
     Play,      // the level from its start, in this window

@@ -27,6 +27,10 @@ constexpr Binding kBindings[] = {
     {{GLFW_KEY_E, false, false}, Kind::RotateRight, Kind::None},
     {{GLFW_KEY_F, false, false}, Kind::Frame, Kind::None},
     {{GLFW_KEY_TAB, false, false}, Kind::ToggleView, Kind::None},
+    {{GLFW_KEY_EQUAL, false, false}, Kind::ZoomIn, Kind::None},
+    {{GLFW_KEY_KP_ADD, false, false}, Kind::ZoomIn, Kind::None},
+    {{GLFW_KEY_MINUS, false, false}, Kind::ZoomOut, Kind::None},
+    {{GLFW_KEY_KP_SUBTRACT, false, false}, Kind::ZoomOut, Kind::None},
     {{GLFW_KEY_F6, false, false}, Kind::Play, Kind::Stop},
     {{GLFW_KEY_F7, false, false}, Kind::PlayHere, Kind::Stop},
     {{GLFW_KEY_ESCAPE, false, false}, Kind::Deselect, Kind::Stop},
@@ -49,7 +53,8 @@ constexpr Named kNamedKeys[] = {
     {"delete", GLFW_KEY_DELETE}, {"backspace", GLFW_KEY_BACKSPACE},
     {"escape", GLFW_KEY_ESCAPE}, {"esc", GLFW_KEY_ESCAPE},
     {"tab", GLFW_KEY_TAB},       {"enter", GLFW_KEY_ENTER},
-    {"space", GLFW_KEY_SPACE},
+    {"space", GLFW_KEY_SPACE},   {"minus", GLFW_KEY_MINUS},
+    {"plus", GLFW_KEY_EQUAL},
 };
 
 }  // namespace
@@ -106,7 +111,8 @@ const EditorKeys::Chord* EditorKeys::all() {
 }
 
 const char* EditorKeys::help() {
-  return "click: select, or drop the chosen piece (Shift+click: and keep it for another)   drag: move   Q/E: turn   Ctrl+D: duplicate   Del: delete   "
-         "Ctrl+Z/Ctrl+Y: undo/redo   Ctrl+S: save   Tab: top view/run camera   F: frame   wheel: zoom   "
+  return "click: select, or drop the chosen piece (Shift+click: and keep it for another)   drag: move   Q/E: turn   "
+         "Ctrl+D: duplicate   Del: delete   "
+         "Ctrl+Z/Ctrl+Y: undo/redo   Ctrl+S: save   Tab: top view/run camera   F: frame   wheel or +/-: zoom   "
          "right drag: pan   F6: play   F7: play from the selection   Esc: back";
 }

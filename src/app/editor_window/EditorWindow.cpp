@@ -18,6 +18,7 @@
 #include "platform/services/SettingsStore.h"
 #include "platform/ui/UiSystem.h"
 #include "progress/LevelManager.h"
+#include "tools/LevelPieces.h"
 #include "tools/editor/LevelEditor.h"
 
 namespace {
@@ -70,6 +71,8 @@ constexpr NamedAction kNamedActions[] = {
     {"select", Kind::Select},
     {"frame", Kind::Frame},
     {"toggle-view", Kind::ToggleView},
+    {"zoom-in", Kind::ZoomIn},
+    {"zoom-out", Kind::ZoomOut},
     {"top-view", Kind::TopView},
     {"run-view", Kind::RunView},
     {"play", Kind::Play},
@@ -445,6 +448,7 @@ void EditorWindow::refreshView() {
   viewBuilt_ = !openFailed_ && view_.rebuild(editor_.document(), error);
   if (!viewBuilt_ && !openFailed_) openError_ = error;
   if (viewBuilt_) openError_.clear();
+  readReaches();
   problemLines_.clear();
   std::string said;
   for (const LevelEditor::Problem& problem : editor_.problems()) {
@@ -454,7 +458,10 @@ void EditorWindow::refreshView() {
   // The terminal hears of the rules too, when what they say changes.
   if (said != lastProblems_) {
     const size_t count = editor_.problems().size();
-    std::cout << "frostbeam: --edit: " << (count == 0 ? std::string("the level breaks no rule") : std::to_string(count) + (count == 1 ? " problem:" : " problems:")) << said << "\n";
+    std::cout << "frostbeam: --edit: "
+              << (count == 0 ? std::string("the level breaks no rule")
+                             : std::to_string(count) + (count == 1 ? " problem:" : " problems:"))
+              << said << "\n";
     lastProblems_ = said;
   }
 }
@@ -521,6 +528,10 @@ void EditorWindow::act(const EditorAction& action) {
       break;
     case Kind::ToggleView:
       camera_.mode = camera_.mode == EditorCamera::Mode::Top ? EditorCamera::Mode::Run : EditorCamera::Mode::Top;
+      break;
+    case Kind::ZoomIn:
+    case Kind::ZoomOut:
+      camera_.zoom(action.kind == Kind::ZoomIn ? 1.0f : -1.0f, fb::Vec2(framebuffer_) * 0.5f, framebuffer_);
       break;
     case Kind::TopView:
       camera_.mode = EditorCamera::Mode::Top;
@@ -672,12 +683,30 @@ void EditorWindow::showLanguage() {
   renderer_.uploadPictures();
 }
 
+void EditorWindow::readReaches() {
+  reaches_.clear();
+  for (size_t line = 0; line < view_.lines(); ++line) {
+    const fb::SceneObject* object = view_.objectOf(line);
+    LevelPiece piece;
+    if (object == nullptr || !LevelPieces::ReadOne(*object, piece)) continue;
+    Reach reach;
+    reach.centre = piece.sweepCentre;
+    reach.radius = piece.sweepReach;
+    if (piece.carries || piece.glides) {
+      reach.carries = true;
+      reach.from = piece.place;
+      reach.to = piece.carries ? piece.carriedTo : fb::Vec3(piece.place.x, 0.0f, piece.glideEnd);
+    }
+    if (reach.radius > 0.0f || reach.carries) reaches_.push_back(reach);
+  }
+}
+
 // The selection and the pieces that break a rule, outlined on the level where they stand.
 void EditorWindow::paintOverlay() {
   ImDrawList* draw = ImGui::GetBackgroundDrawList();
   const ImGuiIO& io = ImGui::GetIO();
   const float scale = io.DisplayFramebufferScale.y > 0.0f ? io.DisplayFramebufferScale.y : 1.0f;
-  auto outline = [&](size_t line, ImU32 colour, float thickness) {
+  auto outline = [&](size_t line, ImU32 colour, float thickness, float margin, ImU32 fill) {
     const LevelView::Box& box = view_.boxOf(line);
     if (box.empty) return;
     float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
@@ -690,10 +719,43 @@ void EditorWindow::paintOverlay() {
       const float y = (static_cast<float>(framebuffer_.y) - pixel->y) / scale;
       minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
     }
-    draw->AddRect(ImVec2(minX - 2, minY - 2), ImVec2(maxX + 2, maxY + 2), colour, 2.0f, 0, thickness);
+    const ImVec2 low(minX - margin, minY - margin), high(maxX + margin, maxY + margin);
+    if (fill != 0) draw->AddRectFilled(low, high, fill, 2.0f);
+    draw->AddRect(low, high, colour, 2.0f, 0, thickness);
   };
-  for (size_t line : problemLines_) outline(line, IM_COL32(255, 70, 60, 255), 3.0f);
-  if (const std::optional<size_t> selected = editor_.selected()) outline(*selected, IM_COL32(255, 230, 80, 255), 2.0f);
+  auto screen = [&](fb::Vec3 world) -> std::optional<ImVec2> {
+    const std::optional<fb::Vec2> pixel = camera_.pixelOf(world, framebuffer_);
+    if (!pixel) return std::nullopt;
+    return ImVec2(pixel->x / scale, (static_cast<float>(framebuffer_.y) - pixel->y) / scale);
+  };
+  // What a piece reaches beyond its own box, from above: the sweep's circle shaded, a slide's
+  // or a carry's landing marked at the end of an arrow.
+  if (camera_.mode == EditorCamera::Mode::Top) {
+    for (const Reach& reach : reaches_) {
+      if (reach.radius > 0.0f) {
+        const std::optional<ImVec2> centre = screen(reach.centre);
+        const std::optional<ImVec2> rim = screen(reach.centre + fb::Vec3(reach.radius, 0.0f, 0.0f));
+        if (centre && rim) {
+          const float radius = std::fabs(rim->x - centre->x);
+          draw->AddCircleFilled(*centre, radius, IM_COL32(255, 140, 40, 40), 48);
+          draw->AddCircle(*centre, radius, IM_COL32(255, 140, 40, 160), 48, 1.5f);
+        }
+      }
+      if (reach.carries) {
+        const std::optional<ImVec2> from = screen(reach.from);
+        const std::optional<ImVec2> to = screen(reach.to);
+        if (from && to) {
+          draw->AddLine(*from, *to, IM_COL32(90, 200, 255, 200), 2.0f);
+          draw->AddCircleFilled(*to, 5.0f, IM_COL32(90, 200, 255, 230));
+        }
+      }
+    }
+  }
+  // A piece that breaks a rule is tinted red; the selection's frame goes round outside it,
+  // so a selected piece still shows its fault.
+  for (size_t line : problemLines_) outline(line, IM_COL32(255, 70, 60, 255), 3.0f, 2.0f, IM_COL32(255, 60, 50, 60));
+  if (const std::optional<size_t> selected = editor_.selected())
+    outline(*selected, IM_COL32(255, 230, 80, 255), 2.0f, 6.0f, 0);
   if (!armed_.empty() && !imgui_.wantsPointer()) {
     const std::optional<fb::Vec3> ground = camera_.pointOnPlane(engine_.input().position(), framebuffer_);
     if (ground) {

@@ -120,7 +120,17 @@ class EditorWindow final : public fb::FrameDriver {
   fb::Vec2 lastPointer_{0.0f};
   std::uint64_t fontRevision_ = 0;
   std::set<size_t> problemLines_;
-  std::string lastProblems_ = "-";  // what the terminal heard last; none yet
+  // What the pieces reach beyond their boxes, read from their descriptions: a sweeper's
+  // circle, where a slide or a carry puts the runner down.
+  struct Reach {
+    fb::Vec3 centre{0.0f};
+    float radius = 0.0f;
+    bool carries = false;
+    fb::Vec3 from{0.0f}, to{0.0f};
+  };
+  std::vector<Reach> reaches_;
+  void readReaches();
+  std::string lastProblems_ = "-";               // what the terminal heard last; none yet
   std::map<std::string, float> shippedHeights_;  // a template's height in the shipped levels
   bool keyScreenshot_ = false;
   std::function<void(fb::Engine&)> beforePlayFrame_;
