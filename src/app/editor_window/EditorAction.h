@@ -13,7 +13,8 @@ struct EditorAction {
     Redo,
     Save,
     SaveOver,    // save over a file that changed on disk since it was opened
-    Reload,      // open the file again from disk, dropping what is not saved
+    Reload,      // open the file again from disk; asks first when there is something unsaved
+    ReloadNow,   // the same, dropping what is not saved
     RotateLeft,  // the selection turned about the vertical, by a step
     RotateRight,
     Duplicate,

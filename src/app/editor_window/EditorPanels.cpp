@@ -269,13 +269,28 @@ void EditorPanels::dialogs(std::vector<EditorAction>& out) {
     }
     ImGui::SameLine();
     if (ImGui::Button("Reload it instead")) {
-      out.push_back({Kind::Reload, {}});
+      out.push_back({Kind::ReloadNow, {}});
       overwrite_.clear();
       ImGui::CloseCurrentPopup();
     }
     ImGui::SameLine();
     if (ImGui::Button("Cancel")) {
       overwrite_.clear();
+      ImGui::CloseCurrentPopup();
+    }
+    ImGui::EndPopup();
+  }
+  if (reloadAsked_) ImGui::OpenPopup("Drop your changes?");
+  if (ImGui::BeginPopupModal("Drop your changes?", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+    ImGui::TextUnformatted("Reloading reads the file again and drops the changes not saved.");
+    if (ImGui::Button("Reload")) {
+      out.push_back({Kind::ReloadNow, {}});
+      reloadAsked_ = false;
+      ImGui::CloseCurrentPopup();
+    }
+    ImGui::SameLine();
+    if (ImGui::Button("Cancel")) {
+      reloadAsked_ = false;
       ImGui::CloseCurrentPopup();
     }
     ImGui::EndPopup();

@@ -31,6 +31,7 @@ class EditorPanels {
   // Asks before writing over a file that changed on disk, or before quitting unsaved.
   void askOverwrite(const std::string& why) { overwrite_ = why; }
   void askQuit() { quitAsked_ = true; }
+  void askReload() { reloadAsked_ = true; }
 
  private:
   void toolbar(LevelEditor& editor, const State& state, std::vector<EditorAction>& out);
@@ -56,4 +57,5 @@ class EditorPanels {
   std::vector<std::string> refusals_;
   std::string overwrite_;
   bool quitAsked_ = false;
+  bool reloadAsked_ = false;
 };

@@ -490,6 +490,13 @@ void EditorWindow::act(const EditorAction& action) {
       save(true);
       break;
     case Kind::Reload:
+      if (editor_.dirty()) {
+        panels_.askReload();
+      } else {
+        reload();
+      }
+      break;
+    case Kind::ReloadNow:
       reload();
       break;
     case Kind::RotateLeft:
@@ -549,6 +556,8 @@ void EditorWindow::act(const EditorAction& action) {
       stopPlay();
       break;
     case Kind::Quit:
+      // The question is asked over the editor, not over a run of the game.
+      if (editor_.dirty() && mode_ == Mode::Play) stopPlay();
       if (editor_.dirty()) {
         panels_.askQuit();
       } else {
