@@ -1,6 +1,7 @@
 #include "tools/editor/LevelEditor.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <limits>

@@ -61,7 +61,7 @@ class LevelEditor {
   explicit LevelEditor(EditorLoader& loader);
 
   // Opens a level file (its path on disk); false with the loader's line. Opening drops the
-  // last document's history.
+  // last document and its history: a window asks first when dirty().
   bool open(const std::string& path, std::string& error);
   // A document from text (a new level); saved to `path`, which need not exist yet (a save
   // still refuses to write over a file that is there by then).

@@ -20,7 +20,9 @@
 #include "platform/object/TypeRegistry.h"
 #include "support/EngineHarness.h"
 #include "support/ScratchDisk.h"
+#include "support/ShippedLevels.h"
 #include "tools/LevelPieces.h"
+#include "tools/LevelRules.h"
 #include "tools/editor/LevelEditor.h"
 
 namespace {
@@ -77,10 +79,13 @@ class LevelEditorTest : public ::testing::Test {
   }
 
   // The fixture level written to disk and opened, as `frostbeam --edit` opens a file.
-  void open(const std::string& text) {
+  // False, with the loader's line as a failure, when it does not open.
+  bool open(const std::string& text) {
     writeFile(path_, text);
     std::string error;
-    ASSERT_TRUE(editor.open(path_, error)) << error;
+    const bool opened = editor.open(path_, error);
+    EXPECT_TRUE(opened) << error;
+    return opened;
   }
   std::vector<std::string> problemLines() {
     std::vector<std::string> out;
@@ -142,7 +147,7 @@ TEST_F(LevelEditorTest, EachEditChangesItsLinesAndUndoesToTheSameBytes) {
   const std::string before = level({kBox, kSweeper});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    open(before);
+    ASSERT_TRUE(open(before));
     ASSERT_TRUE(c.edit(editor));
     const std::string after = level(c.after);
     EXPECT_EQ(editor.document().text(), after);
@@ -158,7 +163,7 @@ TEST_F(LevelEditorTest, EachEditChangesItsLinesAndUndoesToTheSameBytes) {
 }
 
 TEST_F(LevelEditorTest, ADragIsOneUndoStepAndANewEditDropsTheRedo) {
-  open(level({kBox, kSweeper}));
+  ASSERT_TRUE(open(level({kBox, kSweeper})));
   const std::string start = editor.document().text();
   for (int i = 1; i <= 30; ++i) ASSERT_TRUE(editor.moveTo(kBoxLine, {0, 0, 20 + i * 0.5f}));
   EXPECT_EQ(editor.document().text(), level({instance("box_slider", "0, 0, 35"), kSweeper}));
@@ -187,7 +192,7 @@ TEST_F(LevelEditorTest, ADragIsOneUndoStepAndANewEditDropsTheRedo) {
 }
 
 TEST_F(LevelEditorTest, EditsRefuseWhatWouldBreakTheFile) {
-  open(level({kBox, kSweeper}));
+  ASSERT_TRUE(open(level({kBox, kSweeper})));
   const std::string start = editor.document().text();
   EXPECT_FALSE(editor.remove(0));  // the level's root: everything names it as parent
   EXPECT_FALSE(editor.moveTo(99, {0, 0, 1}));
@@ -204,7 +209,7 @@ TEST_F(LevelEditorTest, EditsRefuseWhatWouldBreakTheFile) {
 }
 
 TEST_F(LevelEditorTest, TheSelectionFollowsItsInstance) {
-  open(level({kBox, kSweeper}));
+  ASSERT_TRUE(open(level({kBox, kSweeper})));
   ASSERT_TRUE(editor.select(kSweeperLine));
   ASSERT_TRUE(editor.remove(kBoxLine));
   EXPECT_EQ(editor.selected(), kSweeperLine - 1);
@@ -217,7 +222,7 @@ TEST_F(LevelEditorTest, TheSelectionFollowsItsInstance) {
 }
 
 TEST_F(LevelEditorTest, ValuesOutOfAPiecesRangeOrUnknownAreRefusedWithALineADesignerReads) {
-  open(level({kBox, kSweeper}));
+  ASSERT_TRUE(open(level({kBox, kSweeper})));
   const fb::ComponentType* rot = h.engine->types().find("Rot_02");
   ASSERT_TRUE(rot && rot->piece && !rot->piece->ranges.empty());
   const fb::PieceRange& turn = rot->piece->ranges.front();
@@ -257,7 +262,7 @@ TEST_F(LevelEditorTest, ValuesOutOfAPiecesRangeOrUnknownAreRefusedWithALineADesi
 }
 
 TEST_F(LevelEditorTest, TheInspectorShowsAPiecesFieldsWithTheirRangesAndOverrides) {
-  open(level({kBox, kSweeper}));
+  ASSERT_TRUE(open(level({kBox, kSweeper})));
   const std::vector<LevelEditor::Field> fields = editor.fields(kSweeperLine);
   const LevelEditor::Field* turn = nullptr;
   for (const LevelEditor::Field& f : fields)
@@ -315,7 +320,7 @@ TEST_F(LevelEditorTest, ThePaletteIsEveryTemplateThatIsAPiece) {
 
 TEST_F(LevelEditorTest, AProblemNamesItsInstancesAndGoesWithTheMoveThatMendsIt) {
   // Two sliding boxes 12 apart: the second is frozen too late.
-  open(level({kBox, instance("box_slider", "0, 0, 32")}));
+  ASSERT_TRUE(open(level({kBox, instance("box_slider", "0, 0, 32")})));
   ASSERT_EQ(editor.problems().size(), 1u) << testing::PrintToString(problemLines());
   EXPECT_EQ(editor.problems()[0].line,
             path_ +
@@ -357,10 +362,18 @@ TEST_F(LevelEditorTest, LoadErrorsAndFlickeringFacesAreProblemsOfTheirLines) {
             "[0, 0, 1, 1]}}]}"},
        path_ + ": Blue and Red",
        {3, 5}},
+      {"a cube under an instance and one beside it",
+       {instance("box_slider", "0, 0, 60").insert(3, "\"id\": \"slider\", "),
+        "  {\"name\": \"Red\", \"parent\": \"slider\", \"position\": [0, 3, 0], \"components\": [" + cube +
+            "[1, 0, 0, 1]}}]}",
+        "  {\"name\": \"Blue\", \"parent\": \"level\", \"position\": [0, 3, 60], \"components\": [" + cube +
+            "[0, 0, 1, 1]}}]}"},
+       path_ + ": Blue and BoxSlider/Red",
+       {4, 5}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    open(level(c.lines));
+    ASSERT_TRUE(open(level(c.lines)));
     ASSERT_FALSE(editor.problems().empty());
     const LevelEditor::Problem& p = editor.problems()[0];
     EXPECT_EQ(p.line.substr(0, c.problem.size()), c.problem) << p.line;
@@ -370,9 +383,23 @@ TEST_F(LevelEditorTest, LoadErrorsAndFlickeringFacesAreProblemsOfTheirLines) {
   }
 }
 
+TEST_F(LevelEditorTest, EveryShippedLevelOpensWithNoProblems) {
+  // What the data check passes, the editor passes too: it builds what the game loads.
+  const std::vector<std::string> played = testsupport::shippedLevels().all();
+  ASSERT_FALSE(played.empty());
+  for (size_t i = 0; i < played.size(); ++i) {
+    SCOPED_TRACE(played[i]);
+    std::string error;
+    ASSERT_TRUE(editor.open(h.engine->dataPath(played[i]), error)) << error;
+    editor.setFirstLevel(i < static_cast<size_t>(LevelRules::kFirstLevels));
+    EXPECT_EQ(problemLines(), std::vector<std::string>{});
+    EXPECT_GT(editor.snapping().end - editor.snapping().start, 90.0f);  // the track's stretch, read from its ground
+  }
+}
+
 TEST_F(LevelEditorTest, SavingWritesTheLevelAndRefusesAFileChangedOnDisk) {
   const std::string start = level({kBox, kSweeper});
-  open(start);
+  ASSERT_TRUE(open(start));
   ASSERT_TRUE(editor.moveTo(kBoxLine, {0, 0, 24.5f}));
   EXPECT_EQ(editor.save(), "");
   EXPECT_FALSE(editor.dirty());
@@ -413,7 +440,7 @@ TEST_F(LevelEditorTest, SavingKeepsTheFilesModeAndItsLink) {
 
 TEST_F(LevelEditorTest, AFailedWriteLeavesTheOldFileWholeAndSaysWhy) {
   const std::string start = level({kBox, kSweeper});
-  open(start);
+  ASSERT_TRUE(open(start));
   ASSERT_TRUE(editor.remove(kBoxLine));
   // Half the bytes go down, then the disk is full.
   editor.setWriter([](int fd, const std::string& bytes, std::string& error) {
@@ -440,16 +467,16 @@ TEST_F(LevelEditorTest, ASaveOnAFullDiskLeavesTheOldFileWhole) {
   writeFile(path, start);
   std::string error;
   ASSERT_TRUE(editor.open(path, error)) << error;
-  // A long name on every instance: more than the disk holds beside the old file.
+  // Three hundred coins, and the disk filled up to a few kilobytes: the new file cannot fit.
   for (size_t i = 0; i < 300; ++i) ASSERT_TRUE(editor.place("templates/coin.json", {0, 0.9f, 10.0f + i * 0.25f}));
-  ASSERT_EQ(editor.setField(kBoxLine, "box", "Box_Target", "speed", 2), "");
-  std::string big = std::string(60 * 1024, 'x');
+  ASSERT_GT(editor.document().text().size(), 16u * 1024u);
   {
     std::ofstream filler(disk.file("filler"), std::ios::binary);
-    filler << big;
+    filler << std::string(60 * 1024, 'x');
   }
   const std::string refusal = editor.save();
   EXPECT_NE(refusal.find("cannot save " + path), std::string::npos) << refusal;
+  EXPECT_NE(refusal.find("No space left on device"), std::string::npos) << refusal;
   EXPECT_EQ(bytesOf(path), start);
   std::vector<std::string> files;
   for (const auto& e : std::filesystem::directory_iterator(disk.path())) files.push_back(e.path().filename().string());
