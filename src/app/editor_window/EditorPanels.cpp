@@ -165,7 +165,8 @@ void EditorPanels::inspector(LevelEditor& editor, const State& state, std::vecto
       fields_ = editor.fields(index);
       texts_.assign(fields_.size(), {});
       for (size_t k = 0; k < fields_.size(); ++k) texts_[k] = fields_[k].value.dump();
-      refusals_.resize(fields_.size());
+      // The values shown are the document's again: an old refusal no longer stands beside them.
+      refusals_.assign(fields_.size(), {});
     }
     ImGui::TextWrapped("%s", describe(editor, index).c_str());
     if (button("Frame it (F)")) out.push_back({Kind::Frame, {}});
