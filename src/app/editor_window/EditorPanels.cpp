@@ -261,6 +261,8 @@ void EditorPanels::messages(const State& state) {
 void EditorPanels::dialogs(std::vector<EditorAction>& out) {
   if (!overwrite_.empty()) ImGui::OpenPopup("Write over the file?");
   if (ImGui::BeginPopupModal("Write over the file?", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+    // Answered another way (a key, a script's action): the question goes.
+    if (overwrite_.empty()) ImGui::CloseCurrentPopup();
     ImGui::TextUnformatted(overwrite_.c_str());
     ImGui::TextUnformatted("Saving now replaces what is on disk with the level as you see it.");
     if (ImGui::Button("Write over it")) {

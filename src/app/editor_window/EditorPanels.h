@@ -30,6 +30,11 @@ class EditorPanels {
   void say(const std::string& line, bool error);
   // Asks before writing over a file that changed on disk, or before quitting unsaved.
   void askOverwrite(const std::string& why) { overwrite_ = why; }
+  // The file was written or read again: nothing is left to ask about it.
+  void settled() {
+    overwrite_.clear();
+    reloadAsked_ = false;
+  }
   void askQuit() { quitAsked_ = true; }
   void askReload() { reloadAsked_ = true; }
 

@@ -581,6 +581,7 @@ void EditorWindow::rotate(float degrees) {
 void EditorWindow::save(bool force) {
   const std::string refusal = editor_.save(force);
   if (refusal.empty()) {
+    panels_.settled();
     say("saved " + editor_.fileName(), false);
     return;
   }
@@ -594,6 +595,7 @@ void EditorWindow::save(bool force) {
 
 void EditorWindow::reload() {
   std::string error;
+  panels_.settled();
   openFailed_ = !editor_.open(file_, error);
   if (openFailed_) {
     say(error, true);
