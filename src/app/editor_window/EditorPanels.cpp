@@ -167,9 +167,14 @@ void EditorPanels::inspector(LevelEditor& editor, const State& state, std::vecto
       for (size_t k = 0; k < fields_.size(); ++k) texts_[k] = fields_[k].value.dump();
       // The values shown are the document's again: an old refusal no longer stands beside them.
       refusals_.assign(fields_.size(), {});
+      const LevelDocument::Json& json = editor.document().line(index).json;
+      const fb::Vec3 at = LevelDocument::position(json);
+      place_[0] = at.x, place_[1] = at.y, place_[2] = at.z;
+      turn_ = LevelDocument::rotation(json).y;
     }
     ImGui::TextWrapped("%s", describe(editor, index).c_str());
     if (button("Frame it (F)")) out.push_back({Kind::Frame, {}});
+    placement(editor, index, out);
     ImGui::Separator();
     if (fields_.empty()) ImGui::TextColored(kDimColour, "No fields to set on this one");
     for (size_t k = 0; k < fields_.size(); ++k) field(editor, index, k, out);
@@ -179,6 +184,30 @@ void EditorPanels::inspector(LevelEditor& editor, const State& state, std::vecto
   ImGui::Begin("Rules");
   problems(editor, out);
   ImGui::End();
+}
+
+// Where the selection stands (x, height, z) and its turn about the vertical, typed exactly:
+// a drag snaps, a number typed here is kept as typed.
+void EditorPanels::placement(LevelEditor& editor, size_t index, std::vector<EditorAction>& out) {
+  ImGui::TextUnformatted("x, height, z");
+  ImGui::SetNextItemWidth(-1.0f);
+  ImGui::InputFloat3("##place", place_, "%.2f");
+  if (ImGui::IsItemDeactivatedAfterEdit()) {
+    if (editor.moveTo(index, fb::Vec3(place_[0], place_[1], place_[2]))) {
+      editor.endDrag();
+      out.push_back({Kind::Changed, {}});
+    }
+  }
+  ImGui::TextUnformatted("turn (degrees)");
+  ImGui::SetNextItemWidth(-1.0f);
+  ImGui::InputFloat("##turn", &turn_, 15.0f, 90.0f, "%.1f");
+  if (ImGui::IsItemDeactivatedAfterEdit() || (ImGui::IsItemEdited() && !ImGui::IsItemActive())) {
+    const float now = LevelDocument::rotation(editor.document().line(index).json).y;
+    if (turn_ != now && editor.rotateBy(index, turn_ - now)) {
+      editor.endDrag();
+      out.push_back({Kind::Changed, {}});
+    }
+  }
 }
 
 // One field: its value as the file would hold it, its range, and the refusal of a value

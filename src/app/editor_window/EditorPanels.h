@@ -60,6 +60,10 @@ class EditorPanels {
   std::vector<LevelEditor::Field> fields_;
   std::vector<std::string> texts_;
   std::vector<std::string> refusals_;
+  // The selection's place and turn as typed, read again with the fields.
+  float place_[3] = {0, 0, 0};
+  float turn_ = 0;
+  void placement(LevelEditor& editor, size_t index, std::vector<EditorAction>& out);
   std::string overwrite_;
   bool quitAsked_ = false;
   bool reloadAsked_ = false;
