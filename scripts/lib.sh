@@ -5,7 +5,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PACKAGES=(cmake ninja-build g++ pkg-config libglm-dev nlohmann-json3-dev libsqlite3-dev
   libbullet-dev libglfw3-dev libepoxy-dev libstb-dev libgtest-dev libgmock-dev
   libbenchmark-dev fonts-dejavu-core xvfb xauth libgl1-mesa-dri libegl-dev libegl1 libegl-mesa0
-  clang-format libopenal-dev python3 clang libclang-rt-14-dev fonts-noto-cjk fonttools sox)
+  clang-format libopenal-dev python3 clang libclang-rt-14-dev fonts-noto-cjk fonttools sox
+  libimgui-dev)
 
 ensure_packages() {
   local missing=()

@@ -59,7 +59,8 @@ const char* CommandLine::usage() {
          "                 [--window WxH] [--screenshot FRAME:PATH]... [--autoplay] [--level NAME]\n"
          "                 [--record FILE] [--watch NAME[,NAME...]] [--sound-out FILE.wav]\n"
          "       frostbeam --check-data [FILE...]\n"
-         "       frostbeam --map LEVEL PATH.png [--seed N] [--data DIR]\n";
+         "       frostbeam --map LEVEL PATH.png [--seed N] [--data DIR]\n"
+         "       frostbeam --edit LEVEL [--window WxH] [--input FILE] [--data-dir DIR] [--screenshot FRAME:PATH]...\n";
 }
 
 bool CommandLine::parse(int argc, char** argv, CommandLine& out, std::string& error) {
@@ -99,6 +100,10 @@ bool CommandLine::parse(int argc, char** argv, CommandLine& out, std::string& er
       out.mapPath = argv[++i];
       if (out.mapPath.size() < 5 || out.mapPath.compare(out.mapPath.size() - 4, 4, ".png") != 0)
         return bad(v + " " + out.mapPath, "a picture's path ending in .png after the level");
+    } else if (opt == "--edit") {
+      if (!value(v)) return false;
+      if (v.empty()) return bad(v, "a level file (levels/my_level.json) or a level's name (level_03)");
+      out.edit = v;
     } else if (opt == "--help" || opt == "-h") {
       out.help = true;
     } else if (opt == "--dt") {
@@ -153,6 +158,7 @@ bool CommandLine::parse(int argc, char** argv, CommandLine& out, std::string& er
     } else if (opt == "--window") {
       if (!value(v)) return false;
       if (!parseSize(v, out.windowWidth, out.windowHeight)) return bad(v, "WIDTHxHEIGHT in pixels");
+      out.windowGiven = true;
     } else if (opt == "--screenshot") {
       if (!value(v)) return false;
       size_t colon = v.find(':');
@@ -170,6 +176,15 @@ bool CommandLine::parse(int argc, char** argv, CommandLine& out, std::string& er
   }
   if (!out.checkFiles.empty() && !out.checkData) {
     error = "frostbeam: " + out.checkFiles.front() + ": unknown option (files are named to --check-data only)";
+    return false;
+  }
+  // The editor's panels stand beside the level: a landscape window unless one is asked for.
+  if (!out.edit.empty() && !out.windowGiven) {
+    out.windowWidth = 1400;
+    out.windowHeight = 900;
+  }
+  if (!out.edit.empty() && out.headless) {
+    error = "frostbeam: --edit: the editor needs a window; it does not run with --headless";
     return false;
   }
   return true;

@@ -27,10 +27,12 @@ struct CommandLine {
   std::string scene;
   int windowWidth = 540;
   int windowHeight = 960;
+  bool windowGiven = false;  // --window was given (the editor's window is wider by default)
   std::vector<std::pair<int64_t, std::string>> screenshots;
   bool autoplay = false;
   std::vector<std::string> watch;  // --watch: objects whose place goes into the trace each frame
   std::string level;               // --level: a level file's name in data/levels, or a path under data/
+  std::string edit;                // --edit: the level file (a path ending in .json, or a name in data/levels) to edit
   bool checkData = false;
   // --check-data FILE...: the level (or other data) files to check, as given; none: all.
   std::vector<std::string> checkFiles;

@@ -31,6 +31,10 @@
 #include "progress/LevelManager.h"
 #include "tools/LevelRules.h"
 
+#ifdef FROSTBEAM_HAS_EDITOR
+#include "app/editor_window/EditLevel.h"
+#endif
+
 namespace {
 
 std::atomic<bool> gSignalled{false};
@@ -177,18 +181,20 @@ int runGame(const CommandLine& options) {
   config.screenWidth = options.headless || options.screenGiven ? options.screenWidth : options.windowWidth;
   config.screenHeight = options.headless || options.screenGiven ? options.screenHeight : options.windowHeight;
   // A designer's run of one level keeps its progress in a folder of its own, removed at the
-  // end, so that test runs never grow the designer's own wallet; --data-dir keeps it.
+  // end, so that test runs never grow the designer's own wallet; --data-dir keeps it. What
+  // the editor plays keeps to memory unless a folder is named.
+  const bool editing = !options.edit.empty();
   std::optional<fb::ScratchFolder> scratch;
   CommandLine run = options;
-  if (!options.level.empty() && options.dataDir.empty()) {
+  if (!editing && !options.level.empty() && options.dataDir.empty()) {
     scratch.emplace("frostbeam-level-", &error);
     if (scratch->path().empty()) return fail("frostbeam: --level: a scratch progress folder: " + error);
     run.dataDir = scratch->path();
     // Pictures taken with F12 are the designer's to keep: they go where a player's go.
     if (!options.headless) run.keyScreenshotFolder = fb::Files::resolveDataFolder({});
   }
-  config.dataFolder = fb::Files::resolveDataFolder(run.dataDir, &error);
-  if (config.dataFolder.empty()) {
+  if (!editing || !options.dataDir.empty()) config.dataFolder = fb::Files::resolveDataFolder(run.dataDir, &error);
+  if (config.dataFolder.empty() && !editing) {
     std::cerr << "frostbeam: data folder: " << error << "; progress is kept in memory only\n";
   }
   config.locales = fb::Machine::preferredLanguages();
@@ -230,6 +236,23 @@ int runGame(const CommandLine& options) {
     engine.settings().setInt(kReducedMotionSetting, 1);
   }
   LevelManager::PlayOnly({});
+  if (editing) {
+#ifdef FROSTBEAM_HAS_EDITOR
+    // --autoplay plays the level whenever the designer plays it; made at the first play,
+    // when the window has given the screen its size.
+    std::unique_ptr<Autoplay> hand;
+    std::function<void(fb::Engine&)> beforePlayFrame;
+    if (options.autoplay) {
+      beforePlayFrame = [&hand](fb::Engine& playing) {
+        if (!hand) hand = std::make_unique<Autoplay>(playing);
+        hand->beforeFrame();
+      };
+    }
+    return endStatus(engine, editLevel(engine, options, script.get(), beforePlayFrame));
+#else
+    return fail("frostbeam: --edit: this build has no level editor (it is in the desktop build)");
+#endif
+  }
   if (!options.level.empty() && !chooseLevel(engine, options.level, error)) return fail(error);
   const std::string first =
       options.scene.empty() ? (engine.buildList().empty() ? "" : engine.buildList()[0]) : options.scene;

@@ -28,4 +28,11 @@ class LevelRules {
   // `first`: the level is one of the first kFirstLevels of the playing order.
   static void Check(const fb::SceneObject& level, const std::string& file, bool first,
                     std::vector<std::string>& errors);
+  // A rule broken, with the instances under the level's root its line names (none for a
+  // rule of the whole level, such as a missing finish), so an editor can show them.
+  struct Broken {
+    std::string line;
+    std::vector<const fb::SceneObject*> pieces;
+  };
+  static void Check(const fb::SceneObject& level, const std::string& file, bool first, std::vector<Broken>& broken);
 };

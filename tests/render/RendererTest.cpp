@@ -388,6 +388,26 @@ TEST_F(RendererTest, AnUnsetCameraStillDrawsTheScene) {
   EXPECT_LT(maxDifference(readPng(path).at(50, 50), {1, 0, 0}), 0.02f);
 }
 
+// A parallel view (a level seen from above, to scale) shows a thing the same size however far
+// it is: a 4-wide quad in a view 8 tall fills half the picture, near or far.
+TEST_F(RendererTest, AParallelViewShowsThingsToScaleAtAnyDistance) {
+  open(100, 100);
+  for (float distance : {3.0f, 30.0f, 150.0f}) {
+    SCOPED_TRACE(distance);
+    RenderFrame frame = blendingBench();
+    frame.camera.orthographicHeight = 8.0f;
+    frame.meshes.push_back(glowingQuad({1, 0, 0}, 1.0f, distance));
+    const fs::path path = scratchDir() / "parallel-view.png";
+    drawAndSave(frame, path);
+    const auto png = readPng(path);
+    EXPECT_LT(maxDifference(png.at(50, 50), {1, 0, 0}), 0.02f);
+    EXPECT_LT(maxDifference(png.at(28, 50), {1, 0, 0}), 0.02f) << "inside, a quarter in from the edge";
+    EXPECT_LT(maxDifference(png.at(72, 72), {1, 0, 0}), 0.02f);
+    EXPECT_LT(maxDifference(png.at(22, 50), {0, 0, 1}), 0.02f) << "outside: the sky";
+    EXPECT_LT(maxDifference(png.at(50, 78), {0, 0, 1}), 0.02f);
+  }
+}
+
 TEST_F(RendererTest, RepeatedPrimitivesAreInstancedPerTexture) {
   open(320, 480);
   RenderFrame frame;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/data/SceneData.h"
 #include "platform/graphics/GraphicsSystem.h"
 #include "platform/graphics/LaserBeam.h"
 #include "platform/graphics/MeshRenderer.h"
@@ -110,6 +111,28 @@ TEST(SceneRenderer, DrawsEveryRendererThatIsShownSwitchedOnAndNotHeldBackByItsGr
     s.renderer->fill(s.frame);
     EXPECT_EQ(s.frame.meshes.size(), step.meshes) << step.name;
   }
+}
+
+// A level built only to be looked at (the editor's) never comes to life, and is drawn as
+// it would be once live: by its objects' own shown flags and its renderers' switches.
+TEST(SceneRenderer, ASceneNeverBroughtToLifeIsDrawnAsItWouldBeLive) {
+  DrawnScene s;
+  ASSERT_TRUE(s.ok) << s.engine->fatalError();
+  std::string error;
+  auto data = SceneData::parse(s.engine->dataPath("scenes/Drawn.json"), "Drawn.json", error);
+  ASSERT_TRUE(data) << error;
+  Scene& scene = s.engine->startEmptyScene("Editor");
+  std::vector<SceneObject*> roots;
+  ASSERT_TRUE(data->build(*s.engine, scene, roots, error)) << error;
+  ASSERT_FALSE(roots.empty());
+  EXPECT_FALSE(roots[0]->live());
+  s.renderer->fill(s.frame);
+  EXPECT_EQ(s.frame.meshes.size(), 6u);
+  for (const char* name : {"Ground", "Body", "Arm", "Head", "Crate", "Fading"}) {
+    EXPECT_EQ(s.meshesAt(s.object(name)), 1) << name;
+  }
+  EXPECT_EQ(s.meshesAt(s.object("Hidden")), 0);
+  EXPECT_EQ(s.meshesAt(s.object("Off")), 0);
 }
 
 TEST(SceneRenderer, CopiesEachRenderersOwnMaterialAndShadowsSolidThingsAndFiguresOnce) {

@@ -138,6 +138,12 @@ bool covered(const Face& f, float plane, const float lo[2], const float hi[2], c
 }  // namespace
 
 void SurfaceCheck::run(const SceneObject& root, const std::string& file, std::vector<std::string>& errors) {
+  std::vector<Pair> pairs;
+  run(root, file, pairs);
+  for (Pair& p : pairs) errors.push_back(std::move(p.line));
+}
+
+void SurfaceCheck::run(const SceneObject& root, const std::string& file, std::vector<Pair>& pairs) {
   std::vector<MeshRenderer*> renderers;
   root.getComponentsInChildren(renderers, true);
   std::vector<Face> faces;
@@ -181,7 +187,7 @@ void SurfaceCheck::run(const SceneObject& root, const std::string& file, std::ve
       line += ") and overlap over " + std::string(kAxis[other[0]]) + " " + number(lo[0]) + " to " + number(hi[0]) +
               ", " + kAxis[other[1]] + " " + number(lo[1]) + " to " + number(hi[1]) +
               " with different materials; keep coplanar pieces " + number(kMinGap) + " or more apart";
-      errors.push_back(line);
+      pairs.push_back(Pair{std::move(line), &a, &b});
     }
   }
 }

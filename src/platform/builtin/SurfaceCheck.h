@@ -28,6 +28,13 @@ class SurfaceCheck {
   // One line per pair found, each starting with `file` and naming both pieces by their path
   // under the root, the plane they share and where they overlap.
   static void run(const SceneObject& root, const std::string& file, std::vector<std::string>& errors);
+  // The same with the two objects of each pair, for a tool that shows them.
+  struct Pair {
+    std::string line;
+    const SceneObject* a = nullptr;
+    const SceneObject* b = nullptr;
+  };
+  static void run(const SceneObject& root, const std::string& file, std::vector<Pair>& pairs);
 };
 
 }  // namespace fb

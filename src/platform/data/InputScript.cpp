@@ -85,8 +85,20 @@ std::unique_ptr<InputScript> InputScript::fromText(const std::string& text, cons
       // "quit": false must not end a run.
       if (!j["quit"].is_boolean() || !j["quit"].get<bool>()) return fail("quit: expected true");
       e.kind = Kind::Quit;
+    } else if (j.contains("key")) {
+      if (!j["key"].is_string() || j["key"].get<std::string>().empty())
+        return fail("key: expected the keys pressed together (\"ctrl+z\")");
+      e.kind = Kind::Key;
+      e.button = j["key"].get<std::string>();
+    } else if (j.contains("action")) {
+      if (!j["action"].is_string() || j["action"].get<std::string>().empty())
+        return fail("action: expected an action's name");
+      if (j.contains("value") && !j["value"].is_string()) return fail("value: expected text");
+      e.kind = Kind::Action;
+      e.button = j["action"].get<std::string>();
+      e.value = j.value("value", std::string());
     } else {
-      return fail("expected \"pointer\", \"click\" or \"quit\"");
+      return fail("expected \"pointer\", \"click\", \"key\", \"action\" or \"quit\"");
     }
     script->events_.push_back(std::move(e));
   }
@@ -119,6 +131,10 @@ bool InputScript::apply(DataHost& engine, int64_t frame, std::string& error) {
       case Kind::Quit:
         engine.quit();
         break;
+      case Kind::Key:
+      case Kind::Action:
+        if (!command(e, frame, error)) return false;
+        break;
       case Kind::Click: {
         Vec2 centre;
         const ButtonLocator* locator = engine.buttonLocator();
@@ -138,6 +154,20 @@ bool InputScript::apply(DataHost& engine, int64_t frame, std::string& error) {
     }
   }
   return true;
+}
+
+bool InputScript::command(const Event& e, int64_t frame, std::string& error) {
+  const std::string what = (e.kind == Kind::Key ? "key \"" : "action \"") + e.button + "\"";
+  std::string why;
+  if (!commands_) {
+    why = what + ": the game takes no keys or actions from a script (the level editor, --edit, does)";
+  } else if (!commands_(e, why)) {
+    why = what + " on frame " + std::to_string(frame) + ": " + why;
+  } else {
+    return true;
+  }
+  error = DataError{path_, "", why, e.line}.text();
+  return false;
 }
 
 }  // namespace fb

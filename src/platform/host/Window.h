@@ -94,6 +94,9 @@ class Window {
   void swapBuffers();
 
   const std::string& lastError() const { return error_; }
+  // GLFW's own window, for a tool that draws its panels over the game (the level editor)
+  // with a library that hooks into it; the game itself never needs it.
+  GLFWwindow* nativeHandle() const { return handle_; }
 
   // Cursor in window coordinates (y down) to framebuffer pixels (y up).
   static glm::vec2 toFramebufferPixels(glm::dvec2 cursor, glm::ivec2 windowSize, glm::ivec2 framebufferSize);

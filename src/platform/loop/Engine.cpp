@@ -258,8 +258,11 @@ Prefab Engine::loadPrefab(const std::string& path, std::string& error) {
             .text();
     return {};
   }
+  const auto given = templateTexts_.find(path);
   std::string text, what;
-  if (!RegularFile::read(dataPath(path), RegularFile::kMaxDataBytes, text, what)) {
+  if (given != templateTexts_.end()) {
+    text = given->second;
+  } else if (!RegularFile::read(dataPath(path), RegularFile::kMaxDataBytes, text, what)) {
     // The file that names it is at fault, and says so at its place.
     error = DataError{"data/" + path, "", what + DataPath::nearestFileHint(config_.dataRoot, path)}.text();
     prefabCache_[path] = CachedPrefab{{}, error, false, {}, false};
@@ -298,6 +301,13 @@ Prefab Engine::loadPrefab(const std::string& path, std::string& error) {
   // Any further top-level objects of a template travel with its root.
   for (size_t i = 1; i < roots.size(); ++i) roots[i]->setParent(roots[0], false);
   return finish(Prefab{roots[0]}, {});
+}
+
+void Engine::setTemplateText(const std::string& path, std::string text) {
+  templateTexts_[path] = std::move(text);
+  const auto it = prefabCache_.find(path);
+  // One being built goes on from the text it started with.
+  if (it != prefabCache_.end() && !it->second.loading) prefabCache_.erase(it);
 }
 
 Prefab Engine::loadTemplateFile(const std::string& path, const ObjectIds*& ids, std::string& error) {

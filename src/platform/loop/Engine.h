@@ -190,6 +190,10 @@ class Engine final : public SceneHost, public DataHost, public GameContext {
   // The mistakes noted since the last call, in the order they were met; cleared.
   std::vector<std::string> takeDataErrors() { return std::exchange(dataErrors_, {}); }
   Scene& templates() { return *templates_; }
+  // A template file's text as a designer's editor holds it, saved or not: from now on a load
+  // of that path builds from this text instead of the file. A copy already made of the old
+  // one keeps it (it stays among the templates, inert), so nothing live loses what it holds.
+  void setTemplateText(const std::string& path, std::string text);
 
   // One frame: input, physics steps, per-frame calls, animation, routines, after-frame
   // calls, render, end of frame.
@@ -262,6 +266,7 @@ class Engine final : public SceneHost, public DataHost, public GameContext {
   bool buildsAside(const std::vector<std::string>& alsoCheck,
                    std::vector<std::string>& errors);  // the chain of templates being built, outermost first
   std::unordered_map<std::string, CachedPrefab> prefabCache_;
+  std::unordered_map<std::string, std::string> templateTexts_;  // setTemplateText's
   std::unique_ptr<PendingLoad> pendingLoad_;
   std::unique_ptr<AsyncSceneLoad> asyncLoad_;
   struct AsyncState;

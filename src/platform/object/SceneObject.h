@@ -32,6 +32,9 @@ class SceneObject : public Object {
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void setActive(bool shown);
   bool isDestroyed() const { return destroyed_; }
+  // Brought to life in its scene; an object built and never brought to life (a level an
+  // editor only shows) has no creation calls and is shown by its own flag alone.
+  bool live() const { return live_; }
 
   // Transform. Rotations as quaternions, or as Euler angles in degrees.
   Vec3 localPosition() const { return localPosition_; }

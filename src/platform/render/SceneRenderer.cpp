@@ -146,7 +146,10 @@ void SceneRenderer::fillCamera(RenderFrame& frame) {
 // renderer group above holds the drawing back, so that each object costs the same however
 // deep it sits.
 void SceneRenderer::walk(const SceneObject& object, const Mat4& parentWorld, bool drawable, Figure* figure) {
-  if (!object.activeInHierarchy() || object.isDestroyed()) return;
+  // A level built only to be looked at (the editor's) never comes to life: its objects
+  // are drawn by their own shown flags, under shown parents.
+  const bool shown = object.live() ? object.activeInHierarchy() : object.activeSelf();
+  if (!shown || object.isDestroyed()) return;
   const Mat4 world = parentWorld * trs(object.localPosition(), object.localRotation(), object.localScale());
   const auto& components = object.components();
   Figure own;
@@ -160,7 +163,7 @@ void SceneRenderer::walk(const SceneObject& object, const Mat4& parentWorld, boo
     if (parts == nullptr) parts = &own;
   }
   for (const auto& c : components) {
-    if (!c->isActiveAndEnabled()) continue;
+    if (object.live() ? !c->isActiveAndEnabled() : !c->enabled()) continue;
     switch (kindOf(*c)) {
       case Kind::Mesh:
         if (drawable) addMesh(static_cast<const MeshRenderer&>(*c), world, parts);

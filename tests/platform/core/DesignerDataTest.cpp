@@ -61,6 +61,34 @@ TEST(DesignerData, AReloadFromDiskReadsTheSceneAndEveryTemplateAgain) {
   EXPECT_EQ(engine->prefab("templates/gun.json").root->getComponent<Holder>()->title, "new");
 }
 
+// An editor plays what it holds, saved or not: the text stands for the file from then on,
+// while a copy made before keeps what it was copied from and its errors name the file.
+TEST(DesignerData, ATemplatesTextStandsForItsFileAndLeavesEarlierCopiesAlone) {
+  DataFolder data;
+  data.write("templates/gun.json", gunTemplate("on disk"));
+  data.write("scenes/Main.json", R"({ "objects": [ { "id": "g", "template": "templates/gun.json" } ] })");
+  auto engine = data.engine();
+  ASSERT_TRUE(engine->loadBuildList() && engine->startWithScene("Main")) << engine->fatalError();
+  fb::SceneObject* before = engine->scene().find("Gun");
+  ASSERT_NE(before, nullptr);
+
+  engine->setTemplateText("templates/gun.json", gunTemplate("edited"));
+  EXPECT_EQ(engine->prefab("templates/gun.json").root->getComponent<Holder>()->title, "edited");
+  EXPECT_EQ(before->getComponent<Holder>()->title, "on disk");
+  // A whole scene built afresh names the template and gets the text, not the file.
+  ASSERT_TRUE(engine->startWithScene("Main")) << engine->fatalError();
+  EXPECT_EQ(engine->scene().find("Gun")->getComponent<Holder>()->title, "edited");
+  // A template never on disk at all loads from its text too.
+  engine->setTemplateText("levels/new_level.json", gunTemplate("new"));
+  std::string error;
+  EXPECT_TRUE(engine->loadPrefab("levels/new_level.json", error)) << error;
+
+  engine->setTemplateText("templates/gun.json",
+                          R"({ "objects": [ { "id": "gun", "components": [ { "type": "Nope" } ] } ] })");
+  EXPECT_FALSE(engine->loadPrefab("templates/gun.json", error));
+  EXPECT_NE(error.find("data/templates/gun.json"), std::string::npos) << error;
+}
+
 TEST(DesignerData, AReloadWithAMistakeInTheEditKeepsTheRunningSceneAndNamesTheMistake) {
   DataFolder data;
   data.write("templates/gun.json", gunTemplate("old"));

@@ -64,6 +64,8 @@ TEST(HeadlessRun, BadOptionsStopWithStatusTwoAndOneLine) {
       {"--set Coin=99999999999", "--set Coin=99999999999"},
       {"--screen 1080", "--screen 1080"},
       {"--screenshot 10", "--screenshot 10"},
+      {"--edit", "--edit"},
+      {"--edit levels/x.json", "--edit: the editor needs a window"},
   };
   TempDir dir;
   for (const Case& c : cases) {
@@ -96,6 +98,12 @@ TEST(HeadlessRun, BadInputScriptsAndFilesStopWithStatusTwoAndOneLine) {
       {"far.jsonl", "{\"frame\": 1, \"pointer\": \"down\", \"x\": 1e300, \"y\": 2}\n",
        dir.file("far.jsonl") + ":1: x, y"},
       {"folder.jsonl", std::nullopt, dir.file("folder.jsonl") + ": is a folder"},
+      // Keys and named actions are the editor's: the game stops at them rather than skip them.
+      {"key.jsonl", "{\"frame\": 2, \"key\": \"ctrl+z\"}\n", dir.file("key.jsonl") + ":1: key \"ctrl+z\": the game"},
+      {"action.jsonl", "{\"frame\": 2, \"action\": \"undo\"}\n", dir.file("action.jsonl") + ":1: action \"undo\""},
+      {"nokey.jsonl", "{\"frame\": 2, \"key\": \"\"}\n", dir.file("nokey.jsonl") + ":1: key: expected"},
+      {"badvalue.jsonl", "{\"frame\": 2, \"action\": \"arm\", \"value\": 3}\n",
+       dir.file("badvalue.jsonl") + ":1: value: expected text"},
   };
   std::filesystem::create_directories(dir.file("folder.jsonl"));
   for (const Case& c : cases) {
