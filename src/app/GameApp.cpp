@@ -38,7 +38,7 @@ void onSignal(int) { gSignalled = true; }
 constexpr int kSoundOutRate = 48000;
 // What a loading frame may spend on building the game scene's templates ahead: with the
 // loading screen's own drawing, well inside the 50 ms a phone four times slower may take.
-constexpr double kTemplateSliceSeconds = 0.004;
+constexpr double kTemplateSliceSeconds = 0.008;
 
 int fail(const std::string& line) {
   // A value from a file or the command line may hold a newline; the line stays one line.
