@@ -29,9 +29,6 @@ target_link_options(frostbeam PRIVATE
   -sASYNCIFY_IGNORE_INDIRECT
   "-sASYNCIFY_IMPORTS=['fb_give_page_turn']"
   -sASYNCIFY_STACK_SIZE=65536
-  # The page makes the WebGL context while the game's files come (web/index.html); the
-  # game's window takes it.
-  -sGL_PREINITIALIZED_CONTEXT
   # The page names /data as the game's data folder; the font goes into it, as the desktop
   # build copies it beside its data.
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
