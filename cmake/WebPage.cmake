@@ -3,20 +3,18 @@
 # (scripts/web_site.py: the page, its service worker, the versioned files, the icons).
 set(WEB_GAME ${CMAKE_BINARY_DIR}/game)
 set_target_properties(frostbeam PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${WEB_GAME})
-# The font, cut to the alphabets the game may write (Latin, Greek, Cyrillic, punctuation
-# and a few symbols) and without hinting, which the font atlas never reads: a quarter of
-# the download, where the whole font would be the largest file of the page.
+# The font, cut to the characters the game's data can show (scripts/cut-web-font) and
+# without hinting, which the font atlas never reads: a sixth of the download the font's
+# Latin, Greek and Cyrillic would be, where the whole font would be the largest file of the page.
 set(WEB_FONT ${CMAKE_BINARY_DIR}/font/DejaVuSans.ttf)
 set(WEB_FONT_SOURCE /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
-set(WEB_FONT_UNICODES "U+0000-024F,U+0300-036F,U+0370-03FF,U+0400-052F,U+1E00-1EFF,U+2000-206F,U+20A0-20CF,U+2100-215F,U+2190-21FF,U+2212,U+25A0-25FF,U+2600-2609,U+2713-2717")
+file(GLOB_RECURSE WEB_DATA CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
 add_custom_command(OUTPUT ${WEB_FONT}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/font
-  COMMAND pyftsubset ${WEB_FONT_SOURCE} --unicodes=${WEB_FONT_UNICODES} --no-hinting --output-file=${WEB_FONT}
-  DEPENDS ${WEB_FONT_SOURCE}
-  COMMENT "Cutting the interface font for the browser")
+  COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/scripts/cut-web-font ${WEB_FONT_SOURCE} ${WEB_FONT} ${CMAKE_SOURCE_DIR}/data
+  DEPENDS ${WEB_FONT_SOURCE} ${CMAKE_SOURCE_DIR}/scripts/cut-web-font ${WEB_DATA}
+  COMMENT "Cutting the interface font to the characters of the game's data" VERBATIM)
 add_custom_target(frostbeam_web_font DEPENDS ${WEB_FONT})
 add_dependencies(frostbeam frostbeam_web_font)
-file(GLOB_RECURSE WEB_DATA CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
 target_link_options(frostbeam PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1

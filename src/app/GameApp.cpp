@@ -43,6 +43,9 @@ void onSignal(int) { gSignalled = true; }
 
 // A phone's own rate: what a player's speaker is given.
 constexpr int kSoundOutRate = 48000;
+// What a loading frame may spend on building the game scene's templates ahead: with the
+// loading screen's own drawing, well inside the 50 ms a phone four times slower may take.
+constexpr double kTemplateSliceSeconds = 0.008;
 
 int fail(const std::string& line) {
   // A value from a file or the command line may hold a newline; the line stays one line.
@@ -198,6 +201,9 @@ int runGame(const CommandLine& options) {
     std::cerr << "frostbeam: data folder: " << error << "; progress is kept in memory only\n";
   }
   config.locales = fb::Machine::preferredLanguages();
+  // Without worker threads the game scene's whole build would land in one frame of the
+  // loading screen; its templates are built ahead in slices of the loading frames instead.
+  if (!options.headless && !fb::Machine::workerThreads()) config.templateSliceSeconds = kTemplateSliceSeconds;
   // The browser's page gets its turns during the start-up (the window's start ends them).
   fb::StartupSlices::begin();
   fb::Engine engine(config);

@@ -346,7 +346,11 @@ const std::vector<fb::SoundClip>& GameSoundClips() {
 }
 
 void AddGameSounds(fb::AudioService& audio) {
-  for (const fb::SoundClip& clip : GameSoundClips()) audio.add(clip);
+  for (const fb::SoundClip& clip : GameSoundClips()) {
+    // Handing a long clip to the browser's audio is a piece of its own.
+    fb::StartupSlices::yieldIfDue();
+    audio.add(clip);
+  }
   audio.setButtonSound("Button");
 }
 

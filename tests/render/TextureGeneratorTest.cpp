@@ -60,5 +60,32 @@ TEST(TextureGenerator, ColoursReadAsWhatTheyAre) {
   EXPECT_EQ(texel(none, 0, 0), glm::vec3(1.0f));
 }
 
+// The browser's start-up paints a texture a band of rows at a time: any cut into bands, the
+// last one short and one asked for past the end, gives the pixels of the texture made whole.
+TEST(TextureGenerator, PaintedInBandsItIsTheTextureMadeWhole) {
+  for (int kind = 0; kind < kTextureKindCount; ++kind) {
+    const auto t = static_cast<TextureKind>(kind);
+    const PixelImage whole = TextureGenerator::make(t);
+    for (int band : {7, 16, TextureGenerator::kSize}) {
+      PixelImage image = TextureGenerator::blank(t);
+      ASSERT_EQ(image.pixels.size(), whole.pixels.size());
+      for (int row = 0; row < image.height + band; row += band) TextureGenerator::paintRows(t, image, row, band);
+      EXPECT_TRUE(image.pixels == whole.pixels) << "kind " << kind << ", bands of " << band;
+    }
+    // One band alone paints its rows and no others.
+    PixelImage image = TextureGenerator::blank(t);
+    TextureGenerator::paintRows(t, image, 1, 1);
+    const size_t row = static_cast<size_t>(image.width) * 4;
+    for (size_t i = 0; i < image.pixels.size(); ++i) {
+      const bool inBand = i >= row && i < 2 * row;
+      if (image.pixels[i] != (inBand ? whole.pixels[i] : 0)) {
+        ADD_FAILURE() << "kind " << kind << ": byte " << i
+                      << (inBand ? " of the band is wrong" : " is outside the band");
+        break;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace fb

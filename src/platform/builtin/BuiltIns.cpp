@@ -15,6 +15,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/services/StartupSlices.h"
 #include "platform/sound/AudioSystem.h"
 #include "platform/sound/SoundSource.h"
 #include "platform/ui/Button.h"
@@ -58,9 +59,13 @@ void installBuiltIns(Engine& engine) {
   addComponentTypes(engine.types());
   // Systems hook into the frame in the order installed: physics steps, then the interface
   // (which reads the pointer first), animation after the per-frame calls, cameras, and the
-  // listener where the cameras left the view.
+  // listener where the cameras left the view. The physics world and the interface's pictures
+  // are a good part of the start-up: the browser's page gets its turn between them.
+  StartupSlices::yieldIfDue();
   engine.addSystem(std::make_unique<PhysicsSystem>());
+  StartupSlices::yieldIfDue();
   UiSystem& ui = engine.addSystem(std::make_unique<UiSystem>(engine));
+  StartupSlices::yieldIfDue();
   engine.setButtonLocator(&ui);
   engine.addSystem(std::make_unique<AnimationSystem>());
   engine.addSystem(std::make_unique<GraphicsSystem>());

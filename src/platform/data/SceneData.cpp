@@ -53,6 +53,29 @@ std::unique_ptr<SceneData> SceneData::parseText(const std::string& text, const s
 
 namespace {
 
+void collectTemplates(const Json& j, std::vector<std::string>& paths) {
+  if (j.is_object()) {
+    const auto named = j.find("template");
+    if (named != j.end() && named->is_string()) {
+      const std::string& path = named->get_ref<const std::string&>();
+      if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(path);
+    }
+  }
+  if (j.is_structured())
+    for (const Json& inner : j) collectTemplates(inner, paths);
+}
+
+}  // namespace
+
+std::vector<std::string> SceneData::templatePaths() const {
+  std::vector<std::string> paths;
+  collectTemplates(impl_->root, paths);
+  return paths;
+}
+
+namespace {
+
+
 std::string listed(const std::vector<std::string>& names) {
   std::string text;
   for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;

@@ -29,6 +29,8 @@ class SceneData {
   // the file's objects are handed back by id (instances' objects as "INSTANCE/INNER").
   bool build(DataHost& engine, Scene& scene, std::vector<SceneObject*>& roots, std::string& error,
              SceneObject* presetRoot = nullptr, ObjectIds* ids = nullptr) const;
+  // Every template the file names (as an instance or in a field), in file order, each once.
+  std::vector<std::string> templatePaths() const;
   const std::string& displayPath() const { return displayPath_; }
 
  private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -39,6 +40,8 @@ struct Engine::AsyncState {
   std::string error;
   std::string name;
   int buildIndex = -1;
+  std::vector<std::string> templates;  // the ones the scene's file names, each once
+  size_t templatesBuilt = 0;           // of those, built ahead into the template cache
 };
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
@@ -475,6 +478,7 @@ AsyncSceneLoad& Engine::loadSceneAsync(int buildIndex) {
   std::string full = dataPath(rel);
   auto parse = [&st, full, rel] {
     st.data = SceneData::parse(full, "data/" + rel, st.error);
+    if (st.data) st.templates = st.data->templatePaths();
     st.parsed = true;
   };
   // Headless runs must land the progress on the same frame every time: parse at once. So
@@ -492,6 +496,7 @@ void Engine::updateAsyncLoad() {
   AsyncState& st = *asyncState_;
   if (!st.parsed) return;
   if (st.worker.joinable()) st.worker.join();
+  if (!buildTemplatesAhead()) return;
   asyncLoad_->progress_ = 0.9f;
   if (asyncLoad_->allowSceneActivation) {
     const PendingLoad load{st.name, st.buildIndex};
@@ -502,6 +507,26 @@ void Engine::updateAsyncLoad() {
     asyncLoad_->done_ = true;
     asyncState_.reset();
   }
+}
+
+// Builds the next of the loading scene's templates while this frame's slice lasts; true once
+// none is left. A template that fails is kept in the cache with its reason, which the scene's
+// build then reports at the place that names it, as it would have without this.
+bool Engine::buildTemplatesAhead() {
+  AsyncState& st = *asyncState_;
+  // A reload forgets the cache at the switch: what is built now would go with it.
+  if (config_.templateSliceSeconds <= 0.0 || forgetTemplatesAtSwitch_) return true;
+  const auto start = std::chrono::steady_clock::now();
+  const std::chrono::duration<double> slice(config_.templateSliceSeconds);
+  while (st.templatesBuilt < st.templates.size()) {
+    std::string kept;
+    loadPrefab(st.templates[st.templatesBuilt++], kept);
+    if (std::chrono::steady_clock::now() - start >= slice) break;
+  }
+  // The parse was the first step; each template is one more, and the last brings 0.9.
+  const float steps = static_cast<float>(st.templates.size() + 1);
+  asyncLoad_->progress_ = 0.9f * static_cast<float>(st.templatesBuilt + 1) / steps;
+  return st.templatesBuilt == st.templates.size();
 }
 
 void Engine::switchScene(const PendingLoad& load) { buildScene(load.name, load.buildIndex); }

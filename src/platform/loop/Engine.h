@@ -52,6 +52,11 @@ struct EngineConfig {
   // Mixes the sound at the game's clock for a recording instead of to a device (rate in Hz);
   // 0 for none.
   int renderSoundRate = 0;
+  // What a frame may spend (seconds) on building, ahead of the switch, the templates that a
+  // background load's scene names; 0 leaves them to the switch's own frame. A browser, which
+  // has no worker threads, gives them a slice of each loading frame so that no one frame
+  // holds the whole build; at least one template is built in each frame.
+  double templateSliceSeconds = 0.0;
 };
 
 // The application object: owns the services, the current scene and the frame. It is the
@@ -221,6 +226,7 @@ class Engine final : public SceneHost, public DataHost, public GameContext {
   std::unique_ptr<AudioBackend> openAudioBackend();
   bool buildScene(const std::string& name, int buildIndex);
   void updateAsyncLoad();
+  bool buildTemplatesAhead();
   int indexOf(const std::string& name) const;
   void reportMissingBuildIndex(int buildIndex);
   void traceLogLine(LogLevel level, std::string_view text);

@@ -179,12 +179,15 @@ bool Renderer::buildPrograms() {
       {&beamProgram_, "beam", shaders::kBeamVertex, shaders::kBeamFragment},
       {&uiProgram_, "interface", shaders::kUiVertex, shaders::kUiFragment},
   };
+  // Each program's compile waits on the driver: the browser's page gets its turn between them.
   for (const auto& p : programs) {
+    StartupSlices::yieldIfDue();
     if (!p.program->build(p.name, p.vertex, p.fragment, detail)) return fail("renderer: " + detail);
   }
   static const char* const kVariantDefines[kMeshVariants] = {"", "#define TEXTURED\n", "#define FROSTED\n",
                                                              "#define TEXTURED\n#define FROSTED\n"};
   for (int v = 0; v < kMeshVariants; ++v) {
+    StartupSlices::yieldIfDue();
     ShaderProgram& m = meshPrograms_[v];
     const std::string common = std::string(kVariantDefines[v]) + shaders::kMeshCommon;
     const std::string vertex = common + shaders::kMeshVertex;
@@ -256,11 +259,18 @@ void Renderer::buildGeometry() {
 }
 
 bool Renderer::buildTextures() {
+  // A texture takes a phone a good part of a frame: painted a band of rows at a time, the
+  // start-up's slices can give the page its turn between bands.
+  constexpr int kRowsPerBand = 16;
   for (int i = 0; i < kTextureKindCount; ++i) {
+    const auto kind = static_cast<TextureKind>(i);
+    PixelImage image = TextureGenerator::blank(kind);
+    for (int row = 0; row < image.height; row += kRowsPerBand) {
+      StartupSlices::yieldIfDue();
+      TextureGenerator::paintRows(kind, image, row, kRowsPerBand);
+    }
     // Procedural textures are soft, so the nearest mipmap hides its steps; on the ground,
     // which fills half the screen, that saves a good part of the texturing.
-    StartupSlices::yieldIfDue();
-    const PixelImage image = TextureGenerator::make(static_cast<TextureKind>(i));
     if (!textures_[i].create(image, true, Texture2D::Filter::MipmapNearest)) {
       return fail("renderer: cannot create the procedural textures");
     }

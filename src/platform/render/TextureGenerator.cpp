@@ -146,13 +146,25 @@ std::uint8_t toByte(float value) {
 }  // namespace
 
 PixelImage TextureGenerator::make(TextureKind texture) {
+  PixelImage image = blank(texture);
+  paintRows(texture, image, 0, image.height);
+  return image;
+}
+
+PixelImage TextureGenerator::blank(TextureKind texture) {
   PixelImage image;
   const int size = texture == TextureKind::None ? 1 : kSize;
   image.width = size;
   image.height = size;
   image.channels = 4;
   image.pixels.resize(static_cast<size_t>(size) * size * 4);
-  for (int y = 0; y < size; ++y) {
+  return image;
+}
+
+void TextureGenerator::paintRows(TextureKind texture, PixelImage& image, int firstRow, int rows) {
+  const int size = image.width;
+  const int endRow = std::min(image.height, firstRow + rows);
+  for (int y = std::max(0, firstRow); y < endRow; ++y) {
     for (int x = 0; x < size; ++x) {
       const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
       const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
@@ -164,7 +176,6 @@ PixelImage TextureGenerator::make(TextureKind texture) {
       p[3] = 255;
     }
   }
-  return image;
 }
 
 }  // namespace fb

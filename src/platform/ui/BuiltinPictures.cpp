@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/math/Math.h"
+#include "platform/services/StartupSlices.h"
 #include "platform/ui/PictureCatalog.h"
 
 namespace fb {
@@ -176,16 +177,23 @@ std::vector<std::uint8_t> pauseBars() {
 
 }  // namespace
 
+// Each picture is painted in the start-up, the browser's page getting its turns between them.
 void addBuiltinPictures(PictureCatalog& catalog) {
   catalog.addFallbackPicture("White", 4, 4, solid(4, 4));
   catalog.addFallbackPicture("Circle", 64, 64, disc());
+  StartupSlices::yieldIfDue();
   catalog.addFallbackPicture("Coin", 96, 96, coin());
+  StartupSlices::yieldIfDue();
   catalog.addFallbackPicture("Key", 96, 96, key());
+  StartupSlices::yieldIfDue();
   catalog.addFallbackPicture("Chest", 192, 192, chest());
+  StartupSlices::yieldIfDue();
   catalog.addFallbackPicture("Panel", 128, 128, panel());
   // The rounded corners and a pixel of their edge, so a sliced panel keeps round corners.
   catalog.setBorder("Panel", Vec4(kPanelCorner + 1.0f));
+  StartupSlices::yieldIfDue();
   catalog.addFallbackPicture("Gear", 96, 96, gear());
+  StartupSlices::yieldIfDue();
   catalog.addFallbackPicture("Pause", 96, 96, pauseBars());
 }
 

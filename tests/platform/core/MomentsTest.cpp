@@ -261,6 +261,77 @@ TEST(Moments, BackgroundLoadHoldsAtNineTenthsUntilAllowedAndCompletesAfterTheSwi
   EXPECT_EQ(lifecycleOnly(takeLog()).back(), "S:show");
 }
 
+// An engine that builds a background load's templates ahead, one a frame (the least slice).
+std::unique_ptr<fb::Engine> makeSlicingEngine() {
+  fb::EngineConfig cfg = coretest::fixtureConfig();
+  cfg.templateSliceSeconds = 1e-9;
+  auto engine = std::make_unique<fb::Engine>(cfg);
+  coretest::registerTestTypes(engine->types());
+  momentLog().clear();
+  return engine;
+}
+
+// Every object of the scene with its parent's name and its place, in build order.
+void describe(const fb::SceneObject& object, const std::string& parent, Lines& out) {
+  const fb::Vec3 at = object.localPosition();
+  out.push_back(parent + "/" + object.name() + " " + std::to_string(at.x) + "," + std::to_string(at.z));
+  for (const fb::SceneObject* child : object.children()) describe(*child, object.name(), out);
+}
+
+Lines describe(const fb::Scene& scene) {
+  Lines out;
+  for (const fb::SceneObject* root : scene.roots()) describe(*root, "", out);
+  return out;
+}
+
+// The scene names two templates (one twice, each naming more): the load builds them a frame
+// each, its progress rising to 0.9 with the last, and the scene it switches to is the one a
+// load without slices builds.
+TEST(Moments, BackgroundLoadBuildsTheScenesTemplatesAheadAndSwitchesToTheSameScene) {
+  Lines whole;
+  {
+    auto engine = makeEngine();
+    engine->setBuildList({"First", "Armoury"});
+    ASSERT_TRUE(engine->startWithScene("Armoury")) << engine->fatalError();
+    whole = describe(engine->scene());
+  }
+  auto engine = makeSlicingEngine();
+  engine->setBuildList({"First", "Armoury"});
+  ASSERT_TRUE(engine->startWithScene("First"));
+  engine->frame(kFrame);
+  fb::AsyncSceneLoad& load = engine->loadSceneAsync(1);
+  EXPECT_EQ(load.progress(), 0.0f);
+  const float expected[] = {0.6f, 0.9f, 0.9f};
+  for (float progress : expected) {
+    engine->frame(kFrame);
+    EXPECT_FLOAT_EQ(load.progress(), progress);
+    EXPECT_EQ(engine->scene().name(), "First") << "the switch is held back";
+  }
+  load.allowSceneActivation = true;
+  engine->frame(kFrame);
+  ASSERT_EQ(engine->scene().name(), "Armoury") << engine->fatalError();
+  EXPECT_TRUE(load.isDone());
+  EXPECT_EQ(describe(engine->scene()), whole);
+}
+
+// A template that cannot be built ahead stops the run at the switch as it does without
+// slices: on the line naming the place in the scene that asks for it.
+TEST(Moments, BackgroundLoadOfATemplateThatFailsStopsTheRunAsWithoutSlices) {
+  auto stopsWith = [](std::unique_ptr<fb::Engine> engine) {
+    engine->setBuildList({"First", "MissingTemplate"});
+    EXPECT_TRUE(engine->startWithScene("First"));
+    fb::AsyncSceneLoad& load = engine->loadSceneAsync(1);
+    load.allowSceneActivation = true;
+    coretest::runFrames(*engine, 3);
+    return engine->fatalError();
+  };
+  const std::string whole = stopsWith(makeEngine());
+  EXPECT_EQ(whole,
+            "data/scenes/MissingTemplate.json: objects[0].components[0].part.template: data/templates/nowhere.json: "
+            "cannot open the file");
+  EXPECT_EQ(stopsWith(makeSlicingEngine()), whole);
+}
+
 TEST(Moments, BackgroundLoadOfAMissingBuildIndexNeverSwitchesAndStopsTheRun) {
   auto engine = makeEngine();
   ASSERT_TRUE(engine->startWithScene("Second"));

@@ -28,9 +28,10 @@ namespace fb {
 
 namespace {
 
-// A slice's time: under a quarter of the 50 ms a task may take before the page counts as
-// blocked, so that a phone four times slower than a desktop still stays within it.
-constexpr double kSliceMilliseconds = 8.0;
+// A slice's time: well under a quarter of the 50 ms a task may take before the page counts
+// as blocked, so that on a phone four times slower than a desktop a slice and the step that
+// overruns it still stay within it.
+constexpr double kSliceMilliseconds = 4.0;
 
 bool gStarting = false;
 double gSliceStart = 0.0;
@@ -55,8 +56,10 @@ StartupSlices::Hold::Hold() {
   gStarting = false;
 }
 
+// The held work counts towards the slice it fell in: the start-up's next step gives the page
+// its turn at once when the hold ran long.
 StartupSlices::Hold::~Hold() {
-  if (held_) begin();
+  if (held_) gStarting = true;
 }
 
 }  // namespace fb
