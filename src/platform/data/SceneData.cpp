@@ -75,7 +75,6 @@ std::vector<std::string> SceneData::templatePaths() const {
 
 namespace {
 
-
 std::string listed(const std::vector<std::string>& names) {
   std::string text;
   for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
