@@ -10,6 +10,10 @@ bool OffscreenContext::create(int, int) {
   return false;
 }
 
-void OffscreenContext::destroy() {}
+void OffscreenContext::destroy() {
+  display_ = nullptr;
+  context_ = nullptr;
+  surface_ = nullptr;
+}
 
 }  // namespace fb
