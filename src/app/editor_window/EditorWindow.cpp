@@ -578,18 +578,16 @@ void EditorWindow::rotate(float degrees) {
   changed();
 }
 
-void EditorWindow::save(bool force) {
-  const std::string refusal = editor_.save(force);
+void EditorWindow::save(bool overwrite) {
+  const bool changedOnDisk = !overwrite && editor_.changedOnDisk();
+  const std::string refusal = editor_.save(overwrite);
   if (refusal.empty()) {
     panels_.settled();
     say("saved " + editor_.fileName(), false);
     return;
   }
-  if (!force && refusal.find("changed on disk") != std::string::npos) {
-    panels_.askOverwrite(refusal);
-    say(refusal, true);
-    return;
-  }
+  // Changed or removed since: the window asks, with the model's line, what to do.
+  if (changedOnDisk) panels_.askOverwrite(refusal, std::filesystem::exists(editor_.fileName()));
   say(refusal, true);
 }
 

@@ -65,7 +65,7 @@ class EditorWindow final : public fb::FrameDriver {
   bool scriptCommand(const fb::InputScript::Event& event, std::string& why);
   void viewportPointer();
   void beginDrag(size_t line, fb::Vec3 grabbed);
-  void save(bool force);
+  void save(bool overwrite);
   void reload();
   void rotate(float degrees);
   void startPlay(bool fromSelection);
