@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "app/CommandLine.h"
+#include "app/GameRenderer.h"
 #include "imgui.h"
 #include "platform/host/PointerFeed.h"
 #include "platform/loop/Engine.h"
@@ -33,23 +34,6 @@ constexpr float kRunUp = 14.0f;
 constexpr float kTurnStep = 15.0f;
 constexpr float kPanelFontSize = 16.0f;
 constexpr double kFrameSeconds = 1.0 / 60.0;
-// The face whose style of the characters the CJK faces share a language reads in.
-int preferredFace(const std::string& language) {
-  if (language.rfind("ja", 0) == 0) return 0;
-  if (language.rfind("zh", 0) == 0) return 1;
-  if (language.rfind("ko", 0) == 0) return 2;
-  return -1;
-}
-constexpr const char* kFallbackFonts[] = {"NotoSansCJKjp-Subset.otf", "NotoSansCJKsc-Subset.otf",
-                                          "NotoSansCJKkr-Subset.otf"};
-
-std::string fontPath(const fb::Engine& engine) {
-  std::error_code ec;
-  const std::string inData = engine.dataPath("fonts/DejaVuSans.ttf");
-  if (std::filesystem::is_regular_file(inData, ec)) return inData;
-  return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-}
-
 // Script action names, as the input contract lists them.
 struct NamedAction {
   const char* name;
@@ -107,15 +91,10 @@ bool EditorWindow::start(std::string& error) {
     return false;
   }
   fb::RendererDef rendererDef;
-  rendererDef.fontPath = fontPath(engine_);
-  for (const char* file : kFallbackFonts)
-    rendererDef.fallbackFontPaths.push_back(engine_.dataPath(std::string("fonts/") + file));
-  host_->configureRenderer(rendererDef);
-  if (!renderer_.init(rendererDef)) {
-    error = "frostbeam: --edit: " + renderer_.lastError();
+  if (!GameRenderer::start(engine_, *host_, renderer_, rendererDef, error)) {
+    error = "frostbeam: --edit: " + error;
     return false;
   }
-  renderer_.setLog(&engine_.log());
   host_->started();
   if (!imgui_.init(window_.nativeHandle(), rendererDef.fontPath, kPanelFontSize)) {
     error = "frostbeam: --edit: the panels cannot draw in this window (ImGui's GLFW or OpenGL 3 backend refused it)";
@@ -687,7 +666,7 @@ void EditorWindow::showLanguage() {
   const fb::Localization& strings = engine_.localization();
   if (fontRevision_ == strings.revision()) return;
   fontRevision_ = strings.revision();
-  renderer_.setFontCharacters(strings.codepointsInUse(), preferredFace(strings.language()));
+  renderer_.setFontCharacters(strings.codepointsInUse(), GameRenderer::preferredFace(strings.language()));
   if (fb::UiSystem* ui = engine_.system<fb::UiSystem>()) renderer_.setPictures(&ui->pictures());
   renderer_.uploadPictures();
 }
