@@ -1,6 +1,7 @@
 // What one frame of a drag costs the editor's window on top of the live check: the level
-// built afresh into the window's scene, every instance's box measured for picking, and the
-// scene read for drawing, on the largest shipped levels. A drag does this each frame the
+// built afresh into the window's scene, every instance's box measured for picking, the map's
+// shapes of the top view worked out, and the scene read for drawing, on the largest shipped
+// levels. A drag does this each frame the
 // piece moves, beside the check (editor_bench) and the drawing itself.
 //
 //   build/bench/editor_view_bench [--benchmark_filter=...]
@@ -15,6 +16,7 @@
 
 #include "app/editor/EngineEditorLoader.h"
 #include "app/editor_window/LevelView.h"
+#include "app/editor_window/MapOverlay.h"
 #include "core/GameComponents.h"
 #include "platform/loop/Engine.h"
 #include "platform/render/RenderFrame.h"
@@ -66,7 +68,7 @@ void BM_ViewRebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_ViewRebuild)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
-// A whole drag frame: the move, the live check, the view.
+// A whole drag frame: the move, the live check, the view and its map.
 void BM_DragFrame(benchmark::State& state) {
   Editing e(kLevels[state.range(0)]);
   state.SetLabel(kLevels[state.range(0)]);
@@ -79,15 +81,18 @@ void BM_DragFrame(benchmark::State& state) {
   const size_t last = e.editor->document().size() - 1;
   fb::Vec3 at = LevelDocument::position(e.editor->document().line(last).json);
   float nudge = 0.5f;
+  MapOverlay overlay;
   for (auto _ : state) {
     at.z += nudge;
     nudge = -nudge;
     e.editor->moveTo(last, at);
     benchmark::DoNotOptimize(e.editor->problems().size());
     e.view->rebuild(e.editor->document(), e.error);
+    overlay.rebuild(e.view->root());
     reader.fill(frame);
     benchmark::DoNotOptimize(frame.meshes.size());
   }
+  state.counters["shapes"] = static_cast<double>(overlay.shapes().size());
 }
 BENCHMARK(BM_DragFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 

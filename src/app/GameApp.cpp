@@ -134,8 +134,6 @@ bool findGameData(const CommandLine& options, std::string& root, std::string& er
   return false;
 }
 
-namespace {
-
 // The levels as the game plays them: the level manager's list in the first scene of the
 // build list that has one, then its bonus levels. Built aside and never brought to life.
 std::vector<fb::Prefab> playingOrder(fb::Engine& engine) {
@@ -157,7 +155,18 @@ std::vector<fb::Prefab> playingOrder(fb::Engine& engine) {
   return order;
 }
 
-}  // namespace
+bool isFirstLevel(const std::vector<fb::Prefab>& order, const fb::SceneObject& level) {
+  for (size_t i = 0; i < order.size() && static_cast<int>(i) < LevelRules::kFirstLevels; ++i)
+    if (order[i].root.get() == &level) return true;
+  return false;
+}
+
+bool isFirstLevel(fb::Engine& engine, const std::string& levelTemplate) {
+  const std::vector<fb::Prefab> order = playingOrder(engine);
+  std::string error;
+  const fb::Prefab level = engine.loadPrefab(levelTemplate, error);
+  return level && isFirstLevel(order, *level.root);
+}
 
 #ifdef FROSTBEAM_HAS_RENDER
 int runWindowed(fb::Engine& engine, const CommandLine& options, fb::InputScript* script,
@@ -254,7 +263,8 @@ int runGame(const CommandLine& options) {
         hand->beforeFrame();
       };
     }
-    return endStatus(engine, editLevel(engine, options, script.get(), beforePlayFrame));
+    const auto firstLevel = [&engine](const std::string& levelTemplate) { return isFirstLevel(engine, levelTemplate); };
+    return endStatus(engine, editLevel(engine, options, script.get(), beforePlayFrame, firstLevel));
 #else
     return fail("frostbeam: --edit: this build has no level editor (it is in the desktop build)");
 #endif
@@ -344,9 +354,8 @@ int checkData(const CommandLine& options) {
   check.setLevelRules([&](const std::string& rel, const fb::SceneObject& root, std::vector<std::string>& out) {
     if (!ordered) order = playingOrder(engine);
     ordered = true;
-    for (size_t i = 0; i < order.size(); ++i)
-      if (order[i].root.get() == &root)
-        return LevelRules::Check(root, "data/" + rel, static_cast<int>(i) < LevelRules::kFirstLevels, out);
+    for (const fb::Prefab& level : order)
+      if (level.root.get() == &root) return LevelRules::Check(root, "data/" + rel, isFirstLevel(order, root), out);
     if (!named.empty()) LevelRules::Check(root, "data/" + rel, false, out);
   });
   const std::vector<std::string> errors = named.empty() ? check.run() : check.runFiles(named);

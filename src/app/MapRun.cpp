@@ -26,6 +26,7 @@
 #include "tools/MapLayout.h"
 
 #ifdef FROSTBEAM_HAS_RENDER
+#include "app/GameRenderer.h"
 #include "app/MapPicture.h"
 #include "platform/host/OffscreenContext.h"
 #include "platform/render/RenderFrame.h"
@@ -143,10 +144,7 @@ int drawMap(const CommandLine& options) {
   if (!context.create(layout.width(), layout.height())) return fail("frostbeam: --map: " + context.lastError());
   fb::Renderer renderer;
   fb::RendererDef def;
-  std::error_code ec;
-  def.fontPath = engine.dataPath("fonts/DejaVuSans.ttf");
-  if (!std::filesystem::is_regular_file(def.fontPath, ec))
-    def.fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  def.fontPath = GameRenderer::mainFace(engine);
   def.samples = kMapSamples;
   if (!renderer.init(def)) return fail("frostbeam: --map: " + renderer.lastError());
   const double startSeconds = secondsSince(drawStart);

@@ -19,6 +19,7 @@
 #include "platform/services/StartupSlices.h"
 
 #ifdef FROSTBEAM_HAS_RENDER
+#include "app/GameRenderer.h"
 #include "platform/host/FrameDriver.h"
 #include "platform/host/Host.h"
 #include "platform/host/PointerFeed.h"
@@ -39,20 +40,6 @@ volatile std::sig_atomic_t gInterrupted = 0;
 
 void onInterrupt(int) { gInterrupted = 1; }
 
-constexpr const char* kFontFile = "DejaVuSans.ttf";
-// The Japanese, Chinese and Korean faces the build cuts to our tables' characters, in the
-// order preferredFace() counts them.
-constexpr const char* kFallbackFonts[] = {"NotoSansCJKjp-Subset.otf", "NotoSansCJKsc-Subset.otf",
-                                          "NotoSansCJKkr-Subset.otf"};
-// The face whose style of the characters the CJK faces share a language reads in (and the
-// only one with Korean's Hangul).
-int preferredFace(const std::string& language) {
-  if (language.rfind("ja", 0) == 0) return 0;
-  if (language.rfind("zh", 0) == 0) return 1;
-  if (language.rfind("ko", 0) == 0) return 2;
-  return -1;
-}
-
 // While the game is paused the window is only kept painted, a few times a second.
 constexpr double kPausedRedrawSeconds = 0.1;
 constexpr double kFirstFrameSeconds = 1.0 / 60.0;
@@ -66,15 +53,6 @@ constexpr double kPrepareSeconds = 0.002;
 // prepared, or the first language at start) may take of a frame: well inside the 50 ms a
 // switch may take, with the game's own frame beside it.
 constexpr double kWaitedPrepareSeconds = 0.03;
-
-// The build and the install put the font in the game's data; an installed Debian font will
-// do when a data folder given with --data has none.
-std::string findFont(const fb::Engine& engine) {
-  std::error_code ec;
-  const std::string inData = engine.dataPath(std::string("fonts/") + kFontFile);
-  if (std::filesystem::is_regular_file(inData, ec)) return inData;
-  return std::string("/usr/share/fonts/truetype/dejavu/") + kFontFile;
-}
 
 // The game in a window: one call of step() is one frame, so that the host's loop, a
 // desktop's or a browser's, can drive it.
@@ -163,15 +141,10 @@ bool WindowedGame::start(std::string& error) {
   }
   fb::StartupSlices::yieldIfDue();
   fb::RendererDef rendererDef;
-  rendererDef.fontPath = findFont(engine_);
-  for (const char* file : kFallbackFonts)
-    rendererDef.fallbackFontPaths.push_back(engine_.dataPath(std::string("fonts/") + file));
-  host_->configureRenderer(rendererDef);
-  if (!renderer_.init(rendererDef)) {
-    error = "frostbeam: " + renderer_.lastError();
+  if (!GameRenderer::start(engine_, *host_, renderer_, rendererDef, error)) {
+    error = "frostbeam: " + error;
     return false;
   }
-  renderer_.setLog(&engine_.log());
   // A switch to a language whose glyphs are not all made waits for them, a frame's share at a
   // time, with the labels in the language they showed; the atlas then only packs.
   engine_.setLanguageGate([this](const std::string& code) { return languageReady(code); });
@@ -392,11 +365,11 @@ void WindowedGame::showLanguage() {
       const fb::LanguageInfo& language = list[(at + k) % list.size()];
       std::set<std::uint32_t> characters;
       strings.table(language.code)->collectCodepoints(characters);
-      toPrepare_.emplace_back(std::move(characters), preferredFace(language.code));
+      toPrepare_.emplace_back(std::move(characters), GameRenderer::preferredFace(language.code));
     }
   }
   fontRevision_ = strings.revision();
-  renderer_.setFontCharacters(strings.codepointsInUse(), preferredFace(strings.language()));
+  renderer_.setFontCharacters(strings.codepointsInUse(), GameRenderer::preferredFace(strings.language()));
 }
 
 bool WindowedGame::languageReady(const std::string& code) {
@@ -404,7 +377,7 @@ bool WindowedGame::languageReady(const std::string& code) {
   if (table == nullptr) return true;
   std::set<std::uint32_t> characters;
   table->collectCodepoints(characters);
-  return renderer_.prepareFontCharacters(characters, preferredFace(code), kWaitedPrepareSeconds);
+  return renderer_.prepareFontCharacters(characters, GameRenderer::preferredFace(code), kWaitedPrepareSeconds);
 }
 
 void WindowedGame::drawFrame() {

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "support/TestFiles.h"
@@ -24,9 +25,9 @@ struct Session {
   std::string out;
 };
 
-Session edit(const TempDir& dir, const std::string& level, const std::string& script) {
-  const std::string command = "'" + std::string(FROSTBEAM_BINARY) + "' --edit '" + level + "' --input '" + script +
-                              "' > '" + dir.file("out.txt") + "' 2>&1";
+Session edit(const TempDir& dir, const std::string& level, const std::string& script, const std::string& extra = {}) {
+  const std::string command = "'" + std::string(FROSTBEAM_BINARY) + "' " + extra + " --edit '" + level + "' --input '" +
+                              script + "' > '" + dir.file("out.txt") + "' 2>&1";
   const int status = std::system(command.c_str());
   Session s;
   s.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -97,6 +98,42 @@ TEST(EditorSession, AnUnknownActionOrKeyStopsTheSessionWithItsLine) {
     EXPECT_NE(s.out.find(dir.file("bad.jsonl") + c.naming), std::string::npos) << s.out;
   }
   EXPECT_EQ(readFile(level), readFile(kFixtures + "session_level.json"));
+}
+
+// A level keeps the rules of its place in the game's list: the same two boxes 20 apart break
+// the first levels' wider gap as level 6 (second in the playing order) and nothing as level 2.
+// The game's data is linked into a folder of its own, with the fixture standing in for one
+// level, so no shipped file is touched.
+TEST(EditorSession, TheFirstLevelsOfThePlayingOrderKeepTheirWiderGap) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display to open a window on";
+  namespace fs = std::filesystem;
+  const fs::path shipped = fs::path(FROSTBEAM_TEST_DIR) / ".." / "data";
+  const struct {
+    const char* level;
+    bool first;
+  } cases[] = {{"level_06", true}, {"level_02", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    TempDir dir;
+    const fs::path data = dir.file("data");
+    fs::create_directories(data / "levels");
+    for (const fs::directory_entry& entry : fs::directory_iterator(shipped))
+      if (entry.path().filename() != "levels")
+        fs::create_symlink(fs::absolute(entry.path()), data / entry.path().filename());
+    for (const fs::directory_entry& entry : fs::directory_iterator(shipped / "levels"))
+      if (entry.path().stem() != c.level)
+        fs::create_symlink(fs::absolute(entry.path()), data / "levels" / entry.path().filename());
+    writeFile((data / "levels" / (std::string(c.level) + ".json")).string(),
+              readFile(kFixtures + "close_hazards.json"));
+    writeFile(dir.file("look.jsonl"), "{\"frame\": 10, \"quit\": true}\n");
+    const Session s = edit(dir, c.level, dir.file("look.jsonl"), "--data '" + data.string() + "'");
+    ASSERT_EQ(s.status, 0) << s.out;
+    const bool gap = s.out.find("the first levels leave 25 or more between hazards") != std::string::npos;
+    EXPECT_EQ(gap, c.first) << s.out;
+    if (!c.first) {
+      EXPECT_NE(s.out.find("the level breaks no rule"), std::string::npos) << s.out;
+    }
+  }
 }
 
 }  // namespace

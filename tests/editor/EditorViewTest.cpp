@@ -5,6 +5,10 @@
 #include "app/editor_window/EditorCamera.h"
 #include "app/editor_window/EditorKeys.h"
 #include "app/editor_window/LevelView.h"
+#include "app/editor_window/MapOverlay.h"
+#include "support/EngineHarness.h"
+#include "support/FixtureLevel.h"
+#include "tools/editor/LevelDocument.h"
 
 namespace {
 
@@ -152,6 +156,92 @@ TEST(LevelView, ARayMeetsABoxOnlyWhereItPasses) {
     }
   }
   EXPECT_FALSE(LevelView::hit(LevelView::Box{}, {0, 50, 11}, down)) << "an empty box is never hit";
+}
+
+// The top view paints the map's own shapes of the level as built: a sweeper's circle, a
+// sliding box's patrol round its reach, a glide's line to its end; a coin nothing (its mesh
+// shows it). Moved in the document and built again, the shapes follow the piece.
+TEST(MapOverlay, TheTopViewPaintsTheMapsShapesOfTheLevelAsBuilt) {
+  testsupport::EngineHarness h;
+  auto piece = [](const char* templ, float x, float z) {
+    return std::string(R"(, { "template": "templates/)") + templ + R"(.json", "parent": "level", "position": [)" +
+           std::to_string(x) + ", 0, " + std::to_string(z) + "] }";
+  };
+  auto build = [&](float sweeperX, LevelView& view, MapOverlay& overlay) {
+    LevelDocument document;
+    std::string error;
+    ASSERT_TRUE(document.fromText(testsupport::levelWith(piece("coin", 2, 10) + piece("ice_slide", 0, 20) +
+                                                         piece("rot_y", sweeperX, 40) + piece("box_slider", 0, 70)),
+                                  "data/levels/overlay.json", error))
+        << error;
+    ASSERT_TRUE(view.rebuild(document, error)) << error;
+    overlay.rebuild(view.root());
+  };
+  auto count = [](const MapOverlay& overlay, MapOverlay::Kind kind, auto match) {
+    int n = 0;
+    for (const MapOverlay::Shape& s : overlay.shapes())
+      if (s.kind == kind && match(s)) ++n;
+    return n;
+  };
+  auto near = [](fb::Vec2 a, fb::Vec2 b) { return glm::length(a - b) < 1e-3f; };
+  std::optional<float> firstCentre;  // the sweeper's hub, where the first build has it
+  for (const float sweeperX : {0.0f, 1.5f}) {
+    SCOPED_TRACE(testing::Message() << "sweeper at x " << sweeperX);
+    LevelView view(*h.engine);
+    MapOverlay overlay;
+    build(sweeperX, view, overlay);
+    ASSERT_TRUE(overlay.map());
+    const LevelMap fresh = LevelMap::Of(*view.root());
+    ASSERT_EQ(overlay.map()->pieces().size(), fresh.pieces().size());
+    int sweeps = 0, patrols = 0, moves = 0;
+    for (const LevelMap::Piece& p : fresh.pieces()) {
+      SCOPED_TRACE(p.piece.info->kind);
+      if (p.sweeps) {
+        ++sweeps;
+        if (!firstCentre) firstCentre = p.sweepCentre.x;
+        EXPECT_NEAR(p.sweepCentre.x, *firstCentre + sweeperX, 1e-3f);
+        EXPECT_EQ(count(overlay, MapOverlay::Kind::Disc,
+                        [&](const MapOverlay::Shape& s) {
+                          return near(s.from, p.sweepCentre) && std::fabs(s.radius - p.sweepRadius) < 1e-3f;
+                        }),
+                  1);
+      }
+      if (p.patrols) {
+        ++patrols;
+        EXPECT_EQ(
+            count(overlay, MapOverlay::Kind::Area,
+                  [&](const MapOverlay::Shape& s) {
+                    return near(s.from, {p.patrol.minX, p.patrol.nearZ}) && near(s.to, {p.patrol.maxX, p.patrol.farZ});
+                  }),
+            1);
+      }
+      if (p.moves) {
+        ++moves;
+        EXPECT_EQ(count(overlay, MapOverlay::Kind::Line,
+                        [&](const MapOverlay::Shape& s) { return near(s.from, p.moveFrom) && near(s.to, p.moveTo); }),
+                  1);
+        EXPECT_EQ(
+            count(overlay, MapOverlay::Kind::Dot, [&](const MapOverlay::Shape& s) { return near(s.from, p.moveTo); }),
+            1);
+      }
+      if (p.role == LevelMap::Role::Coin) {
+        const fb::Vec2 at(p.piece.place.x, p.piece.place.z);
+        EXPECT_EQ(count(overlay, MapOverlay::Kind::Dot, [&](const MapOverlay::Shape& s) { return near(s.from, at); }),
+                  0);
+      }
+    }
+    EXPECT_EQ(sweeps, 1);
+    EXPECT_EQ(patrols, 1);
+    EXPECT_EQ(moves, 1);
+  }
+  // A document that did not build shows nothing of the last one.
+  MapOverlay overlay;
+  LevelView view(*h.engine);
+  build(0.0f, view, overlay);
+  ASSERT_FALSE(overlay.shapes().empty());
+  overlay.rebuild(nullptr);
+  EXPECT_TRUE(overlay.shapes().empty());
+  EXPECT_FALSE(overlay.map());
 }
 
 }  // namespace

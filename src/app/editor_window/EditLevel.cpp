@@ -53,7 +53,8 @@ std::string templatePath(const fb::Engine& engine, const std::string& file) {
 }  // namespace
 
 int editLevel(fb::Engine& engine, const CommandLine& options, fb::InputScript* script,
-              const std::function<void(fb::Engine&)>& beforePlayFrame) {
+              const std::function<void(fb::Engine&)>& beforePlayFrame,
+              const std::function<bool(const std::string&)>& firstLevel) {
   const std::string file = levelFile(engine, options.edit);
   EngineEditorLoader loader(engine);
   LevelEditor editor(loader);
@@ -71,7 +72,11 @@ int editLevel(fb::Engine& engine, const CommandLine& options, fb::InputScript* s
     // reloads.
     std::cerr << openError << "\n";
   }
-  EditorWindow window(engine, options, script, editor, file, templatePath(engine, file), openError);
+  const std::string levelTemplate = templatePath(engine, file);
+  // Level 1 and the next of the playing order keep hazards further apart than the rest: the
+  // editor checks the rules the game's list holds this file to.
+  if (firstLevel) editor.setFirstLevel(firstLevel(levelTemplate));
+  EditorWindow window(engine, options, script, editor, file, levelTemplate, openError);
   window.setBeforePlayFrame(beforePlayFrame);
   std::string error;
   if (!window.start(error)) {

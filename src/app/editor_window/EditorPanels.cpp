@@ -292,18 +292,22 @@ void EditorPanels::dialogs(std::vector<EditorAction>& out) {
   if (ImGui::BeginPopupModal("Write over the file?", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
     // Answered another way (a key, a script's action): the question goes.
     if (overwrite_.empty()) ImGui::CloseCurrentPopup();
+    // The model's line says what happened and what the buttons below do.
+    ImGui::PushTextWrapPos(ImGui::GetFontSize() * 36.0f);
     ImGui::TextUnformatted(overwrite_.c_str());
-    ImGui::TextUnformatted("Saving now replaces what is on disk with the level as you see it.");
-    if (ImGui::Button("Write over it")) {
+    ImGui::PopTextWrapPos();
+    if (ImGui::Button(overwriteCanReload_ ? "Write over it" : "Write it again")) {
       out.push_back({Kind::SaveOver, {}});
       overwrite_.clear();
       ImGui::CloseCurrentPopup();
     }
-    ImGui::SameLine();
-    if (ImGui::Button("Reload it instead")) {
-      out.push_back({Kind::ReloadNow, {}});
-      overwrite_.clear();
-      ImGui::CloseCurrentPopup();
+    if (overwriteCanReload_) {
+      ImGui::SameLine();
+      if (ImGui::Button("Reload it instead")) {
+        out.push_back({Kind::ReloadNow, {}});
+        overwrite_.clear();
+        ImGui::CloseCurrentPopup();
+      }
     }
     ImGui::SameLine();
     if (ImGui::Button("Cancel")) {

@@ -29,7 +29,11 @@ class EditorPanels {
   // A line for the designer; errors stay until the next save or edit.
   void say(const std::string& line, bool error);
   // Asks before writing over a file that changed on disk, or before quitting unsaved.
-  void askOverwrite(const std::string& why) { overwrite_ = why; }
+  // `canReload`: the file is still there to read again instead.
+  void askOverwrite(const std::string& why, bool canReload) {
+    overwrite_ = why;
+    overwriteCanReload_ = canReload;
+  }
   // The file was written or read again: nothing is left to ask about it.
   void settled() {
     overwrite_.clear();
@@ -65,6 +69,7 @@ class EditorPanels {
   float turn_ = 0;
   void placement(LevelEditor& editor, size_t index, std::vector<EditorAction>& out);
   std::string overwrite_;
+  bool overwriteCanReload_ = true;
   bool quitAsked_ = false;
   bool reloadAsked_ = false;
 };

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "app/CommandLine.h"
+#include "app/GameRenderer.h"
 #include "imgui.h"
 #include "platform/host/PointerFeed.h"
 #include "platform/loop/Engine.h"
@@ -18,7 +19,6 @@
 #include "platform/services/SettingsStore.h"
 #include "platform/ui/UiSystem.h"
 #include "progress/LevelManager.h"
-#include "tools/LevelPieces.h"
 #include "tools/editor/LevelEditor.h"
 
 namespace {
@@ -33,23 +33,6 @@ constexpr float kRunUp = 14.0f;
 constexpr float kTurnStep = 15.0f;
 constexpr float kPanelFontSize = 16.0f;
 constexpr double kFrameSeconds = 1.0 / 60.0;
-// The face whose style of the characters the CJK faces share a language reads in.
-int preferredFace(const std::string& language) {
-  if (language.rfind("ja", 0) == 0) return 0;
-  if (language.rfind("zh", 0) == 0) return 1;
-  if (language.rfind("ko", 0) == 0) return 2;
-  return -1;
-}
-constexpr const char* kFallbackFonts[] = {"NotoSansCJKjp-Subset.otf", "NotoSansCJKsc-Subset.otf",
-                                          "NotoSansCJKkr-Subset.otf"};
-
-std::string fontPath(const fb::Engine& engine) {
-  std::error_code ec;
-  const std::string inData = engine.dataPath("fonts/DejaVuSans.ttf");
-  if (std::filesystem::is_regular_file(inData, ec)) return inData;
-  return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-}
-
 // Script action names, as the input contract lists them.
 struct NamedAction {
   const char* name;
@@ -107,15 +90,10 @@ bool EditorWindow::start(std::string& error) {
     return false;
   }
   fb::RendererDef rendererDef;
-  rendererDef.fontPath = fontPath(engine_);
-  for (const char* file : kFallbackFonts)
-    rendererDef.fallbackFontPaths.push_back(engine_.dataPath(std::string("fonts/") + file));
-  host_->configureRenderer(rendererDef);
-  if (!renderer_.init(rendererDef)) {
-    error = "frostbeam: --edit: " + renderer_.lastError();
+  if (!GameRenderer::start(engine_, *host_, renderer_, rendererDef, error)) {
+    error = "frostbeam: --edit: " + error;
     return false;
   }
-  renderer_.setLog(&engine_.log());
   host_->started();
   if (!imgui_.init(window_.nativeHandle(), rendererDef.fontPath, kPanelFontSize)) {
     error = "frostbeam: --edit: the panels cannot draw in this window (ImGui's GLFW or OpenGL 3 backend refused it)";
@@ -448,7 +426,7 @@ void EditorWindow::refreshView() {
   viewBuilt_ = !openFailed_ && view_.rebuild(editor_.document(), error);
   if (!viewBuilt_ && !openFailed_) openError_ = error;
   if (viewBuilt_) openError_.clear();
-  readReaches();
+  map_.rebuild(viewBuilt_ ? view_.root() : nullptr);
   problemLines_.clear();
   std::string said;
   for (const LevelEditor::Problem& problem : editor_.problems()) {
@@ -578,18 +556,16 @@ void EditorWindow::rotate(float degrees) {
   changed();
 }
 
-void EditorWindow::save(bool force) {
-  const std::string refusal = editor_.save(force);
+void EditorWindow::save(bool overwrite) {
+  const bool changedOnDisk = !overwrite && editor_.changedOnDisk();
+  const std::string refusal = editor_.save(overwrite);
   if (refusal.empty()) {
     panels_.settled();
     say("saved " + editor_.fileName(), false);
     return;
   }
-  if (!force && refusal.find("changed on disk") != std::string::npos) {
-    panels_.askOverwrite(refusal);
-    say(refusal, true);
-    return;
-  }
+  // Changed or removed since: the window asks, with the model's line, what to do.
+  if (changedOnDisk) panels_.askOverwrite(refusal, std::filesystem::exists(editor_.fileName()));
   say(refusal, true);
 }
 
@@ -689,26 +665,54 @@ void EditorWindow::showLanguage() {
   const fb::Localization& strings = engine_.localization();
   if (fontRevision_ == strings.revision()) return;
   fontRevision_ = strings.revision();
-  renderer_.setFontCharacters(strings.codepointsInUse(), preferredFace(strings.language()));
+  renderer_.setFontCharacters(strings.codepointsInUse(), GameRenderer::preferredFace(strings.language()));
   if (fb::UiSystem* ui = engine_.system<fb::UiSystem>()) renderer_.setPictures(&ui->pictures());
   renderer_.uploadPictures();
 }
 
-void EditorWindow::readReaches() {
-  reaches_.clear();
-  for (size_t line = 0; line < view_.lines(); ++line) {
-    const fb::SceneObject* object = view_.objectOf(line);
-    LevelPiece piece;
-    if (object == nullptr || !LevelPieces::ReadOne(*object, piece)) continue;
-    Reach reach;
-    reach.centre = piece.sweepCentre;
-    reach.radius = piece.sweepReach;
-    if (piece.carries || piece.glides) {
-      reach.carries = true;
-      reach.from = piece.place;
-      reach.to = piece.carries ? piece.carriedTo : fb::Vec3(piece.place.x, 0.0f, piece.glideEnd);
+// The map's shapes under the outlines, projected to the window each frame: a top view only,
+// where they lie flat on the track as on the map.
+void EditorWindow::paintMap(ImDrawList& draw, float scale) {
+  auto screen = [&](fb::Vec2 track, ImVec2& out) {
+    const std::optional<fb::Vec2> pixel = camera_.pixelOf(fb::Vec3(track.x, 0.0f, track.y), framebuffer_);
+    if (!pixel) return false;
+    out = ImVec2(pixel->x / scale, (static_cast<float>(framebuffer_.y) - pixel->y) / scale);
+    return true;
+  };
+  for (const MapOverlay::Shape& shape : map_.shapes()) {
+    const ImU32 colour =
+        ImGui::ColorConvertFloat4ToU32(ImVec4(shape.colour.r, shape.colour.g, shape.colour.b, shape.colour.a));
+    ImVec2 a, b;
+    switch (shape.kind) {
+      case MapOverlay::Kind::Area:
+      case MapOverlay::Kind::Outline: {
+        ImVec2 c, d;
+        if (!screen(shape.from, a) || !screen({shape.to.x, shape.from.y}, b) || !screen(shape.to, c) ||
+            !screen({shape.from.x, shape.to.y}, d))
+          break;
+        if (shape.kind == MapOverlay::Kind::Area)
+          draw.AddQuadFilled(a, b, c, d, colour);
+        else
+          draw.AddQuad(a, b, c, d, colour, 1.5f);
+        break;
+      }
+      case MapOverlay::Kind::Disc:
+      case MapOverlay::Kind::Ring: {
+        if (!screen(shape.from, a) || !screen(shape.from + fb::Vec2(shape.radius, 0.0f), b)) break;
+        const float radius = std::hypot(b.x - a.x, b.y - a.y);
+        if (shape.kind == MapOverlay::Kind::Disc)
+          draw.AddCircleFilled(a, radius, colour, 48);
+        else
+          draw.AddCircle(a, radius, colour, 48, 1.5f);
+        break;
+      }
+      case MapOverlay::Kind::Line:
+        if (screen(shape.from, a) && screen(shape.to, b)) draw.AddLine(a, b, colour, 2.0f);
+        break;
+      case MapOverlay::Kind::Dot:
+        if (screen(shape.from, a)) draw.AddCircleFilled(a, shape.radius, colour);
+        break;
     }
-    if (reach.radius > 0.0f || reach.carries) reaches_.push_back(reach);
   }
 }
 
@@ -734,34 +738,7 @@ void EditorWindow::paintOverlay() {
     if (fill != 0) draw->AddRectFilled(low, high, fill, 2.0f);
     draw->AddRect(low, high, colour, 2.0f, 0, thickness);
   };
-  auto screen = [&](fb::Vec3 world) -> std::optional<ImVec2> {
-    const std::optional<fb::Vec2> pixel = camera_.pixelOf(world, framebuffer_);
-    if (!pixel) return std::nullopt;
-    return ImVec2(pixel->x / scale, (static_cast<float>(framebuffer_.y) - pixel->y) / scale);
-  };
-  // What a piece reaches beyond its own box, from above: the sweep's circle shaded, a slide's
-  // or a carry's landing marked at the end of an arrow.
-  if (camera_.mode == EditorCamera::Mode::Top) {
-    for (const Reach& reach : reaches_) {
-      if (reach.radius > 0.0f) {
-        const std::optional<ImVec2> centre = screen(reach.centre);
-        const std::optional<ImVec2> rim = screen(reach.centre + fb::Vec3(reach.radius, 0.0f, 0.0f));
-        if (centre && rim) {
-          const float radius = std::fabs(rim->x - centre->x);
-          draw->AddCircleFilled(*centre, radius, IM_COL32(255, 140, 40, 40), 48);
-          draw->AddCircle(*centre, radius, IM_COL32(255, 140, 40, 160), 48, 1.5f);
-        }
-      }
-      if (reach.carries) {
-        const std::optional<ImVec2> from = screen(reach.from);
-        const std::optional<ImVec2> to = screen(reach.to);
-        if (from && to) {
-          draw->AddLine(*from, *to, IM_COL32(90, 200, 255, 200), 2.0f);
-          draw->AddCircleFilled(*to, 5.0f, IM_COL32(90, 200, 255, 230));
-        }
-      }
-    }
-  }
+  if (camera_.mode == EditorCamera::Mode::Top) paintMap(*draw, scale);
   // A piece that breaks a rule is tinted red; the selection's frame goes round outside it,
   // so a selected piece still shows its fault.
   for (size_t line : problemLines_) outline(line, IM_COL32(255, 70, 60, 255), 3.0f, 2.0f, IM_COL32(255, 60, 50, 60));

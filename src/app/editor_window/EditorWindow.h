@@ -13,6 +13,7 @@
 #include "app/editor_window/EditorPanels.h"
 #include "app/editor_window/ImGuiLayer.h"
 #include "app/editor_window/LevelView.h"
+#include "app/editor_window/MapOverlay.h"
 #include "platform/EngineInternal.h"
 #include "platform/data/InputScript.h"
 #include "platform/host/FrameDriver.h"
@@ -24,6 +25,7 @@
 #include "platform/render/SceneRenderer.h"
 
 struct CommandLine;
+struct ImDrawList;
 class LevelDocument;
 class LevelEditor;
 namespace fb {
@@ -65,7 +67,7 @@ class EditorWindow final : public fb::FrameDriver {
   bool scriptCommand(const fb::InputScript::Event& event, std::string& why);
   void viewportPointer();
   void beginDrag(size_t line, fb::Vec3 grabbed);
-  void save(bool force);
+  void save(bool overwrite);
   void reload();
   void rotate(float degrees);
   void startPlay(bool fromSelection);
@@ -80,6 +82,7 @@ class EditorWindow final : public fb::FrameDriver {
   void readShippedHeights();
   void place(fb::Vec3 ground);
   void paintOverlay();
+  void paintMap(ImDrawList& draw, float scale);
   void showLanguage();
 
   fb::Engine& engine_;
@@ -120,16 +123,8 @@ class EditorWindow final : public fb::FrameDriver {
   fb::Vec2 lastPointer_{0.0f};
   std::uint64_t fontRevision_ = 0;
   std::set<size_t> problemLines_;
-  // What the pieces reach beyond their boxes, read from their descriptions: a sweeper's
-  // circle, where a slide or a carry puts the runner down.
-  struct Reach {
-    fb::Vec3 centre{0.0f};
-    float radius = 0.0f;
-    bool carries = false;
-    fb::Vec3 from{0.0f}, to{0.0f};
-  };
-  std::vector<Reach> reaches_;
-  void readReaches();
+  // The map's shapes of the level as last built (reaches, sweeps, patrols, carries' ends).
+  MapOverlay map_;
   std::string lastProblems_ = "-";               // what the terminal heard last; none yet
   std::map<std::string, float> shippedHeights_;  // a template's height in the shipped levels
   bool keyScreenshot_ = false;

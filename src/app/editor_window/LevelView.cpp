@@ -28,6 +28,7 @@ bool LevelView::rebuild(const LevelDocument& document, std::string& error) {
   // The root's children stand in the file's order: the n-th line naming the root as its
   // parent is its n-th child.
   const fb::SceneObject& root = *roots[0];
+  root_ = &root;
   const std::string rootId = document.rootId();
   objects_.assign(document.size(), nullptr);
   boxes_.assign(document.size(), Box{});
@@ -46,6 +47,7 @@ bool LevelView::rebuild(const LevelDocument& document, std::string& error) {
 }
 
 void LevelView::forget() {
+  root_ = nullptr;
   objects_.clear();
   boxes_.clear();
   farthestZ_ = 0.0f;

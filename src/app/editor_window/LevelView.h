@@ -32,6 +32,8 @@ class LevelView {
   // Drops the built level (the scene goes when the game's scene replaces it).
   void forget();
 
+  // The level's root as built, or null when the document did not build.
+  const fb::SceneObject* root() const { return root_; }
   // The instance of a document line, when it is a child of the level's root.
   const fb::SceneObject* objectOf(size_t line) const;
   const Box& boxOf(size_t line) const;
@@ -52,6 +54,7 @@ class LevelView {
   static void addBounds(const fb::SceneObject& object, Box& box);
 
   fb::Engine& engine_;
+  const fb::SceneObject* root_ = nullptr;
   std::vector<const fb::SceneObject*> objects_;  // by document line; null: not an instance
   std::vector<Box> boxes_;
   float farthestZ_ = 0.0f;

@@ -77,3 +77,5 @@ bool EditCommand::mergesWith(const EditCommand& next) const {
 }
 
 void EditCommand::merge(const EditCommand& next) { after_ = next.after_; }
+
+bool EditCommand::changesNothing() const { return hasBefore_ && hasAfter_ && before_.json == after_.json; }

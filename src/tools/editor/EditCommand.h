@@ -24,6 +24,8 @@ class EditCommand {
   // kind and instance joins it, keeping the first `before` and taking the new `after`.
   bool mergesWith(const EditCommand& next) const;
   void merge(const EditCommand& next);
+  // A changed line back to what it was (a drag that ended where it started).
+  bool changesNothing() const;
 
   Kind kind() const { return kind_; }
   size_t index() const { return index_; }

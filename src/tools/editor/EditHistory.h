@@ -5,7 +5,8 @@
 
 // The undo and redo stacks of one document. A new command after an undo drops what could
 // have been redone; a command that merges with the last one (a drag) becomes part of it,
-// unless the drag was ended (endDrag) in between.
+// unless the drag was ended (endDrag) in between; a drag that comes back to where it started
+// leaves no step behind.
 class EditHistory {
  public:
   // Applies the command to the document and records it.

@@ -552,12 +552,18 @@ void LevelEditor::readTrack(const fb::SceneObject& root) {
   }
 }
 
-std::string LevelEditor::save(bool force) {
+bool LevelEditor::changedOnDisk() const { return !path_.empty() && AtomicFile::read(path_) != onDisk_; }
+
+std::string LevelEditor::save(bool overwrite) {
   if (path_.empty()) return "no file to save to";
-  const std::optional<std::string> now = AtomicFile::read(path_);
-  if (!force && now != onDisk_)
-    return path_ + (now ? " changed on disk" : " was removed from disk") +
-           " since it was opened or last saved; save again with force to write over it";
+  if (!overwrite && changedOnDisk()) {
+    // Said to a designer who is asked at once whether to write over it or read it again.
+    if (!AtomicFile::read(path_))
+      return path_ + " was removed from disk since it was opened or last saved; write it again with the level " +
+             "as you see it, or leave it gone";
+    return path_ + " changed on disk since it was opened or last saved; write over it with the level as you see " +
+           "it, or reload it to see the change (and lose your edits since)";
+  }
   const std::string text = document_.text();
   std::string error;
   if (!AtomicFile::write(path_, text, error, writer_)) return error;

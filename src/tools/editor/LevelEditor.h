@@ -116,9 +116,12 @@ class LevelEditor {
 
   // Writes the document to its file: to a temporary file in the same folder, flushed to
   // disk, renamed over the old one, the folder flushed too. Refuses when the file on disk
-  // no longer holds what was opened or last saved ("changed on disk"), unless forced. On
-  // any failure the old file is whole and the reason returned; empty when saved.
-  std::string save(bool force = false);
+  // no longer holds what was opened or last saved (changedOnDisk()), unless `overwrite`: the
+  // refusal says the file changed and that it may be written over or reloaded, as a window
+  // offers. On any failure the old file is whole and the reason returned; empty when saved.
+  std::string save(bool overwrite = false);
+  // The file on disk no longer holds what was opened or last saved (changed or removed).
+  bool changedOnDisk() const;
   void setWriter(Writer writer) { writer_ = std::move(writer); }
 
  private:

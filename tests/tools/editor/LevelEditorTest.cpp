@@ -151,7 +151,8 @@ TEST_F(LevelEditorTest, EachEditChangesItsLinesAndUndoesToTheSameBytes) {
     ASSERT_TRUE(c.edit(editor));
     const std::string after = level(c.after);
     EXPECT_EQ(editor.document().text(), after);
-    EXPECT_TRUE(editor.dirty());
+    // An edit that comes back to the level as opened (a whole turn) leaves nothing to save.
+    EXPECT_EQ(editor.dirty(), after != before);
     while (editor.undo()) {
     }
     EXPECT_EQ(editor.document().text(), before);
@@ -189,6 +190,50 @@ TEST_F(LevelEditorTest, ADragIsOneUndoStepAndANewEditDropsTheRedo) {
   EXPECT_FALSE(editor.history().canRedo());
   EXPECT_FALSE(editor.redo());
   EXPECT_EQ(editor.document().text(), level({instance("box_slider", "0, 0, 35")}));
+}
+
+// A drag that comes back to where it started changes nothing: no step to undo, and a saved
+// level stays saved, whether it came back in one move or after a turn of both kinds.
+TEST_F(LevelEditorTest, ADragBackToWhereItStartedLeavesTheLevelAsSaved) {
+  const std::string start = level({kBox, kSweeper});
+  ASSERT_TRUE(open(start));
+  ASSERT_TRUE(editor.moveTo(kSweeperLine, {0, 0, 61}));
+  editor.endDrag();
+  ASSERT_EQ(editor.save(), "");
+  const std::string saved = editor.document().text();
+  const fb::Vec3 at = LevelDocument::position(editor.document().line(kBoxLine).json);
+  struct Case {
+    const char* what;
+    std::vector<fb::Vec3> path;  // every place the drag passes, the last where it is let go
+  };
+  const Case cases[] = {
+      {"away and back", {at + fb::Vec3(1, 0, 2), at + fb::Vec3(1.5f, 0, 4), at}},
+      {"back, then away again and back", {at + fb::Vec3(0, 0, 3), at, at + fb::Vec3(-1, 0, 0), at}},
+      {"not moved at all", {at}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const fb::Vec3& p : c.path) ASSERT_TRUE(editor.moveTo(kBoxLine, p));
+    editor.endDrag();
+    EXPECT_FALSE(editor.dirty());
+    EXPECT_EQ(editor.document().text(), saved);
+    // The undo left is the sweeper's move before the save, not an empty drag.
+    ASSERT_NE(editor.history().nextUndo(), nullptr);
+    EXPECT_EQ(editor.history().nextUndo()->index(), kSweeperLine);
+  }
+  // A turn all the way round is back where it started too.
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(editor.rotateBy(kBoxLine, 90));
+  editor.endDrag();
+  EXPECT_FALSE(editor.dirty());
+  // A drag that ends elsewhere is one step, undone to the saved level.
+  ASSERT_TRUE(editor.moveTo(kBoxLine, at + fb::Vec3(0, 0, 3)));
+  ASSERT_TRUE(editor.moveTo(kBoxLine, at));
+  ASSERT_TRUE(editor.moveTo(kBoxLine, at + fb::Vec3(0, 0, 5)));
+  editor.endDrag();
+  EXPECT_TRUE(editor.dirty());
+  ASSERT_TRUE(editor.undo());
+  EXPECT_FALSE(editor.dirty());
+  EXPECT_EQ(editor.document().text(), saved);
 }
 
 TEST_F(LevelEditorTest, EditsRefuseWhatWouldBreakTheFile) {
@@ -412,13 +457,21 @@ TEST_F(LevelEditorTest, SavingWritesTheLevelAndRefusesAFileChangedOnDisk) {
   ASSERT_TRUE(editor.moveTo(kBoxLine, {0, 0, 26}));
   const std::string refusal = editor.save();
   EXPECT_NE(refusal.find("changed on disk"), std::string::npos) << refusal;
+  // The line names what the window offers: writing over it or reading it again.
+  EXPECT_NE(refusal.find("write over it"), std::string::npos) << refusal;
+  EXPECT_NE(refusal.find("reload it"), std::string::npos) << refusal;
+  EXPECT_TRUE(editor.changedOnDisk());
   EXPECT_EQ(bytesOf(path_), theirs);
   EXPECT_TRUE(editor.dirty());
   EXPECT_EQ(editor.save(true), "");
   EXPECT_EQ(bytesOf(path_), editor.document().text());
-  // Gone from disk counts as changed too.
+  EXPECT_FALSE(editor.changedOnDisk());
+  // Gone from disk counts as changed too, with nothing to reload.
   std::filesystem::remove(path_);
-  EXPECT_NE(editor.save().find("removed from disk"), std::string::npos);
+  const std::string gone = editor.save();
+  EXPECT_NE(gone.find("removed from disk"), std::string::npos) << gone;
+  EXPECT_NE(gone.find("write it again"), std::string::npos) << gone;
+  EXPECT_TRUE(editor.changedOnDisk());
   EXPECT_FALSE(std::filesystem::exists(path_));
 }
 
