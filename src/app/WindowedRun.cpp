@@ -22,6 +22,7 @@
 #include "app/GameRenderer.h"
 #include "platform/host/FrameDriver.h"
 #include "platform/host/Host.h"
+#include "platform/host/KeyChord.h"
 #include "platform/host/PointerFeed.h"
 #include "platform/host/ReloadErrorPanel.h"
 #include "platform/host/ScreenshotSchedule.h"
@@ -77,6 +78,8 @@ class WindowedGame final : public fb::FrameDriver {
 
  private:
   void handleEvents();
+  void handleEvent(fb::WindowEventKind kind);
+  bool scriptKey(const fb::InputScript::Event& event, std::string& why);
   void redrawPaused();
   void showLanguage();
   bool runFrame();
@@ -155,6 +158,10 @@ bool WindowedGame::start(std::string& error) {
   if (fb::UiSystem* ui = engine_.system<fb::UiSystem>()) renderer_.setPictures(&ui->pictures());
   renderer_.uploadPictures();
   scene_.emplace(engine_);
+  if (script_ != nullptr) {
+    script_->setCommandHandler(
+        [this](const fb::InputScript::Event& event, std::string& why) { return scriptKey(event, why); });
+  }
   for (const auto& [frame, path] : options_.screenshots) {
     screenshots_.add(static_cast<std::uint64_t>(frame < 0 ? 0 : frame), path);
   }
@@ -207,59 +214,77 @@ void WindowedGame::resizeScreen() {
 }
 
 void WindowedGame::handleEvents() {
-  for (const fb::WindowEvent& event : window_.events()) {
-    switch (event.kind) {
-      case fb::WindowEventKind::CloseRequested:
-        over_ = true;
-        break;
-      case fb::WindowEventKind::KeyOther:
-        reloadErrors_.hide();
-        break;
-      case fb::WindowEventKind::KeyEscape:
-        // The reload's mistakes go first, the game underneath them goes on.
-        if (reloadErrors_.shown()) {
-          reloadErrors_.hide();
-          break;
-        }
-        // A player pauses with it (and goes on with it again); a run a machine drives never
-        // pauses unless its script presses the button, so there the key still quits.
-        if (pausesWithoutFocus_) {
-          engine_.requestPause(true);
-        } else {
-          over_ = true;
-        }
-        break;
-      case fb::WindowEventKind::KeyP:
-        if (pausesWithoutFocus_) engine_.requestPause(true);
-        break;
-      case fb::WindowEventKind::KeyF11:
-        window_.toggleFullscreen();
-        break;
-      case fb::WindowEventKind::KeyF12:
-        keyScreenshot_ = true;
-        break;
-      case fb::WindowEventKind::KeyF5:
-        reloadFromDisk();
-        break;
-      case fb::WindowEventKind::KeyF3:
-        renderer_.setStatsOverlayVisible(!renderer_.statsOverlayVisible());
-        break;
-      case fb::WindowEventKind::Resized:
-        resizeScreen();
-        break;
-      case fb::WindowEventKind::FocusGained:
-        // The time away is no frame: a page hidden for minutes gets no frames at all.
-        lastFrame_ = Clock::time_point{};
-        break;
-      case fb::WindowEventKind::FocusLost:
-        // The player comes back to the pause panel, whatever happened meanwhile.
-        if (pausesWithoutFocus_) engine_.requestPause(false);
-        break;
-    }
-  }
+  for (const fb::WindowEvent& event : window_.events()) handleEvent(event.kind);
   // Focus may go and come back within one poll; the window's state now is what counts.
   paused_ = pausesWithoutFocus_ && !window_.focused();
   engine_.audio().setSuspended(paused_);
+}
+
+void WindowedGame::handleEvent(fb::WindowEventKind kind) {
+  switch (kind) {
+    case fb::WindowEventKind::CloseRequested:
+      over_ = true;
+      break;
+    case fb::WindowEventKind::KeyOther:
+      reloadErrors_.hide();
+      break;
+    case fb::WindowEventKind::KeyEscape:
+      // The reload's mistakes go first, the game underneath them goes on.
+      if (reloadErrors_.shown()) {
+        reloadErrors_.hide();
+        break;
+      }
+      // A player pauses with it (and goes on with it again); a run a machine drives never
+      // pauses unless its script presses the button, so there the key still quits.
+      if (pausesWithoutFocus_) {
+        engine_.requestPause(true);
+      } else {
+        over_ = true;
+      }
+      break;
+    case fb::WindowEventKind::KeyP:
+      if (pausesWithoutFocus_) engine_.requestPause(true);
+      break;
+    case fb::WindowEventKind::KeyF11:
+      window_.toggleFullscreen();
+      break;
+    case fb::WindowEventKind::KeyF12:
+      keyScreenshot_ = true;
+      break;
+    case fb::WindowEventKind::KeyF5:
+      reloadFromDisk();
+      break;
+    case fb::WindowEventKind::KeyF3:
+      renderer_.setStatsOverlayVisible(!renderer_.statsOverlayVisible());
+      break;
+    case fb::WindowEventKind::Resized:
+      resizeScreen();
+      break;
+    case fb::WindowEventKind::FocusGained:
+      // The time away is no frame: a page hidden for minutes gets no frames at all.
+      lastFrame_ = Clock::time_point{};
+      break;
+    case fb::WindowEventKind::FocusLost:
+      // The player comes back to the pause panel, whatever happened meanwhile.
+      if (pausesWithoutFocus_) engine_.requestPause(false);
+      break;
+  }
+}
+
+// A script's key is pressed on the window's own road: the event a real press of it queues,
+// handled in the frame the line names, before the game's step of that frame.
+bool WindowedGame::scriptKey(const fb::InputScript::Event& event, std::string& why) {
+  if (event.kind != fb::InputScript::Kind::Key) {
+    why = "the game takes no actions from a script (the level editor, --edit, does)";
+    return false;
+  }
+  const std::optional<fb::KeyChord> chord = fb::KeyChord::parse(event.button);
+  if (!chord) {
+    why = "expected keys such as \"f5\", \"escape\", \"f12\" or \"q\"";
+    return false;
+  }
+  handleEvent(fb::Window::keyEvent(chord->key));
+  return true;
 }
 
 bool WindowedGame::limitsReached() const {

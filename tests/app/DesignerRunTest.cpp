@@ -1,15 +1,21 @@
 // What a level designer's own runs promise: --check-data on the files named, measured by
-// the spacing rules whether or not the game lists them, and --level runs that keep their
-// progress apart from the designer's own.
+// the spacing rules whether or not the game lists them, --level runs that keep their
+// progress apart from the designer's own, and F5 in a --level window showing every mistake
+// of an edit over the game until the edit is mended.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "support/Screenshot.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -122,6 +128,123 @@ TEST(DesignerRun, LevelRunsKeepTheirProgressInAScratchFolderUnlessOneIsGiven) {
   const RunResult player = runGame(dir, "--headless --frames 5", environment);
   ASSERT_EQ(player.status, 0) << player.err;
   EXPECT_TRUE(fs::exists(dir.file("home/frostbeam/settings.db"))) << "a player's run keeps its progress where it did";
+}
+
+// The frame of a trace's last whole line; -1 before the first.
+int64_t lastFrame(const std::string& trace) {
+  const std::string text = readFile(trace);
+  const size_t end = text.rfind('\n');
+  if (end == std::string::npos) return -1;
+  const size_t at = text.rfind("{\"frame\":", end);
+  return at == std::string::npos ? -1 : std::atoll(text.c_str() + at + 9);
+}
+
+// Waits, on a slow machine too, until the run's trace has passed `frame`.
+bool waitForFrame(const std::string& trace, int64_t frame) {
+  for (int i = 0; i < 6000 && lastFrame(trace) < frame; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return lastFrame(trace) >= frame;
+}
+
+// How many rows down from the top the reload panel's plate reaches in the column left of its
+// text (0: no panel). The plate is dark red over whatever the game draws there.
+int plateRows(const testsupport::Png& shot) {
+  constexpr int kColumn = 9;  // inside the plate's margin, left of its text, at a 270 wide window
+  int rows = 0;
+  for (int y = shot.height - 10; y >= 0; --y, ++rows) {
+    const glm::vec3 c = shot.at(kColumn, y);
+    if (!(c.r > 0.2f && c.r - c.g > 0.12f && c.g < 0.2f && c.b < 0.2f)) break;
+  }
+  return rows;
+}
+
+// The window's F5 driven by the input script's "key" lines, with the designer's files broken
+// and mended between the presses: two mistakes in two files (one a JSON error, which once
+// hid the other) are both reported and on the panel; with one mended the panel shrinks to
+// the other; with both mended it is gone and the level starts again as edited.
+TEST(DesignerRun, F5ShowsEveryMistakeOfAnEditOverTheGameUntilItIsMended) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display to open a window on";
+  TempDir dir;
+  makeDesignerData(dir);
+  // The templates are the designer's to edit here too.
+  const fs::path templates = dir.file("data/templates");
+  fs::remove(templates);
+  fs::copy(fs::path(FROSTBEAM_BUILD_DIR) / "data/templates", templates, fs::copy_options::recursive);
+  const std::string level = dir.file("data/levels/mine.json");
+  const std::string lava = dir.file("data/templates/lava_block.json");
+  const std::string goodLevel = readFile(level), goodLava = readFile(lava);
+  const std::string placed = "\"position\": [1, 0, 30]";
+  std::string badLevel = goodLevel, badLava = goodLava;
+  badLevel.replace(badLevel.find(placed), placed.size(), "\"positon\": [1, 0, 30]");
+  // The root's line loses its comma: the template no longer reads as JSON.
+  const std::string root = "\"LavaBlock\" }";
+  badLava.erase(badLava.find(root + ",") + root.size(), 1);
+
+  // Each F5 comes well after the edit before it, the pictures a few frames after each.
+  constexpr int64_t kPress[] = {75, 150, 225};
+  constexpr int64_t kShotDelay = 6;
+  std::string script;
+  std::string shots;
+  for (int64_t press : kPress) {
+    script += "{\"frame\": " + std::to_string(press) + ", \"key\": \"f5\"}\n";
+    shots += " --screenshot " + std::to_string(press + kShotDelay) + ":" + dir.file(std::to_string(press) + ".png");
+  }
+  script += "{\"frame\": " + std::to_string(kPress[2] + kShotDelay + 2) + ", \"quit\": true}\n";
+  testsupport::writeFile(dir.file("f5.jsonl"), script);
+  const std::string trace = dir.file("trace.jsonl");
+  std::future<RunResult> run = std::async(std::launch::async, [&] {
+    return runGame(dir,
+                   "--window 270x480 --dt 0.016667 --data " + dir.file("data") + " --level mine --input " +
+                       dir.file("f5.jsonl") + " --watch Player --trace " + trace + shots,
+                   "LP_NUM_THREADS=1");
+  });
+  // Each edit lands between two presses: after the picture of the one before, and with the
+  // next press still ahead when it is written.
+  const struct {
+    int64_t after;
+    const std::string* levelText;
+    const std::string* lavaText;
+  } edits[] = {{10, &badLevel, &badLava},
+               {kPress[0] + kShotDelay, &badLevel, &goodLava},
+               {kPress[1] + kShotDelay, &goodLevel, &goodLava}};
+  for (size_t i = 0; i < std::size(edits); ++i) {
+    ASSERT_TRUE(waitForFrame(trace, edits[i].after)) << "the run stopped before frame " << edits[i].after;
+    testsupport::writeFile(level, *edits[i].levelText);
+    testsupport::writeFile(lava, *edits[i].lavaText);
+    ASSERT_LT(lastFrame(trace) + 1, kPress[i]) << "the machine was too slow to edit before the press";
+  }
+  const RunResult result = run.get();
+  ASSERT_EQ(result.status, 0) << result.err;
+
+  const std::string levelMistake = "data/levels/mine.json: objects[2].positon: unknown key; did you mean `position`?\n";
+  const std::string lavaMistake =
+      "data/templates/lava_block.json: line 4, column 3: malformed JSON: expected ',' or ']' after an array's element, "
+      "got '{'\n";
+  const size_t first = result.err.find("frostbeam: F5: 2 mistakes; the level plays on as it was\n");
+  const size_t second = result.err.find("frostbeam: F5: 1 mistake; the level plays on as it was\n");
+  ASSERT_NE(first, std::string::npos) << result.err;
+  ASSERT_NE(second, std::string::npos) << result.err;
+  const std::string before = result.err.substr(0, first);
+  const std::string between = result.err.substr(first, second - first);
+  EXPECT_NE(before.find(levelMistake), std::string::npos) << result.err;
+  EXPECT_NE(before.find(lavaMistake), std::string::npos) << result.err;
+  EXPECT_NE(between.find(levelMistake), std::string::npos) << result.err;
+  EXPECT_EQ(between.find(lavaMistake), std::string::npos) << "a mended file is no mistake any more:\n" << result.err;
+  EXPECT_NE(result.out.find("frostbeam: reloaded the data from disk\n"), std::string::npos) << result.out;
+
+  const int rows[] = {plateRows(testsupport::readPng(dir.file("75.png"))),
+                      plateRows(testsupport::readPng(dir.file("150.png"))),
+                      plateRows(testsupport::readPng(dir.file("225.png")))};
+  EXPECT_GT(rows[0], rows[1]) << "two mistakes take more of the panel than one";
+  EXPECT_GT(rows[1], 40) << "the one mistake left is on the panel with its heading";
+  EXPECT_EQ(rows[2], 0) << "a reload that works takes the panel away";
+
+  // The broken reloads leave the level playing; the mended one starts it again.
+  std::vector<int64_t> loads;
+  for (const std::string& line : testsupport::readLines(trace))
+    if (line.find("\"type\":\"scene\",\"name\":\"Game\"") != std::string::npos)
+      loads.push_back(std::atoll(line.c_str() + 9));
+  ASSERT_EQ(loads.size(), 2u) << readFile(trace).substr(0, 2000);
+  EXPECT_GE(loads[1], kPress[2]);
 }
 
 }  // namespace

@@ -117,7 +117,8 @@ TEST(EditorKeys, NamesReadAsTheChordsTheWindowPolls) {
     EXPECT_EQ(EditorKeys::editing(*chord), c.editing);
     EXPECT_EQ(EditorKeys::playing(*chord), c.playing);
   }
-  for (const char* bad : {"", "ctrl+", "ctrl+alt+q", "f0", "f99", "hyper", "zz"}) {
+  // A function key's number past any int is refused like f99, not thrown on.
+  for (const char* bad : {"", "ctrl+", "ctrl+alt+q", "f0", "f99", "f99999999999", "hyper", "zz"}) {
     EXPECT_FALSE(EditorKeys::parse(bad)) << bad;
   }
   // Every chord the table binds is one the window polls.

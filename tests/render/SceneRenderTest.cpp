@@ -364,6 +364,43 @@ TEST(WindowedRun, ScreenshotsThatCannotBeTakenFailTheRun) {
   if (!HasFailure()) fs::remove_all(dir);
 }
 
+// A script presses the window's keys as a hand would (Escape ends a run a machine drives, at
+// the end of its frame); a name that is no key, and the level editor's actions, stop the run
+// with the script's line rather than be skipped.
+TEST(WindowedRun, AScriptPressesTheWindowsKeysAndStopsAtWhatIsNone) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display to open a window on";
+  const fs::path dir = scratch("keys");
+  const fs::path script = dir / "keys.jsonl";
+  const fs::path trace = dir / "trace.jsonl";
+  const struct {
+    const char* lines;
+    int status;
+    std::string says;
+  } cases[] = {
+      {"{\"frame\": 2, \"key\": \"f3\"}\n{\"frame\": 4, \"key\": \"Escape\"}\n", 0, ""},
+      {"{\"frame\": 2, \"key\": \"ctrl+alt+q\"}\n", 2,
+       script.string() + ":1: key \"ctrl+alt+q\" on frame 2: expected keys"},
+      {"{\"frame\": 2, \"key\": \"f99999999999\"}\n", 2, script.string() + ":1: key \"f99999999999\" on frame 2"},
+      {"{\"frame\": 2, \"action\": \"undo\"}\n", 2,
+       script.string() + ":1: action \"undo\" on frame 2: the game takes no actions from a script"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    std::ofstream(script) << c.lines;
+    const GameRun run =
+        runGame("--window 180x320 --frames 30 --input '" + script.string() + "' --trace '" + trace.string() + "'", dir);
+    EXPECT_EQ(run.status, c.status) << run.errors;
+    if (c.status == 0) {
+      std::ifstream in(trace);
+      const std::string text(std::istreambuf_iterator<char>(in), {});
+      EXPECT_NE(text.find("\"type\":\"end\",\"frames\":5,"), std::string::npos) << text;
+    } else {
+      EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+    }
+  }
+  if (!HasFailure()) fs::remove_all(dir);
+}
+
 // On a display without a window manager (Xvfb) a new window takes the focus, which here
 // stands for a player switching to another program.
 TEST(WindowedRun, APlayersRunPausesWhileAnotherWindowHasTheFocus) {

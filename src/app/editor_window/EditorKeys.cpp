@@ -2,8 +2,7 @@
 
 #include <GLFW/glfw3.h>
 
-#include <algorithm>
-#include <cctype>
+#include <iterator>
 
 namespace {
 
@@ -44,54 +43,7 @@ const EditorKeys::Chord* chords() {
   return list;
 }
 
-struct Named {
-  const char* name;
-  int key;
-};
-
-constexpr Named kNamedKeys[] = {
-    {"delete", GLFW_KEY_DELETE}, {"backspace", GLFW_KEY_BACKSPACE},
-    {"escape", GLFW_KEY_ESCAPE}, {"esc", GLFW_KEY_ESCAPE},
-    {"tab", GLFW_KEY_TAB},       {"enter", GLFW_KEY_ENTER},
-    {"space", GLFW_KEY_SPACE},   {"minus", GLFW_KEY_MINUS},
-    {"plus", GLFW_KEY_EQUAL},
-};
-
 }  // namespace
-
-std::optional<EditorKeys::Chord> EditorKeys::parse(const std::string& name) {
-  std::string rest;
-  for (char c : name) rest += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  Chord chord;
-  for (;;) {
-    if (rest.rfind("ctrl+", 0) == 0) {
-      chord.ctrl = true;
-      rest.erase(0, 5);
-    } else if (rest.rfind("shift+", 0) == 0) {
-      chord.shift = true;
-      rest.erase(0, 6);
-    } else {
-      break;
-    }
-  }
-  if (rest.size() == 1 && std::isalnum(static_cast<unsigned char>(rest[0]))) {
-    chord.key = std::toupper(static_cast<unsigned char>(rest[0]));  // GLFW's letters and digits are ASCII
-    return chord;
-  }
-  if (rest.size() >= 2 && rest[0] == 'f' && std::all_of(rest.begin() + 1, rest.end(), ::isdigit)) {
-    const int n = std::stoi(rest.substr(1));
-    if (n < 1 || n > 25) return std::nullopt;
-    chord.key = GLFW_KEY_F1 + n - 1;
-    return chord;
-  }
-  for (const Named& named : kNamedKeys) {
-    if (rest == named.name) {
-      chord.key = named.key;
-      return chord;
-    }
-  }
-  return std::nullopt;
-}
 
 EditorAction::Kind EditorKeys::editing(const Chord& chord) {
   for (const Binding& b : kBindings)

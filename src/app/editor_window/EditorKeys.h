@@ -3,20 +3,16 @@
 #include <string>
 
 #include "app/editor_window/EditorAction.h"
+#include "platform/host/KeyChord.h"
 
 // The editor's keys: one table for the window's keys and an input script's "key" lines
 // ("ctrl+z", "delete", "f6"), so both reach the same actions.
 class EditorKeys {
  public:
-  struct Chord {
-    int key = 0;  // GLFW's key code
-    bool ctrl = false;
-    bool shift = false;
-    bool operator==(const Chord&) const = default;
-  };
+  using Chord = fb::KeyChord;
 
-  // "ctrl+shift+z" as a chord; none for a name the table does not know.
-  static std::optional<Chord> parse(const std::string& name);
+  // "ctrl+shift+z" as a chord; none for a name that is no key.
+  static std::optional<Chord> parse(const std::string& name) { return Chord::parse(name); }
   // What a chord does while editing and while playing.
   static EditorAction::Kind editing(const Chord& chord);
   static EditorAction::Kind playing(const Chord& chord);

@@ -160,7 +160,10 @@ bool InputScript::command(const Event& e, int64_t frame, std::string& error) {
   const std::string what = (e.kind == Kind::Key ? "key \"" : "action \"") + e.button + "\"";
   std::string why;
   if (!commands_) {
-    why = what + ": the game takes no keys or actions from a script (the level editor, --edit, does)";
+    // Only a window has keys to press; actions are the level editor's buttons.
+    why = what + (e.kind == Kind::Key ? ": a headless run has no window to press keys in (a windowed run and the level "
+                                        "editor, --edit, take them)"
+                                      : ": the game takes no actions from a script (the level editor, --edit, does)");
   } else if (!commands_(e, why)) {
     why = what + " on frame " + std::to_string(frame) + ": " + why;
   } else {

@@ -13,9 +13,9 @@ namespace fb {
 class DataHost;
 
 // A recorded or hand-written input script: JSON Lines of pointer events, button clicks and
-// a quit, each on a frame counted from 0 at process start. A tool's window (the level
-// editor) also takes key presses ("key": "ctrl+z") and its own named actions ("action":
-// NAME, "value": TEXT); the game takes neither.
+// a quit, each on a frame counted from 0 at process start. A window also takes key presses
+// ("key": "f5", "ctrl+z"), and the level editor its own named actions ("action": NAME,
+// "value": TEXT); a headless run takes neither.
 class InputScript {
  public:
   enum class Kind { Down, Move, Up, Click, Quit, Key, Action };

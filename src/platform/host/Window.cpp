@@ -142,32 +142,29 @@ void Window::makeCurrent() {
   if (handle_ != nullptr) glfwMakeContextCurrent(handle_);
 }
 
-void Window::onKey(GLFWwindow* handle, int key, int, int action, int) {
-  if (action != GLFW_PRESS) return;
-  Window* window = owner(handle);
+WindowEventKind Window::keyEvent(int key) {
   switch (key) {
     case GLFW_KEY_F11:
-      window->push(WindowEventKind::KeyF11);
-      break;
+      return WindowEventKind::KeyF11;
     case GLFW_KEY_F12:
-      window->push(WindowEventKind::KeyF12);
-      break;
+      return WindowEventKind::KeyF12;
     case GLFW_KEY_F3:
-      window->push(WindowEventKind::KeyF3);
-      break;
+      return WindowEventKind::KeyF3;
     case GLFW_KEY_F5:
-      window->push(WindowEventKind::KeyF5);
-      break;
+      return WindowEventKind::KeyF5;
     case GLFW_KEY_ESCAPE:
-      window->push(WindowEventKind::KeyEscape);
-      break;
+      return WindowEventKind::KeyEscape;
     case GLFW_KEY_P:
-      window->push(WindowEventKind::KeyP);
-      break;
+      return WindowEventKind::KeyP;
     default:
-      window->push(WindowEventKind::KeyOther);
-      break;
+      return WindowEventKind::KeyOther;
   }
+}
+
+// Modifiers make no difference to the game's keys: Ctrl+F5 reloads as F5 does.
+void Window::onKey(GLFWwindow* handle, int key, int, int action, int) {
+  if (action != GLFW_PRESS) return;
+  owner(handle)->push(keyEvent(key));
 }
 
 void Window::onMouseButton(GLFWwindow* handle, int button, int action, int) {

@@ -98,6 +98,9 @@ class Window {
   // with a library that hooks into it; the game itself never needs it.
   GLFWwindow* nativeHandle() const { return handle_; }
 
+  // What a press of a key (GLFW's code) tells the game: the event the window queues for it.
+  static WindowEventKind keyEvent(int key);
+
   // Cursor in window coordinates (y down) to framebuffer pixels (y up).
   static glm::vec2 toFramebufferPixels(glm::dvec2 cursor, glm::ivec2 windowSize, glm::ivec2 framebufferSize);
 

@@ -98,8 +98,10 @@ TEST(HeadlessRun, BadInputScriptsAndFilesStopWithStatusTwoAndOneLine) {
       {"far.jsonl", "{\"frame\": 1, \"pointer\": \"down\", \"x\": 1e300, \"y\": 2}\n",
        dir.file("far.jsonl") + ":1: x, y"},
       {"folder.jsonl", std::nullopt, dir.file("folder.jsonl") + ": is a folder"},
-      // Keys and named actions are the editor's: the game stops at them rather than skip them.
-      {"key.jsonl", "{\"frame\": 2, \"key\": \"ctrl+z\"}\n", dir.file("key.jsonl") + ":1: key \"ctrl+z\": the game"},
+      // Keys are a window's and named actions the editor's: a headless run stops at them rather
+      // than skip them.
+      {"key.jsonl", "{\"frame\": 2, \"key\": \"f5\"}\n",
+       dir.file("key.jsonl") + ":1: key \"f5\": a headless run has no window to press keys in"},
       {"action.jsonl", "{\"frame\": 2, \"action\": \"undo\"}\n", dir.file("action.jsonl") + ":1: action \"undo\""},
       {"nokey.jsonl", "{\"frame\": 2, \"key\": \"\"}\n", dir.file("nokey.jsonl") + ":1: key: expected"},
       {"badvalue.jsonl", "{\"frame\": 2, \"action\": \"arm\", \"value\": 3}\n",
