@@ -46,14 +46,19 @@ struct Editing {
   bool ok = false;
 };
 
+// Names the case by its level; false, with the case skipped for the reason, when the level
+// could not be opened.
+bool opened(const Editing& e, benchmark::State& state) {
+  state.SetLabel(kLevels[state.range(0)]);
+  if (e.ok) return true;
+  state.SkipWithError(e.error.c_str());
+  return false;
+}
+
 // The view alone: build, boxes, the scene read for drawing.
 void BM_ViewRebuild(benchmark::State& state) {
   Editing e(kLevels[state.range(0)]);
-  state.SetLabel(kLevels[state.range(0)]);
-  if (!e.ok) {
-    state.SkipWithError(e.error.c_str());
-    return;
-  }
+  if (!opened(e, state)) return;
   fb::SceneRenderer reader(*e.engine);
   fb::RenderFrame frame;
   for (auto _ : state) {
@@ -71,11 +76,7 @@ BENCHMARK(BM_ViewRebuild)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 // A whole drag frame: the move, the live check, the view and its map.
 void BM_DragFrame(benchmark::State& state) {
   Editing e(kLevels[state.range(0)]);
-  state.SetLabel(kLevels[state.range(0)]);
-  if (!e.ok) {
-    state.SkipWithError(e.error.c_str());
-    return;
-  }
+  if (!opened(e, state)) return;
   fb::SceneRenderer reader(*e.engine);
   fb::RenderFrame frame;
   const size_t last = e.editor->document().size() - 1;
