@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/GameRun.h"
 #include "support/Screenshot.h"
 #include "support/TestFiles.h"
 
@@ -24,31 +25,13 @@ namespace fs = std::filesystem;
 using testsupport::readFile;
 using testsupport::TempDir;
 
-struct RunResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// The game binary with these arguments, its environment prefixed (VAR=value ...).
-RunResult runGame(const TempDir& dir, const std::string& args, const std::string& environment = "") {
-  const std::string command = environment + " '" + std::string(FROSTBEAM_BINARY) + "' " + args + " >'" +
-                              dir.file("out.txt") + "' 2>'" + dir.file("err.txt") + "'";
-  const int raw = std::system(command.c_str());
-  return RunResult{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(dir.file("out.txt")),
-                   readFile(dir.file("err.txt"))};
-}
+using testsupport::BinaryRun;
+using testsupport::runBinary;
 
 // The game's own data, each entry linked, with a level of the designer's beside the
 // shipped ones: in no list of the game.
 void makeDesignerData(const TempDir& dir) {
-  const fs::path shipped = fs::path(FROSTBEAM_BUILD_DIR) / "data";
-  fs::create_directories(dir.file("data/levels"));
-  for (const fs::directory_entry& entry : fs::directory_iterator(shipped))
-    if (entry.path().filename() != "levels")
-      fs::create_symlink(fs::canonical(entry.path()), fs::path(dir.file("data")) / entry.path().filename());
-  for (const fs::directory_entry& level : fs::directory_iterator(shipped / "levels"))
-    fs::create_symlink(fs::canonical(level.path()), fs::path(dir.file("data/levels")) / level.path().filename());
+  testsupport::linkGameData(dir);
   fs::copy_file(fs::path(FROSTBEAM_TEST_DIR) / "app/fixtures/unlisted_level.json", dir.file("data/levels/mine.json"));
 }
 
@@ -82,7 +65,7 @@ TEST(DesignerRun, CheckDataMeasuresTheNamedFilesByTheSpacingRulesListedOrNot) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.files);
-    const RunResult run = runGame(dir, data + c.files);
+    const BinaryRun run = runBinary(dir, data + c.files);
     EXPECT_EQ(run.status, c.status) << run.err;
     EXPECT_EQ(run.err, c.err);
     if (!c.out.empty()) {
@@ -93,7 +76,7 @@ TEST(DesignerRun, CheckDataMeasuresTheNamedFilesByTheSpacingRulesListedOrNot) {
   testsupport::writeFile(dir.file("data/levels/twice.json"), R"({ "objects": [ { "id": "level" },
       { "template": "templates/coin.json", "parent": "level", "positon": [0, 0.9, 10] },
       { "template": "templates/coim.json", "parent": "level" } ] })");
-  const RunResult twice = runGame(dir, "--headless --frames 1 --data " + dir.file("data") + " --level twice");
+  const BinaryRun twice = runBinary(dir, "--headless --frames 1 --data " + dir.file("data") + " --level twice");
   EXPECT_EQ(twice.status, 2);
   EXPECT_EQ(twice.err,
             "frostbeam: --level twice: data/levels/twice.json: objects[1].positon: unknown key; did you mean "
@@ -102,7 +85,7 @@ TEST(DesignerRun, CheckDataMeasuresTheNamedFilesByTheSpacingRulesListedOrNot) {
             "open the file; did you mean `templates/coin.json`?\n");
 
   // A file is named to the check only.
-  const RunResult stray = runGame(dir, "--headless --frames 1 mine");
+  const BinaryRun stray = runBinary(dir, "--headless --frames 1 mine");
   EXPECT_EQ(stray.status, 2);
   EXPECT_EQ(stray.err, "frostbeam: mine: unknown option (files are named to --check-data only)\n");
 }
@@ -115,17 +98,17 @@ TEST(DesignerRun, LevelRunsKeepTheirProgressInAScratchFolderUnlessOneIsGiven) {
   const std::string environment = "XDG_DATA_HOME='" + dir.file("home") + "' TMPDIR='" + dir.file("tmp") + "'";
   // Long enough for the first pickups of the runway: the wallet is written.
   const std::string level = "--headless --autoplay --seed 1 --seconds 4 --level level_01 ";
-  const RunResult scratch = runGame(dir, level, environment);
+  const BinaryRun scratch = runBinary(dir, level, environment);
   ASSERT_EQ(scratch.status, 0) << scratch.err;
   EXPECT_FALSE(fs::exists(dir.file("home/frostbeam"))) << "the designer's own progress stays untouched";
   EXPECT_TRUE(fs::is_empty(dir.file("tmp"))) << "the scratch folder goes with the run";
 
-  const RunResult kept = runGame(dir, level + "--data-dir " + dir.file("kept"), environment);
+  const BinaryRun kept = runBinary(dir, level + "--data-dir " + dir.file("kept"), environment);
   ASSERT_EQ(kept.status, 0) << kept.err;
   EXPECT_TRUE(fs::exists(dir.file("kept/settings.db")));
   EXPECT_FALSE(fs::exists(dir.file("home/frostbeam/settings.db")));
 
-  const RunResult player = runGame(dir, "--headless --frames 5", environment);
+  const BinaryRun player = runBinary(dir, "--headless --frames 5", environment);
   ASSERT_EQ(player.status, 0) << player.err;
   EXPECT_TRUE(fs::exists(dir.file("home/frostbeam/settings.db"))) << "a player's run keeps its progress where it did";
 }
@@ -191,11 +174,11 @@ TEST(DesignerRun, F5ShowsEveryMistakeOfAnEditOverTheGameUntilItIsMended) {
   script += "{\"frame\": " + std::to_string(kPress[2] + kShotDelay + 2) + ", \"quit\": true}\n";
   testsupport::writeFile(dir.file("f5.jsonl"), script);
   const std::string trace = dir.file("trace.jsonl");
-  std::future<RunResult> run = std::async(std::launch::async, [&] {
-    return runGame(dir,
-                   "--window 270x480 --dt 0.016667 --data " + dir.file("data") + " --level mine --input " +
-                       dir.file("f5.jsonl") + " --watch Player --trace " + trace + shots,
-                   "LP_NUM_THREADS=1");
+  std::future<BinaryRun> run = std::async(std::launch::async, [&] {
+    return runBinary(dir,
+                     "--window 270x480 --dt 0.016667 --data " + dir.file("data") + " --level mine --input " +
+                         dir.file("f5.jsonl") + " --watch Player --trace " + trace + shots,
+                     "LP_NUM_THREADS=1");
   });
   // Each edit lands between two presses: after the picture of the one before, and with the
   // next press still ahead when it is written.
@@ -212,7 +195,7 @@ TEST(DesignerRun, F5ShowsEveryMistakeOfAnEditOverTheGameUntilItIsMended) {
     testsupport::writeFile(lava, *edits[i].lavaText);
     ASSERT_LT(lastFrame(trace) + 1, kPress[i]) << "the machine was too slow to edit before the press";
   }
-  const RunResult result = run.get();
+  const BinaryRun result = run.get();
   ASSERT_EQ(result.status, 0) << result.err;
 
   const std::string levelMistake = "data/levels/mine.json: objects[2].positon: unknown key; did you mean `position`?\n";

@@ -16,6 +16,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/object/SceneObject.h"
 #include "support/EngineHarness.h"
+#include "support/GameRun.h"
 #include "support/Screenshot.h"
 #include "support/TestFiles.h"
 #include "tools/LevelMap.h"
@@ -37,20 +38,11 @@ constexpr const char* kFixture = R"({ "objects": [ { "id": "level", "name": "Lev
   { "template": "templates/finish_line.json", "parent": "level", "position": [0, 0, 95] }
 ] })";
 
-struct MapRun {
-  int status = -1;
-  std::string out, err;
-};
+using MapRun = testsupport::BinaryRun;
 
 // The game's data with one more level: every entry linked, the fixture beside the levels.
 std::string dataWithFixture(const testsupport::TempDir& dir) {
-  const fs::path data = fs::path(dir.path()) / "data";
-  const fs::path real = fs::canonical(fs::path(FROSTBEAM_BUILD_DIR) / "data");
-  fs::create_directories(data / "levels");
-  for (const fs::directory_entry& e : fs::directory_iterator(real))
-    if (e.path().filename() != "levels") fs::create_symlink(fs::canonical(e.path()), data / e.path().filename());
-  for (const fs::directory_entry& e : fs::directory_iterator(real / "levels"))
-    fs::create_symlink(fs::canonical(e.path()), data / "levels" / e.path().filename());
+  const fs::path data = testsupport::linkGameData(dir);
   testsupport::writeFile((data / "levels" / "map_fixture.json").string(), kFixture);
   testsupport::writeFile((data / "levels" / "no_track.json").string(),
                          R"({ "objects": [ { "id": "level", "name": "Level" } ] })");
@@ -59,14 +51,7 @@ std::string dataWithFixture(const testsupport::TempDir& dir) {
 
 // No display: the map needs none. llvmpipe takes a thread per core unless told otherwise.
 MapRun map(const testsupport::TempDir& dir, const std::string& args) {
-  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY LP_NUM_THREADS=2 '" + std::string(FROSTBEAM_BINARY) +
-                              "' " + args + " >'" + dir.file("out.txt") + "' 2>'" + dir.file("err.txt") + "'";
-  const int raw = std::system(command.c_str());
-  MapRun r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = testsupport::readFile(dir.file("out.txt"));
-  r.err = testsupport::readFile(dir.file("err.txt"));
-  return r;
+  return testsupport::runBinary(dir, args, "env -u DISPLAY -u WAYLAND_DISPLAY LP_NUM_THREADS=2");
 }
 
 bool near(fb::Vec3 a, fb::Vec3 b, float tolerance) { return testsupport::maxDifference(a, b) <= tolerance; }

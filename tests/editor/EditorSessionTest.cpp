@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/GameRun.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -107,7 +108,6 @@ TEST(EditorSession, AnUnknownActionOrKeyStopsTheSessionWithItsLine) {
 TEST(EditorSession, TheFirstLevelsOfThePlayingOrderKeepTheirWiderGap) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display to open a window on";
   namespace fs = std::filesystem;
-  const fs::path shipped = fs::path(FROSTBEAM_TEST_DIR) / ".." / "data";
   const struct {
     const char* level;
     bool first;
@@ -115,14 +115,7 @@ TEST(EditorSession, TheFirstLevelsOfThePlayingOrderKeepTheirWiderGap) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.level);
     TempDir dir;
-    const fs::path data = dir.file("data");
-    fs::create_directories(data / "levels");
-    for (const fs::directory_entry& entry : fs::directory_iterator(shipped))
-      if (entry.path().filename() != "levels")
-        fs::create_symlink(fs::absolute(entry.path()), data / entry.path().filename());
-    for (const fs::directory_entry& entry : fs::directory_iterator(shipped / "levels"))
-      if (entry.path().stem() != c.level)
-        fs::create_symlink(fs::absolute(entry.path()), data / "levels" / entry.path().filename());
+    const fs::path data = testsupport::linkGameData(dir, c.level);
     writeFile((data / "levels" / (std::string(c.level) + ".json")).string(),
               readFile(kFixtures + "close_hazards.json"));
     writeFile(dir.file("look.jsonl"), "{\"frame\": 10, \"quit\": true}\n");
